@@ -26,7 +26,7 @@ const int kHeight = 200;
 
 // Pixels on the real screen are about 2.4 times taller than wide, so every
 // shape that should look round is drawn 2.4 times wider than tall.
-const double kAspect = 2.4;
+const double kWiden = 2.4;
 
 // ---------------------------------------------------------------------------
 // Inks: a colour that may depend on the position, so a filled area can be
@@ -151,14 +151,14 @@ void star(Canvas& c, double cx, double cy, double r, Ink ink) {
     for (int i = 0; i < 10; ++i) {
         const double rr = (i % 2 == 0) ? r : r * 0.42;
         const double a = -pi / 2 + i * pi / 5;
-        pts.push_back({cx + std::cos(a) * rr * kAspect, cy + std::sin(a) * rr});
+        pts.push_back({cx + std::cos(a) * rr * kWiden, cy + std::sin(a) * rr});
     }
     fillPolygon(c, pts, ink);
 }
 
 // A small four-pointed twinkle.
 void twinkle(Canvas& c, int cx, int cy, int arm) {
-    thickLine(c, cx - arm * kAspect, cy, cx + arm * kAspect, cy, 2, 1, white);
+    thickLine(c, cx - arm * kWiden, cy, cx + arm * kWiden, cy, 2, 1, white);
     thickLine(c, cx, cy - arm, cx, cy + arm, 2, 1, white);
 }
 
@@ -517,8 +517,8 @@ void drawRainbow(Canvas& c) {
     const Ink bands[] = {white, checker, white, lightDots};
     const double outer = 56, depth = 6;
     for (int y = int(base - outer); y < int(base); ++y)
-        for (int x = int(cx - outer * kAspect); x <= int(cx + outer * kAspect); ++x) {
-            const double dx = (x + 0.5 - cx) / kAspect, dy = y + 0.5 - base;
+        for (int x = int(cx - outer * kWiden); x <= int(cx + outer * kWiden); ++x) {
+            const double dx = (x + 0.5 - cx) / kWiden, dy = y + 0.5 - base;
             const double r = std::sqrt(dx * dx + dy * dy);
             const int band = int((outer - r) / depth);
             if (r <= outer && band >= 0 && band < 4) c.paint(x, y, bands[band]);
