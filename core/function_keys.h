@@ -1,0 +1,4 @@
+// The function-key table: each key bound to its handler and enabled.
+#pragma once
+
+void bindFunctionKeys();

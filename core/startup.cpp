@@ -1,0 +1,85 @@
+#include "core/startup.h"
+
+#include "core/display_profile.h"
+#include "core/function_keys.h"
+#include "core/key_wait.h"
+#include "core/state.h"
+#include "exercise/word_display.h"
+#include "music/note_table.h"
+#include "services/services.h"
+
+namespace {
+
+void beepIfSoundOn() {
+    if (exerciseSettings.soundOn == 1) beep();
+}
+
+void showPictureScreen() {
+    setMode(VideoMode::Menu);
+    clearScreen();
+    clearScreen();
+    loadPicture("1.pic");
+    locate(16, 25);
+    printLine("PRESENTA...");
+    // The line end on row 24 scrolls the screen: the prompt ends on row 23.
+    locate(24, 15);
+    printLine("UN TASTO, PREGO");
+    waitSeconds(0);
+    beepIfSoundOn();
+}
+
+void showProgramTitle() {
+    drawBanner();
+    locate(19, 2);
+    printLine("(Quinta parte: parole e frasi)");
+    locate(22, 15);
+    printLine("UN TASTO, PREGO");
+    // The key that ended the picture screen is still pending; without this
+    // the wait below would end before anyone saw the title.
+    if (kProfile.pictureScreen) discardPendingKeys();
+    waitSeconds(0);
+    beepIfSoundOn();
+    clearScreen();
+}
+
+}  // namespace
+
+void showTitleScreens() {
+    if (kProfile.pictureScreen) {
+        showPictureScreen();
+        setMode(VideoMode::Exercise);
+        clearScreen();
+    } else {
+        setMode(VideoMode::Exercise);
+        clearScreen();
+        beepIfSoundOn();
+        clearScreen();
+    }
+    showProgramTitle();
+}
+
+void startUp() {
+    buildNoteTable();
+
+    ExerciseSettings& s = exerciseSettings;
+    s.drawColour = 1;
+    s.typeFirstWord = 1;
+    s.typeLastWord = 500;
+    s.melodyIndex = 5;
+    runState.keyText = "D";
+    s.firstPhase = 1;
+    s.lastPhase = 5;
+    s.firstWord = 2;
+    s.lastWord = s.typeLastWord;
+    scoreTotals.elapsedSeconds = 1;
+    scoreTotals.rightKeys = 0;
+    runState.bannerText = "Tirlo";
+
+    bindFunctionKeys();
+    setMusicForeground();
+    showTitleScreens();
+
+    s.firstPhase = 3;
+    s.lastPhase = 4;
+    runState.wordIndex = s.firstWord;
+}

@@ -1,0 +1,3 @@
+#include "exercise/score_line.h"
+
+void showScoreLine() {}

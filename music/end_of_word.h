@@ -1,0 +1,5 @@
+// The end-of-word step: the word magnified in a set of frames, and the
+// opening stretch of the current melody.
+#pragma once
+
+void endOfWordStep();

@@ -1,0 +1,72 @@
+// What a platform gives the services: input, time, sound and a place to show
+// the frame buffers. One backend is installed by the executable before the
+// program starts (the window, or the headless replay backend).
+#pragma once
+
+#include <string>
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Called at every step boundary: take in new presses (through
+    // pressKey) and keep the display alive. Must be cheap.
+    virtual void poll() = 0;
+
+    // Nothing is pending and the program wants a key: block until a press
+    // arrives or the clock reaches `deadline` (seconds on the clockSeconds
+    // scale; a negative deadline waits for a press only). May return early;
+    // the caller checks again.
+    virtual void waitForPress(double deadline) = 0;
+
+    // readKey found nothing. `repeated` is true when the program is polling
+    // in a loop (the previous service call was an empty readKey as well).
+    virtual void emptyRead(bool repeated) = 0;
+
+    // A tone; returns when it has been played.
+    virtual void playTone(float frequency, float ticks) = 0;
+    virtual void beep() = 0;
+
+    // Seconds since midnight at start, counted on a monotonic clock.
+    virtual double now() = 0;
+
+    // The frame buffer changed its mode or colours (pixels are looked at
+    // whenever the backend shows the screen).
+    virtual void screenChanged() {}
+
+    // The program ended by itself (endProgram), just before shutdown.
+    virtual void programEnded() {}
+
+    // The process ends; release the platform.
+    virtual void shutdown() {}
+};
+
+// The installed backend; set once by the executable's entry point.
+void installBackend(Backend* backend);
+Backend& backend();
+
+// A key press from the platform: an ordinary key goes to the type-ahead
+// buffer (15 keys, as the PC keyboard), a function key whose trap is enabled
+// marks its handler to run at the next step boundary.
+void pressKey(const std::string& key);
+
+// Ends the process after shutting the backend down.
+[[noreturn]] void exitProcess(int code);
+
+// Ends the program with a message on standard error and exit code 1.
+[[noreturn]] void fatalError(const std::string& message);
+
+// True when a key is waiting in the type-ahead buffer.
+bool keyPending();
+
+// The generator behind randomNumber; the replay tool can queue values that
+// the next calls return instead.
+void queueRandomValue(float value);
+
+// The seed of the generator at start (the window backend picks one from the
+// clock, the replay tool a fixed one or its --seed).
+void setRandomSeed(unsigned long long seed);
+
+// The file loadPicture reads instead of the one the program names (the
+// replay tool's --picture); empty for none.
+void overridePicturePath(const std::string& path);

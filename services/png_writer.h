@@ -1,0 +1,11 @@
+// A small PNG writer for screenshots of the frame buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes an 8-bit RGB PNG; pixels are 0xRRGGBB, row by row. False when the
+// file cannot be written.
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& pixels);

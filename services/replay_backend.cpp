@@ -1,0 +1,66 @@
+// The headless backend of the replay tool.
+#include "services/replay_backend.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kEmptyReadSeconds = 0.001;  // each empty read during a wait
+}  // namespace
+
+std::string formatNumber(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, result.ptr);
+    if (text == "-0") text = "0";
+    return text;
+}
+
+ReplayBackend::ReplayBackend(double startClock, std::function<void()> inputPoint)
+    : clock_(startClock), waitUntil_(startClock), inputPoint_(std::move(inputPoint)) {}
+
+void ReplayBackend::reachInputPoint() {
+    std::fflush(stdout);
+    inputPoint_();
+    std::fflush(stdout);
+}
+
+void ReplayBackend::waitForPress(double deadline) {
+    if (clock_ < waitUntil_) {
+        const double target = deadline >= 0 && deadline < waitUntil_ ? deadline : waitUntil_;
+        if (target > clock_) clock_ = target;
+        if (clock_ < waitUntil_) return;  // the program's own wait is over first
+    }
+    reachInputPoint();
+}
+
+void ReplayBackend::emptyRead(bool) {
+    if (clock_ < waitUntil_) {
+        clock_ += kEmptyReadSeconds;
+        return;
+    }
+    reachInputPoint();
+}
+
+void ReplayBackend::playTone(float frequency, float ticks) {
+    sounds_.push_back("tone " + formatNumber(frequency) + " " + formatNumber(ticks));
+    if (ticks > 0) clock_ += ticks / kTicksPerSecond;
+}
+
+void ReplayBackend::beep() { sounds_.push_back("beep"); }
+
+void ReplayBackend::programEnded() {
+    std::fputs("ended\n", stdout);
+    std::fflush(stdout);
+}
+
+void ReplayBackend::startWait(double seconds) {
+    if (seconds > 0) waitUntil_ = clock_ + seconds;
+}
+
+std::vector<std::string> ReplayBackend::takeSounds() {
+    std::vector<std::string> taken;
+    taken.swap(sounds_);
+    return taken;
+}

@@ -1,0 +1,41 @@
+// The headless backend of the replay tool: a virtual clock, keys from a
+// script, sounds recorded instead of played. Nothing waits for real.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/backend.h"
+
+class ReplayBackend : public Backend {
+public:
+    // inputPoint runs whenever the program asks for input that is not there
+    // (and no scripted wait is under way).
+    ReplayBackend(double startClock, std::function<void()> inputPoint);
+
+    void poll() override {}
+    void waitForPress(double deadline) override;
+    void emptyRead(bool repeated) override;
+    void playTone(float frequency, float ticks) override;
+    void beep() override;
+    double now() override { return clock_; }
+    void programEnded() override;
+
+    // Lets `seconds` of virtual time pass before the next input point.
+    void startWait(double seconds);
+    // The sounds since the last call, as "tone F T" and "beep" lines.
+    std::vector<std::string> takeSounds();
+
+private:
+    void reachInputPoint();
+
+    double clock_;
+    double waitUntil_;
+    std::function<void()> inputPoint_;
+    std::vector<std::string> sounds_;
+};
+
+// A single-precision number as the shortest decimal that reads back as the
+// same value ("12", "121.5", "10.416667").
+std::string formatNumber(float value);

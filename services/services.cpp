@@ -1,0 +1,217 @@
+// Keyboard, function-key traps, sound, clock and random numbers, and the
+// step boundary that ties them together.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "services/backend.h"
+#include "services/service_boundary.h"
+#include "services/services.h"
+
+namespace {
+
+Backend* installed = nullptr;
+
+// --- keyboard ----------------------------------------------------------------
+
+constexpr std::size_t kTypeAheadKeys = 15;  // as the PC keyboard buffer
+std::deque<std::string> typeAhead;
+unsigned long long pressCount = 0;
+
+struct FunctionKeyTrap {
+    KeyHandler handler = nullptr;
+    bool enabled = false;
+    bool pending = false;  // pressed, handler not yet run
+    bool running = false;  // its own key is held while it runs
+};
+FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
+
+constexpr int kF1ScanCode = 59;
+
+int functionKeyNumber(const std::string& key) {
+    if (key.size() != 2 || key[0] != '\0') return 0;
+    const int scan = static_cast<unsigned char>(key[1]);
+    return scan >= kF1ScanCode && scan < kF1ScanCode + 10 ? scan - kF1ScanCode + 1 : 0;
+}
+
+// Runs the handlers of pressed keys. A handler may be interrupted by other
+// keys' handlers, never by its own: a press of its own key during it makes it
+// run again once it has returned.
+void runPendingTraps() {
+    for (bool ranOne = true; ranOne;) {
+        ranOne = false;
+        for (int n = 1; n <= 10; ++n) {
+            FunctionKeyTrap& trap = traps[n];
+            if (!trap.pending || trap.running) continue;
+            trap.pending = false;
+            trap.running = true;
+            trap.handler();
+            trap.running = false;
+            ranOne = true;
+            break;
+        }
+    }
+}
+
+// Whether the call before this one was a readKey that found nothing: a
+// program polling in a loop, which a backend lets sleep.
+bool lastCallWasEmptyRead = false;
+bool previousCallWasEmptyRead = false;
+
+// --- random numbers ------------------------------------------------------------
+
+unsigned long long randomState = 0x2545F4914F6CDD1DULL;
+std::deque<float> queuedRandomValues;
+
+unsigned long long nextRandomBits() {
+    // splitmix64: small, fast and well mixed.
+    unsigned long long z = (randomState += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+std::string pictureOverride;
+
+}  // namespace
+
+// --- backend plumbing -----------------------------------------------------------
+
+void installBackend(Backend* backend) { installed = backend; }
+
+Backend& backend() {
+    if (!installed) {
+        std::fputs("tirlo: no backend installed\n", stderr);
+        std::abort();
+    }
+    return *installed;
+}
+
+void serviceBoundary() {
+    previousCallWasEmptyRead = lastCallWasEmptyRead;
+    lastCallWasEmptyRead = false;
+    backend().poll();
+    runPendingTraps();
+}
+
+void pressKey(const std::string& key) {
+    ++pressCount;
+    const int n = functionKeyNumber(key);
+    if (n != 0 && traps[n].enabled && traps[n].handler) {
+        traps[n].pending = true;
+        return;
+    }
+    if (typeAhead.size() < kTypeAheadKeys) typeAhead.push_back(key);
+}
+
+bool keyPending() { return !typeAhead.empty(); }
+
+[[noreturn]] void exitProcess(int code) {
+    std::fflush(stdout);
+    if (installed) installed->shutdown();
+    std::exit(code);
+}
+
+[[noreturn]] void fatalError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+    exitProcess(1);
+}
+
+void setRandomSeed(unsigned long long seed) { randomState = seed; }
+void queueRandomValue(float value) { queuedRandomValues.push_back(value); }
+void overridePicturePath(const std::string& path) { pictureOverride = path; }
+
+std::string resolvePicturePath(const std::string& file) {
+    namespace fs = std::filesystem;
+    if (!pictureOverride.empty()) return pictureOverride;
+    std::error_code ec;
+    if (fs::exists(file, ec) || fs::path(file).is_absolute()) return file;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / file;
+    if (!ec && fs::exists(beside, ec)) return beside.string();
+    return file;
+}
+
+// --- keyboard and control ----------------------------------------------------------
+
+std::string readKey() {
+    serviceBoundary();
+    if (!typeAhead.empty()) {
+        std::string key = typeAhead.front();
+        typeAhead.pop_front();
+        return key;
+    }
+    backend().emptyRead(previousCallWasEmptyRead);
+    lastCallWasEmptyRead = true;
+    return std::string();
+}
+
+void waitSeconds(float n) {
+    serviceBoundary();
+    if (keyPending()) return;
+    const double deadline = n > 0 ? backend().now() + n : -1.0;
+    const unsigned long long pressesBefore = pressCount;
+    while (pressCount == pressesBefore) {
+        if (deadline >= 0 && backend().now() >= deadline) break;
+        backend().waitForPress(deadline);
+    }
+    runPendingTraps();
+}
+
+void trapFunctionKey(int n, KeyHandler handler) {
+    serviceBoundary();
+    if (n >= 1 && n <= 10) traps[n].handler = handler;
+}
+
+void enableKeyTraps(int n) {
+    serviceBoundary();
+    if (n >= 1 && n <= 10) traps[n].enabled = true;
+}
+
+void endProgram() {
+    if (installed) installed->programEnded();
+    exitProcess(0);
+}
+
+// --- sound ---------------------------------------------------------------------------
+
+// Tones always play to their end before the program goes on; the call only
+// records that the program asks for it.
+void setMusicForeground() { serviceBoundary(); }
+
+void playTone(float frequency, float ticks) {
+    serviceBoundary();
+    backend().playTone(frequency, ticks);
+}
+
+void beep() {
+    serviceBoundary();
+    backend().beep();
+}
+
+// --- clock and random numbers -----------------------------------------------------------
+
+float clockSeconds() {
+    serviceBoundary();
+    return static_cast<float>(backend().now());
+}
+
+void seedRandom(float x) {
+    serviceBoundary();
+    unsigned int bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    randomState = 0x9E3779B97F4A7C15ULL ^ (static_cast<unsigned long long>(bits) << 17) ^ bits;
+}
+
+float randomNumber() {
+    serviceBoundary();
+    if (!queuedRandomValues.empty()) {
+        const float v = queuedRandomValues.front();
+        queuedRandomValues.pop_front();
+        return v;
+    }
+    // 24 bits make every value exact in single precision and at most
+    // 1 - 2^-24, so it can never round up to 1.
+    return static_cast<float>(nextRandomBits() >> 40) / 16777216.0f;
+}

@@ -1,0 +1,307 @@
+// The screen services: modes, text placement, drawing and the picture file.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "services/adapter.h"
+#include "services/backend.h"
+#include "services/font.h"
+#include "services/palette.h"
+#include "services/service_boundary.h"
+#include "services/video.h"
+
+namespace {
+
+FrameBuffer screen;
+std::uint64_t generation = 0;
+
+void changed() { ++generation; }
+
+// Colour numbers as the mode keeps them: the exercise mode of the VGA
+// adapter keeps the lowest 8 bits, the four-colour mode draws anything above
+// 3 as 3, the menu mode has black and white.
+std::uint8_t storedColour(int colour) {
+    if (colour == kForeground) colour = screen.foreground;
+    if (screen.mode == VideoMode::Menu) return colour != 0 ? 1 : 0;
+    if (kCgaAdapter) return static_cast<std::uint8_t>(colour < 0 ? 0 : std::min(colour, 3));
+    return static_cast<std::uint8_t>(colour & 0xFF);
+}
+
+// The colour text is written in.
+std::uint8_t textColour() {
+    if (screen.mode == VideoMode::Menu) return 1;
+    if (kCgaAdapter) return 3;
+    return static_cast<std::uint8_t>(screen.foreground & 0xFF);
+}
+
+void plot(int x, int y, std::uint8_t c) {
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
+    screen.pixels[std::size_t(y) * screen.width + x] = c;
+}
+
+int pixelOf(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+void line(int x1, int y1, int x2, int y2, std::uint8_t c) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x1, y1, c);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x1 += sx; }
+        if (e2 <= dx) { err += dx; y1 += sy; }
+    }
+}
+
+void fillRect(int x1, int y1, int x2, int y2, std::uint8_t c) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, screen.width - 1);
+    y2 = std::min(y2, screen.height - 1);
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) screen.pixels[std::size_t(y) * screen.width + x] = c;
+}
+
+// --- text -----------------------------------------------------------------
+
+void paintCell(int row, int column, unsigned char ch) {
+    const GlyphDots& dots = fontGlyph(ch);
+    const std::uint8_t fg = textColour();
+    const int x0 = (column - 1) * 8, y0 = (row - 1) * 8;
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k) plot(x0 + k, y0 + r, (dots[r] & (0x80 >> k)) ? fg : 0);
+}
+
+// Rows 1 to 24 move up by one text row; row 24 becomes blank; row 25 stays.
+void scrollUp() {
+    const std::size_t rowBytes = std::size_t(screen.width) * 8;
+    std::copy(screen.pixels.begin() + rowBytes, screen.pixels.begin() + 24 * rowBytes,
+              screen.pixels.begin());
+    std::fill(screen.pixels.begin() + 23 * rowBytes, screen.pixels.begin() + 24 * rowBytes, 0);
+}
+
+// Moving on to the next row, by a line end or a wrap.
+void nextRow() {
+    screen.cursorColumn = 1;
+    if (screen.cursorRow >= 24) {
+        scrollUp();
+        screen.cursorRow = 24;
+    } else {
+        ++screen.cursorRow;
+    }
+}
+
+void writeText(const std::string& text) {
+    const int rest = screen.columns - screen.cursorColumn + 1;
+    if (static_cast<int>(text.size()) > rest && screen.cursorColumn > 1) nextRow();
+    for (unsigned char ch : text) {
+        if (screen.cursorColumn > screen.columns) nextRow();
+        paintCell(screen.cursorRow, screen.cursorColumn, ch);
+        ++screen.cursorColumn;
+    }
+    changed();
+}
+
+void resetMode(VideoMode mode) {
+    screen.mode = mode;
+    screen.width = mode == VideoMode::Menu ? 640 : 320;
+    screen.height = 200;
+    screen.columns = mode == VideoMode::Menu ? 80 : 40;
+    screen.pixels.assign(std::size_t(screen.width) * screen.height, 0);
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+    screen.foreground = mode == VideoMode::Menu ? 1 : (kCgaAdapter ? 3 : 15);
+    screen.background = 0;
+    screen.palette = 1;
+    changed();
+    backend().screenChanged();
+}
+
+// --- the picture file ------------------------------------------------------
+
+constexpr long kScreenSegmentStart = 0xB8000;  // linear address of the screen memory
+constexpr long kScreenMemorySize = 0x4000;     // 16 KiB
+
+[[noreturn]] void pictureError(const std::string& file, const std::string& what) {
+    fatalError(file + ": " + what);
+}
+
+// One byte of the 16 KiB screen memory: two interleaved banks of 100 lines
+// of 80 bytes (even lines from offset 0, odd ones from 0x2000).
+void storeScreenByte(long offset, std::uint8_t value) {
+    const long bank = offset / 0x2000, inBank = offset % 0x2000;
+    if (inBank >= 8000) return;  // the unused tail of each bank
+    const int y = static_cast<int>(2 * (inBank / 80) + bank);
+    const int byteInLine = static_cast<int>(inBank % 80);
+    if (screen.mode == VideoMode::Menu) {
+        for (int b = 0; b < 8; ++b) plot(byteInLine * 8 + b, y, (value >> (7 - b)) & 1);
+    } else {
+        for (int p = 0; p < 4; ++p) plot(byteInLine * 4 + p, y, (value >> (6 - 2 * p)) & 3);
+    }
+}
+
+}  // namespace
+
+const FrameBuffer& frameBuffer() { return screen; }
+std::uint64_t frameGeneration() { return generation; }
+
+std::vector<std::uint32_t> frameToRgb() {
+    std::vector<std::uint32_t> out(screen.pixels.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int c = screen.pixels[i];
+        if (screen.mode == VideoMode::Menu)
+            out[i] = c ? 0xFFFFFF : 0x000000;
+        else if (kCgaAdapter)
+            out[i] = cgaFourColour(c, screen.background, screen.palette);
+        else
+            out[i] = vgaColour(c);
+    }
+    return out;
+}
+
+std::array<std::uint8_t, 8> glyphDots(unsigned char character) {
+    serviceBoundary();
+    return fontGlyph(character);
+}
+
+void setMode(VideoMode mode) {
+    serviceBoundary();
+    resetMode(mode);
+}
+
+void clearScreen() {
+    serviceBoundary();
+    std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+    changed();
+}
+
+void locate(int row, int column) {
+    serviceBoundary();
+    screen.cursorRow = std::clamp(row, 1, kTextRows);
+    screen.cursorColumn = std::clamp(column, 1, screen.columns);
+}
+
+void printText(const std::string& text) {
+    serviceBoundary();
+    writeText(text);
+}
+
+void printLine(const std::string& text) {
+    serviceBoundary();
+    writeText(text);
+    nextRow();
+    changed();
+}
+
+void printNumber(float x, bool endLine) {
+    serviceBoundary();
+    char digits[64];
+    const double magnitude = std::fabs(static_cast<double>(x));
+    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+    writeText(std::string(x < 0 ? "-" : " ") + digits + " ");
+    if (endLine) {
+        nextRow();
+        changed();
+    }
+}
+
+void setColours(int first, int second) {
+    serviceBoundary();
+    if (screen.mode == VideoMode::Exercise) {
+        if (kCgaAdapter) {
+            screen.background = first & 0x0F;
+            if (second >= 0) screen.palette = second & 1;
+        } else {
+            screen.foreground = first & 0xFF;
+        }
+    }
+    changed();
+    backend().screenChanged();
+}
+
+void drawLine(float x1, float y1, float x2, float y2, int colour) {
+    serviceBoundary();
+    line(pixelOf(x1), pixelOf(y1), pixelOf(x2), pixelOf(y2), storedColour(colour));
+    changed();
+}
+
+void drawBox(float x1, float y1, float x2, float y2, int colour) {
+    serviceBoundary();
+    const std::uint8_t c = storedColour(colour);
+    const int a = pixelOf(x1), b = pixelOf(y1), d = pixelOf(x2), e = pixelOf(y2);
+    line(a, b, d, b, c);
+    line(a, e, d, e, c);
+    line(a, b, a, e, c);
+    line(d, b, d, e, c);
+    changed();
+}
+
+void fillBox(float x1, float y1, float x2, float y2, int colour) {
+    serviceBoundary();
+    fillRect(pixelOf(x1), pixelOf(y1), pixelOf(x2), pixelOf(y2), storedColour(colour));
+    changed();
+}
+
+// An outline that looks round on the 4:3 picture: the pixels of the exercise
+// mode are taller than wide, so the vertical radius is 5/6 of the horizontal
+// one (5/12 in the menu mode).
+void drawCircle(float x, float y, float radius, int colour) {
+    serviceBoundary();
+    const std::uint8_t c = storedColour(colour);
+    const int cx = pixelOf(x), cy = pixelOf(y);
+    const double rx = std::fabs(static_cast<double>(radius));
+    const double ry = rx * (screen.mode == VideoMode::Menu ? 5.0 / 12.0 : 5.0 / 6.0);
+    if (rx < 0.5) {
+        plot(cx, cy, c);
+        changed();
+        return;
+    }
+    // Walk the outline in small angle steps; neighbouring points join up.
+    const int steps = static_cast<int>(std::ceil(8 * rx)) * 4;
+    int px = cx + static_cast<int>(std::nearbyint(rx)), py = cy;
+    for (int i = 1; i <= steps; ++i) {
+        const double a = 2 * M_PI * i / steps;
+        const int qx = cx + static_cast<int>(std::nearbyint(rx * std::cos(a)));
+        const int qy = cy - static_cast<int>(std::nearbyint(ry * std::sin(a)));
+        line(px, py, qx, qy, c);
+        px = qx;
+        py = qy;
+    }
+    changed();
+}
+
+int readPixel(int x, int y) {
+    serviceBoundary();
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
+    return screen.at(x, y);
+}
+
+void loadPicture(const std::string& file) {
+    serviceBoundary();
+    const std::string path = resolvePicturePath(file);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) pictureError(file, "file not found");
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.size() < 7) pictureError(file, "too short for a picture header");
+    if (bytes[0] != 0xFD) pictureError(file, "not a picture file (first byte is not 0xFD)");
+    const long segment = bytes[1] | (bytes[2] << 8);
+    const long offset = bytes[3] | (bytes[4] << 8);
+    const long length = bytes[5] | (bytes[6] << 8);
+    const long start = segment * 16 + offset - kScreenSegmentStart;
+    if (start < 0 || start >= kScreenMemorySize)
+        pictureError(file, "its bytes would go outside the screen memory");
+    if (start + length > kScreenMemorySize)
+        pictureError(file, "its length reaches past the end of the screen memory");
+    if (static_cast<long>(bytes.size()) - 7 < length)
+        pictureError(file, "shorter than its header says");
+    for (long i = 0; i < length; ++i) storeScreenByte(start + i, bytes[7 + i]);
+    changed();
+}

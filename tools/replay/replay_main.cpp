@@ -1,0 +1,324 @@
+// The replay tool: runs the program on a virtual screen, keyboard, speaker
+// and clock, driven by a script. See the README for the commands.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/state_fields.h"
+#include "services/backend.h"
+#include "services/cp437.h"
+#include "services/font.h"
+#include "services/png_writer.h"
+#include "services/replay_backend.h"
+#include "services/video.h"
+
+namespace {
+
+std::istream* script = nullptr;
+int lineNumber = 0;
+std::unique_ptr<ReplayBackend> replay;
+
+[[noreturn]] void scriptError(const std::string& what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "replay: line %d: %s\n", lineNumber, what.c_str());
+    std::exit(2);
+}
+
+// --- keys ------------------------------------------------------------------------
+
+std::string extendedKey(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+const std::map<std::string, std::string>& namedKeys() {
+    static const std::map<std::string, std::string> keys = [] {
+        std::map<std::string, std::string> k = {
+            {"Enter", "\r"},   {"Esc", "\x1b"},         {"Space", " "},
+            {"Backspace", "\b"}, {"Tab", "\t"},
+            {"F11", extendedKey(133)}, {"F12", extendedKey(134)},
+            {"Up", extendedKey(72)},   {"Down", extendedKey(80)},
+            {"Left", extendedKey(75)}, {"Right", extendedKey(77)},
+            {"Home", extendedKey(71)}, {"End", extendedKey(79)},
+            {"PgUp", extendedKey(73)}, {"PgDn", extendedKey(81)},
+            {"Ins", extendedKey(82)},  {"Del", extendedKey(83)},
+        };
+        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(58 + n);
+        return k;
+    }();
+    return keys;
+}
+
+std::string keyOfName(const std::string& name) {
+    auto it = namedKeys().find(name);
+    if (it != namedKeys().end()) return it->second;
+    const std::string bytes = utf8ToCp437(name);
+    if (bytes.size() == 1 && utf8Of(cp437ToUnicode(static_cast<unsigned char>(bytes[0]))) == name)
+        return bytes;
+    if (bytes.size() == 1 && name.size() == 1) return bytes;  // control characters
+    scriptError("unknown key name '" + name + "'");
+}
+
+// --- numbers and texts -------------------------------------------------------------
+
+float parseNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float v = std::strtof(begin, &end);
+    if (text.empty() || *end != '\0') scriptError("not a number: '" + text + "'");
+    return v;
+}
+
+std::string quoteText(const std::string& bytes) {
+    std::string out = "\"";
+    for (unsigned char b : bytes) {
+        if (b == 0) {
+            out += "\\0";
+        } else if (b < 32) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else if (b == '"') {
+            out += "\\\"";
+        } else if (b == '\\') {
+            out += "\\\\";
+        } else {
+            out += utf8Of(cp437ToUnicode(b));
+        }
+    }
+    return out + "\"";
+}
+
+std::string unquoteText(const std::string& quoted) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+        scriptError("a text must stand in double quotes: " + quoted);
+    const std::string body = quoted.substr(1, quoted.size() - 2);
+    std::string out, plain;
+    const auto flushPlain = [&] {
+        const std::string bytes = utf8ToCp437(plain);
+        std::string back;
+        for (unsigned char b : bytes) back += utf8Of(b < 32 ? char32_t(b) : cp437ToUnicode(b));
+        if (back != plain) scriptError("a character of " + quoted + " is not in code page 437");
+        out += bytes;
+        plain.clear();
+    };
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\') {
+            if (body[i] == '"') scriptError("an unescaped quote inside " + quoted);
+            plain += body[i];
+            continue;
+        }
+        flushPlain();
+        if (++i >= body.size()) scriptError("a text ends with a lone backslash");
+        const char e = body[i];
+        if (e == '0') {
+            out += '\0';
+        } else if (e == '"' || e == '\\') {
+            out += e;
+        } else if (e == 'x' && i + 2 < body.size() + 0 && std::isxdigit(static_cast<unsigned char>(body[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(body[i + 2]))) {
+            out += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            scriptError(std::string("unknown escape \\") + e);
+        }
+    }
+    flushPlain();
+    return out;
+}
+
+// --- output commands -------------------------------------------------------------------
+
+std::map<std::uint64_t, unsigned char> glyphLookup() {
+    std::map<std::uint64_t, unsigned char> lookup;
+    for (int b = 1; b < 256; ++b) {
+        if (!fontHasGlyph(static_cast<unsigned char>(b))) continue;
+        std::uint64_t bits = 0;
+        for (std::uint8_t row : fontGlyph(static_cast<unsigned char>(b))) bits = (bits << 8) | row;
+        if (bits != 0) lookup.emplace(bits, static_cast<unsigned char>(b));
+    }
+    return lookup;
+}
+
+void printScreen() {
+    static const std::map<std::uint64_t, unsigned char> lookup = glyphLookup();
+    const FrameBuffer& fb = frameBuffer();
+    std::printf("screen %s %dx25\n", fb.mode == VideoMode::Menu ? "menu" : "exercise", fb.columns);
+    for (int row = 1; row <= 25; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 1; column <= fb.columns; ++column) {
+            std::uint64_t bits = 0;
+            for (int y = 0; y < 8; ++y) {
+                std::uint8_t line = 0;
+                for (int x = 0; x < 8; ++x)
+                    if (fb.at((column - 1) * 8 + x, (row - 1) * 8 + y) != 0) line |= 0x80 >> x;
+                bits = (bits << 8) | line;
+            }
+            if (bits == 0) {
+                cells.emplace_back(" ");
+            } else {
+                auto it = lookup.find(bits);
+                cells.push_back(it == lookup.end() ? utf8Of(0x2591) : utf8Of(cp437ToUnicode(it->second)));
+            }
+        }
+        while (!cells.empty() && cells.back() == " ") cells.pop_back();
+        std::string text;
+        for (const std::string& c : cells) text += c;
+        std::printf("%02d|%s\n", row, text.c_str());
+    }
+}
+
+void printState() {
+    for (const StateField& f : stateFields()) {
+        const std::string value = f.number ? formatNumber(*f.number) : quoteText(*f.text);
+        std::printf("%s %s\n", f.name, value.c_str());
+    }
+}
+
+void setField(const std::string& args) {
+    const std::size_t space = args.find(' ');
+    if (space == std::string::npos) scriptError("set needs a name and a value");
+    const std::string name = args.substr(0, space), value = args.substr(space + 1);
+    for (const StateField& f : stateFields()) {
+        if (name != f.name) continue;
+        if (f.number)
+            *f.number = parseNumber(value);
+        else
+            *f.text = unquoteText(value);
+        return;
+    }
+    scriptError("no field named '" + name + "'");
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+int parseCoordinate(const std::string& text) {
+    const float v = parseNumber(text);
+    if (v != static_cast<float>(static_cast<int>(v))) scriptError("not a whole number: " + text);
+    return static_cast<int>(v);
+}
+
+// Carries out script lines until one hands control back to the program.
+void inputPoint() {
+    std::string line;
+    while (std::getline(*script, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        const std::size_t space = line.find(' ');
+        const std::string command = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        const std::vector<std::string> args = words(rest);
+
+        if (command == "type") {
+            for (unsigned char b : utf8ToCp437(rest)) pressKey(std::string(1, static_cast<char>(b)));
+            return;
+        }
+        if (command == "key") {
+            if (args.empty()) scriptError("key needs at least one key name");
+            std::vector<std::string> keys;
+            for (const std::string& name : args) keys.push_back(keyOfName(name));
+            for (const std::string& k : keys) pressKey(k);
+            return;
+        }
+        if (command == "wait") {
+            if (args.size() != 1) scriptError("wait needs one number of seconds");
+            const float seconds = parseNumber(args[0]);
+            if (seconds < 0) scriptError("wait needs a number of seconds of at least 0");
+            replay->startWait(seconds);
+            return;
+        }
+        if (command == "screen" && args.empty()) {
+            printScreen();
+        } else if (command == "pixel" && args.size() == 2) {
+            const int x = parseCoordinate(args[0]), y = parseCoordinate(args[1]);
+            const FrameBuffer& fb = frameBuffer();
+            const int c = x >= 0 && y >= 0 && x < fb.width && y < fb.height ? fb.at(x, y) : 0;
+            std::printf("pixel %d %d %d\n", x, y, c);
+        } else if (command == "mode" && args.empty()) {
+            std::printf("mode %s\n", frameBuffer().mode == VideoMode::Menu ? "menu" : "exercise");
+        } else if (command == "time" && args.empty()) {
+            std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str());
+        } else if (command == "state" && args.empty()) {
+            printState();
+        } else if (command == "set") {
+            setField(rest);
+        } else if (command == "random" && !args.empty()) {
+            std::vector<float> values;
+            for (const std::string& a : args) {
+                const float v = parseNumber(a);
+                if (!(v >= 0 && v < 1)) scriptError("a random value must lie in [0, 1): " + a);
+                values.push_back(v);
+            }
+            for (float v : values) queueRandomValue(v);
+        } else if (command == "sounds" && args.empty()) {
+            const std::vector<std::string> sounds = replay->takeSounds();
+            std::printf("sounds %zu\n", sounds.size());
+            for (const std::string& s : sounds) std::printf("%s\n", s.c_str());
+        } else if (command == "shot" && !rest.empty()) {
+            const FrameBuffer& fb = frameBuffer();
+            if (!writePng(rest, fb.width, fb.height, frameToRgb()))
+                scriptError("cannot write " + rest);
+        } else {
+            scriptError("not understood: " + line);
+        }
+    }
+    // No more lines: the run is over.
+    exitProcess(0);
+}
+
+[[noreturn]] void usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--picture PATH] [--clock SECONDS] [--seed N] [SCRIPT]\n", program);
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double startClock = 36000;
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--picture" && hasValue) {
+            overridePicturePath(argv[++i]);
+        } else if (a == "--clock" && hasValue) {
+            char* end = nullptr;
+            startClock = std::strtod(argv[++i], &end);
+            if (*end != '\0' || startClock < 0) usage(argv[0]);
+        } else if (a == "--seed" && hasValue) {
+            char* end = nullptr;
+            const unsigned long long seed = std::strtoull(argv[++i], &end, 10);
+            if (*end != '\0') usage(argv[0]);
+            setRandomSeed(seed);
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            usage(argv[0]);
+        } else if (scriptPath.empty()) {
+            scriptPath = a;
+        } else {
+            usage(argv[0]);
+        }
+    }
+    std::ifstream file;
+    if (scriptPath.empty() || scriptPath == "-") {
+        script = &std::cin;
+    } else {
+        file.open(scriptPath);
+        if (!file) {
+            std::fprintf(stderr, "replay: cannot read %s\n", scriptPath.c_str());
+            return 2;
+        }
+        script = &file;
+    }
+    replay = std::make_unique<ReplayBackend>(startClock, inputPoint);
+    installBackend(replay.get());
+    runProgram();
+}
