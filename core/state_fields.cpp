@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "exercise/word_display.h"
+#include "music/melody_player.h"
 
 const std::vector<StateField>& stateFields() {
     static const std::vector<StateField> fields = {
@@ -30,6 +31,7 @@ const std::vector<StateField>& stateFields() {
         {"topOffset", &letterLayout.topOffset, nullptr},
         {"slotColumn", &letterLayout.slotColumn, nullptr},
         {"missingPosition", &missingPosition, nullptr},
+        {"melodyLength", &melodyLength, nullptr},
     };
     return fields;
 }

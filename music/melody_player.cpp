@@ -1,0 +1,82 @@
+// The melody grows with the words: the practised range is spread over the
+// melody's counted steps, and each word plays from the start of the melody
+// up to its share, at least five steps. The last words of a range play the
+// whole melody.
+#include "music/melody_player.h"
+
+#include "core/state.h"
+#include "music/melody_reader.h"
+#include "music/melody_table.h"
+#include "music/note_table.h"
+#include "services/services.h"
+
+float melodyLength = 0;
+
+bool playablePair(float note, float duration) {
+    // Written so that NaN is refused too.
+    return note >= 0 && note <= kHighestNote && duration >= 1;
+}
+
+void chooseMelody() {
+    if (restartMarkerSet()) return;
+    const MelodyRow& row = melodyRow(exerciseSettings.melodyIndex);
+    seekMelody(row.storedMelody);
+    melodyLength = row.length;
+    playMelody();
+}
+
+namespace {
+
+// The number of counted steps the current word plays.
+float stretchLength() {
+    float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
+    // The settings keep lastWord >= firstWord; an empty range set from
+    // outside would divide by zero, so it counts as a one-word range.
+    if (rangeSize < 1) rangeSize = 1;
+    float steps = intPart(melodyLength / rangeSize) * runState.wordIndex;
+    if (steps > melodyLength - 5) steps = melodyLength;
+    if (steps < 5) steps = 5;
+    return steps;
+}
+
+// Plays counted steps until `steps` are done or a key is pressed. False
+// when the restart marker was set meanwhile, so the caller leaves it alone.
+bool playSteps(float steps) {
+    float s = 1;
+    while (s <= steps) {
+        if (!readKey().empty()) return true;
+        if (restartMarkerSet()) return false;
+        const float note = readValue();
+        const float duration = readValue();
+        if (note == -1) {
+            // A closing pair between two melodies: a tick of silence, not a step.
+            playTone(kSilence, 1);
+            continue;
+        }
+        if (!playablePair(note, duration)) return true;
+        playTone(cint(noteFrequency[cintToInt(note)]), duration);
+        if (note == 0 && duration == 1) {
+            // The short rest: one more tick of silence, not a step.
+            playTone(kSilence, 1);
+            continue;
+        }
+        // Notes outside the middle range get a tick of silence after them,
+        // so that they sound detached.
+        if (note > 64 || note < 39) playTone(kSilence, 1);
+        s = s + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void playMelody() {
+    if (restartMarkerSet()) return;
+    if (exerciseSettings.soundOn == 0) {
+        // Two quiet seconds instead; a key ends them early and stays pending.
+        waitSeconds(2);
+    } else if (!playSteps(stretchLength())) {
+        return;
+    }
+    runState.restartMarker = kDacapo;
+}

@@ -1,0 +1,29 @@
+#include "music/melody_table.h"
+
+#include "core/state.h"
+#include "services/services.h"
+
+const MelodyRow kMelodyTable[kMelodyCount] = {
+    // stored melody, length
+    {6, 93},
+    {7, 76},
+    {8, 40},
+    {5, 88},
+    {4, 80},
+    {3, 70},
+    {2, 151},
+    {1, 51},
+};
+
+const MelodyRow& melodyRow(float melodyIndex) {
+    const float row = intPart(melodyIndex);
+    // Written so that NaN also falls to row 0.
+    if (!(row >= 0 && row <= kMelodyCount - 1)) return kMelodyTable[0];
+    return kMelodyTable[static_cast<int>(row)];
+}
+
+void nextMelody() {
+    float& index = exerciseSettings.melodyIndex;
+    index = index + 1;
+    if (index > 7) index = 0;
+}
