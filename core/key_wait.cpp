@@ -1,6 +1,7 @@
 #include "core/key_wait.h"
 
 #include "core/state.h"
+#include "exercise/score_line.h"
 #include "services/services.h"
 
 void discardPendingKeys() {
@@ -23,7 +24,12 @@ void sharedKeyWait() {
     } while (runState.keyText.empty());
     if (runState.timingAnswer == 1) {
         scoreTotals.elapsedSeconds = intPart(clockSeconds() - t0 + scoreTotals.elapsedSeconds);
-        locate(22, 30);
+        // On the exercise screen the total goes where the score line wrote
+        // it: once the counters grow, row 22, column 30 falls inside them.
+        if (currentMode() == VideoMode::Exercise)
+            locateTimeTotal();
+        else
+            locate(22, 30);
         printNumber(scoreTotals.elapsedSeconds, true);
         runState.timingAnswer = 0;
     }

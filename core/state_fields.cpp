@@ -1,6 +1,7 @@
 #include "core/state_fields.h"
 
 #include "core/state.h"
+#include "exercise/key_check.h"
 #include "exercise/word_display.h"
 #include "music/melody_player.h"
 
@@ -31,6 +32,8 @@ const std::vector<StateField>& stateFields() {
         {"topOffset", &letterLayout.topOffset, nullptr},
         {"slotColumn", &letterLayout.slotColumn, nullptr},
         {"missingPosition", &missingPosition, nullptr},
+        {"expectedLetter", nullptr, &expectedLetter},
+        {"wrongRun", &wrongRun, nullptr},
         {"melodyLength", &melodyLength, nullptr},
     };
     return fields;

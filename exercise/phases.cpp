@@ -1,7 +1,158 @@
+// The five phases. Each asks for one character at a time through the
+// answer check; a phase returns as soon as it finds the restart marker set
+// after a wait, and never looks at the marker before its first wait.
 #include "exercise/phases.h"
 
-void copyPhase() {}
-void reverseCopyPhase() {}
-void missingLetterPhase() {}
-void selfDictationPhase() {}
-void cashMachinePhase() {}
+#include <string>
+
+#include "core/state.h"
+#include "exercise/cursor_frames.h"
+#include "exercise/key_check.h"
+#include "exercise/word_display.h"
+#include "services/services.h"
+
+namespace {
+
+void writeTitleRow() {
+    locate(1, 1);
+    printLine(kShortHeader);
+}
+
+int wordLength() { return static_cast<int>(runState.currentWord.size()); }
+
+// A gap for the missing-letter phase: never the previous one, never a blank.
+bool gapPossible(const std::string& word, int previous) {
+    for (int i = 1; i <= static_cast<int>(word.size()); ++i)
+        if (i != previous && word[i - 1] != ' ') return true;
+    return false;
+}
+
+}  // namespace
+
+void copyPhase() {
+    // Only the phases that set expectedLetter may hint; a stale one left by
+    // an earlier phase would hint a letter this phase is not asking for.
+    expectedLetter.clear();
+    drawWord();
+    const int n = wordLength();
+    for (int p = 1; p <= n; ++p) {
+        for (;;) {
+            drawCopyFrame();
+            writeTitleRow();
+            const Answer a = answerCheck(kCopyRules, p);
+            if (a == Answer::Restart) return;
+            if (a == Answer::PhaseOver) {
+                clearWordArea();
+                return;
+            }
+            if (a == Answer::Right) break;
+            onWrongKey();
+        }
+        drawTypedLetter();
+        onRightKey();
+    }
+    clearWordArea();
+}
+
+void reverseCopyPhase() {
+    expectedLetter.clear();
+    drawWord();
+    letterLayout.slotColumn = 10.0f * wordLength();
+    const int n = wordLength();
+    for (int p = n; p >= 1; --p) {
+        for (;;) {
+            drawReverseCopyFrame();
+            writeTitleRow();
+            // Taken before the wait: each answer adds its waiting time a
+            // second time.
+            const float t = clockSeconds();
+            const Answer a = answerCheck(kReverseCopyRules, p, t);
+            if (a == Answer::Restart) return;
+            if (a == Answer::Right) break;
+            onWrongKey();
+        }
+        drawTypedLetterBack();
+        onRightKey();
+    }
+    clearWordArea();
+}
+
+void missingLetterPhase() {
+    missingPosition = 0;
+    int previous = 0;
+    const std::string saved = runState.currentWord;
+    const int n = static_cast<int>(saved.size());
+    const int turns = n > 5 ? 5 : n;
+    for (int turn = 1; turn <= turns; ++turn) {
+        // A text with no other character to take out would draw for ever.
+        if (!gapPossible(saved, previous)) break;
+        int gap;
+        do {
+            missingPosition = intPart(randomNumber() * static_cast<float>(n)) + 1;
+            gap = static_cast<int>(missingPosition);
+        } while (gap == previous || saved[gap - 1] == ' ');
+        previous = gap;
+        expectedLetter = saved.substr(gap - 1, 1);
+        runState.currentWord = saved.substr(0, gap - 1) + " " + saved.substr(gap);
+        clearWordArea();
+        drawWord();
+        for (;;) {
+            const Answer a = answerCheck(kMissingLetterRules, gap);
+            if (a == Answer::Restart) return;  // the gap stays until the word is read again
+            if (a == Answer::Right) break;
+            onWrongKey();
+        }
+        runState.currentWord = saved;
+        drawMissingLetter();
+        onRightKey();
+    }
+    clearWordArea();
+}
+
+void selfDictationPhase() {
+    const int n = wordLength();
+    letterLayout.letterCount = static_cast<float>(n);
+    if (n < 1) return;
+    layOutWord();  // the layout drawWord would use, with nothing drawn
+    for (int p = 1; p <= n; ++p) {
+        for (;;) {
+            drawSelfDictationFrame();
+            writeTitleRow();
+            const Answer a = answerCheck(kSelfDictationRules, p);
+            if (a == Answer::Restart) return;
+            if (a == Answer::PhaseOver) {
+                clearWordArea();
+                return;
+            }
+            if (a == Answer::Right) break;
+            onWrongKey();
+        }
+        drawTypedLetter();
+        onRightKey();
+    }
+    clearWordArea();
+}
+
+void cashMachinePhase() {
+    const std::string saved = runState.currentWord;
+    runState.currentWord = std::string(saved.size(), '+');
+    drawWord();
+    runState.currentWord = saved;
+    const int n = wordLength();
+    for (int p = 1; p <= n; ++p) {
+        for (;;) {
+            const Answer a = answerCheck(kCashMachineRules, p);
+            if (a == Answer::Restart) return;
+            if (a == Answer::PhaseOver) {
+                clearWordArea();
+                return;
+            }
+            if (a == Answer::Right) break;
+            onWrongKey();
+        }
+        runState.keyText = "*";
+        drawTypedLetter();
+        onRightKey();
+    }
+    clearWordArea();
+}

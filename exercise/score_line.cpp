@@ -1,3 +1,80 @@
 #include "exercise/score_line.h"
 
-void showScoreLine() {}
+#include "core/display_profile.h"
+#include "core/state.h"
+#include "exercise/word_display.h"
+#include "services/services.h"
+
+namespace {
+
+// Where the time total of the counter row begins; row 22, column 30 while
+// the counters are one digit each, as at start-up.
+int timeTotalRow = 22;
+int timeTotalColumn = 30;
+
+void pickColours() {
+    if (kProfile.scoreColours == ScoreColourScheme::Foreground) {
+        // A text colour of 0 would hide the header, the counters and the
+        // hint: draw again until it is not.
+        int colour;
+        do {
+            colour = cintToInt(randomNumber() * 128);
+        } while (colour == 0);
+        setColours(colour);
+    } else {
+        const int background = cintToInt(randomNumber() * 2);
+        const int palette = cintToInt(randomNumber() * 16);
+        setColours(background, palette);
+    }
+}
+
+int colourOf(const ColourRule& rule) { return drawingColour(rule.of(exerciseSettings.drawColour)); }
+
+void drawWordCircles() {
+    float x = 0, y = 0;
+    for (float i = 1; i <= scoreTotals.wordsDone; ++i) {
+        if (intPart(i / 21) == i / 21) {
+            y += 7;
+            x = 0;
+        }
+        for (int r = 1; r <= 3; ++r) drawCircle(x + 10, y + 135, 2.0f * r, r);
+        x += 15;
+    }
+}
+
+}  // namespace
+
+void locateTimeTotal() {
+    // A counter row that exactly filled its row left the cursor at the end;
+    // the total then went to the start of the next row.
+    if (timeTotalColumn > 40)
+        locate(timeTotalRow + 1, 1);
+    else
+        locate(timeTotalRow, timeTotalColumn);
+}
+
+void showScoreLine() {
+    pickColours();
+    drawBox(0, 10, 319, 165, colourOf(kProfile.scoreFrame));
+    drawBox(1, 11, 318, 163, colourOf(kProfile.scoreInnerFrame));
+    drawBox(0, 165, 319, 199, colourOf(kProfile.scoreBottomFrame));
+    locate(1, 1);
+    printLine(kShortHeader);
+
+    const ScoreTotals& t = scoreTotals;
+    const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
+    locate(22, 2);
+    printNumber(t.wordsDone, false);
+    printText("/");
+    printNumber(rangeSize, false);
+    printText(" Er:");
+    printNumber(t.wrongKeys, false);
+    printText(" Tg:");
+    printNumber(t.rightKeys, false);
+    printText(" Tmp:");
+    timeTotalRow = cursorRow();
+    timeTotalColumn = cursorColumn();
+    printNumber(intPart(t.elapsedSeconds), true);
+
+    drawWordCircles();
+}

@@ -27,6 +27,11 @@ enum class VideoMode { Exercise, Menu };
 void setMode(VideoMode mode);
 void clearScreen();
 void locate(int row, int column);
+// Where the next character goes; a column one past the last means the
+// row is full and the next character or line end moves on.
+int cursorRow();
+int cursorColumn();
+VideoMode currentMode();
 void printText(const std::string& text);
 void printLine(const std::string& text);
 // "-" or a blank, the digits of the whole number x, one blank.

@@ -188,6 +188,21 @@ void locate(int row, int column) {
     screen.cursorColumn = std::clamp(column, 1, screen.columns);
 }
 
+int cursorRow() {
+    serviceBoundary();
+    return screen.cursorRow;
+}
+
+int cursorColumn() {
+    serviceBoundary();
+    return screen.cursorColumn;
+}
+
+VideoMode currentMode() {
+    serviceBoundary();
+    return screen.mode;
+}
+
 void printText(const std::string& text) {
     serviceBoundary();
     writeText(text);

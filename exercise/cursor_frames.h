@@ -1,0 +1,7 @@
+// The cursor frames that mark the slot of the character asked for: up to
+// three outlines and a filled bar, around the slot at slotColumn.
+#pragma once
+
+void drawCopyFrame();         // copy phase: slotColumn is where the slot begins
+void drawReverseCopyFrame();  // reverse copy: slotColumn is where the slot ends
+void drawSelfDictationFrame();

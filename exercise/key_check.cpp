@@ -1,0 +1,115 @@
+// Nothing wrong ever reaches the screen: a wrong key only sounds, counts
+// and, from the third in a row, brings up the letter hint.
+#include "exercise/key_check.h"
+
+#include "core/key_wait.h"
+#include "core/state.h"
+#include "exercise/word_display.h"
+#include "services/services.h"
+
+std::string expectedLetter;
+float wrongRun = 0;
+
+//                                     accent  sets   compares
+const AnswerRules kCopyRules =         {true,  false, false};
+const AnswerRules kReverseCopyRules =  {false, false, false};
+const AnswerRules kMissingLetterRules = {false, false, true};
+const AnswerRules kSelfDictationRules = {true,  true,  true};
+const AnswerRules kCashMachineRules =  {true,  true,  true};
+
+namespace {
+
+const std::string kAccentedLetters = "\x85\x8A\x82\x8D\x95\x97";  // à è é ì ò ù
+
+std::string upperCased(std::string key) {
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+std::string characterAt(const std::string& word, int p) {
+    if (p < 1 || p > static_cast<int>(word.size())) return std::string();
+    return word.substr(static_cast<std::size_t>(p - 1), 1);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return !part.empty() && text.find(part) != std::string::npos;
+}
+
+// One random capital from A to Y, added with two blanks before it unless
+// the hint has it already.
+void addRandomLetters(std::string& hint) {
+    const float n = intPart(2 * randomNumber());
+    for (float i = 1; i <= n; ++i) {
+        const std::string letter(1, static_cast<char>(65 + intPart(25 * randomNumber())));
+        if (!contains(hint, letter)) hint += "  " + letter;
+    }
+}
+
+}  // namespace
+
+bool isAccentedLetter(const std::string& key) {
+    return key.size() == 1 && kAccentedLetters.find(key[0]) != std::string::npos;
+}
+
+Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore) {
+    runState.timingAnswer = 1;
+    sharedKeyWait();
+    if (restartMarkerSet()) return Answer::Restart;
+    const float t = timeTakenBefore ? *timeTakenBefore : clockSeconds();
+    const std::string word = runState.currentWord;
+    if (rules.accentShortcut && word.find('\'') != std::string::npos &&
+        isAccentedLetter(runState.keyText) && p > 3)
+        return Answer::PhaseOver;
+    runState.keyText = upperCased(runState.keyText);
+    if (rules.expectsWordLetter) expectedLetter = characterAt(word, p);
+    const std::string expected = rules.comparesExpected ? expectedLetter : characterAt(word, p);
+    const bool match = runState.keyText.size() == 1 && runState.keyText == expected;
+    scoreTotals.elapsedSeconds = scoreTotals.elapsedSeconds + (clockSeconds() - t);
+    return match ? Answer::Right : Answer::Wrong;
+}
+
+void onRightKey() {
+    if (restartMarkerSet()) return;
+    scoreTotals.rightKeys += 1;
+    wrongRun = 0;
+    expectedLetter.clear();
+    if (exerciseSettings.soundOn == 1) rightKeySound();
+}
+
+void onWrongKey() {
+    // Counted before the marker is looked at: a wrong key that arrives while
+    // a restart is under way still lengthens the run.
+    wrongRun += 1;
+    if (restartMarkerSet()) return;
+    scoreTotals.wrongKeys += 1;
+    if (exerciseSettings.soundOn == 1) wrongKeySound();
+    if (wrongRun > 2 && !expectedLetter.empty()) showLetterHint();
+}
+
+void rightKeySound() {
+    for (float f = 100; f <= 1000; f += 20) playTone(f, 0.1f);
+}
+
+void wrongKeySound() {
+    for (float f = 1000; f >= 100; f -= 10) playTone(f, 0.1f);
+}
+
+// The expected letter among at most two other capitals, so that the learner
+// can pick it out.
+void showLetterHint() {
+    const std::string expected = expectedLetter;
+    std::string hint;
+    if (intPart(3 * randomNumber()) < 1) hint += expected;
+    addRandomLetters(hint);
+    seedRandom(clockSeconds());
+    if (intPart(3 * randomNumber()) < 1 && !contains(hint, expected)) hint += "  " + expected;
+    addRandomLetters(hint);
+    if (!contains(hint, expected)) hint += "  " + expected;
+    // Columns 14 to 23: a 7- or 9-character hint starts at column 14, so a
+    // shorter blanking would leave old letters beside the new hint.
+    locate(16, 14);
+    printLine(std::string(10, ' '));
+    locate(16, cintToInt(18 - static_cast<float>(hint.size()) / 2));
+    printLine(hint);
+}

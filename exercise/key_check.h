@@ -1,0 +1,39 @@
+// Judging each key against the character asked for: the answer check, the
+// bookkeeping and sounds of right and wrong keys, and the letter hint.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The character the learner has to type now, as the letter hint knows it.
+extern std::string expectedLetter;
+// Wrong keys in a row since the last right key; carried across phases and words.
+extern float wrongRun;
+
+enum class Answer { Right, Wrong, PhaseOver, Restart };
+
+// How one phase checks its keys.
+struct AnswerRules {
+    bool accentShortcut;      // an accented letter may end the phase
+    bool expectsWordLetter;   // expectedLetter = character p before comparing
+    bool comparesExpected;    // compare with expectedLetter, not character p
+};
+
+extern const AnswerRules kCopyRules;
+extern const AnswerRules kReverseCopyRules;
+extern const AnswerRules kMissingLetterRules;
+extern const AnswerRules kSelfDictationRules;
+extern const AnswerRules kCashMachineRules;
+
+// Waits for a key and judges it against position p (from 1) of currentWord.
+// The answer time is taken after the wait unless the phase took it before.
+Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore = {});
+
+void onRightKey();
+void onWrongKey();
+void rightKeySound();
+void wrongKeySound();
+void showLetterHint();
+
+// True for the six accented letters à è é ì ò ù (code page 437).
+bool isAccentedLetter(const std::string& key);

@@ -1,0 +1,33 @@
+// Every divisor has 1 added, so no formula divides by zero. elapsedSeconds
+// starts at 1, so the time shown is the time actually counted.
+#include "exercise/score_formulas.h"
+
+#include "services/services.h"
+
+namespace {
+
+float words(const ScoreTotals& t) { return t.wordsDone; }
+float wrong(const ScoreTotals& t) { return t.wrongKeys; }
+float right(const ScoreTotals& t) { return t.rightKeys; }
+float time(const ScoreTotals& t) { return intPart(t.elapsedSeconds) - 1; }
+float keysPerError(const ScoreTotals& t) { return intPart((t.rightKeys + 1) / (t.wrongKeys + 1)) - 1; }
+float timePerKey(const ScoreTotals& t) { return intPart(t.elapsedSeconds / (t.rightKeys + 1)) - 1; }
+float timePerWord(const ScoreTotals& t) { return intPart(t.elapsedSeconds / (t.wordsDone + 1)) - 1; }
+// Grows with every right key and every word, falls by 0.3 for every wrong
+// key and every second.
+float points(const ScoreTotals& t) {
+    return intPart((10 * t.rightKeys - 3 * (t.elapsedSeconds + t.wrongKeys)) / 10 + t.wordsDone) + 1;
+}
+
+}  // namespace
+
+const std::array<ScoreFormula, 8> kScoreFormulas = {{
+    {"PAROLE....................", words},
+    {"TOTALE ERRORI.............", wrong},
+    {"TOTALE LETT. GIUSTE.......", right},
+    {"TEMPO ....................", time},
+    {"MEDIA LETT/ERRORI.........", keysPerError},
+    {"MEDIA TEMPO/TASTO.........", timePerKey},
+    {"MEDIA TEMPO/PAROLE........", timePerWord},
+    {"PUNTI.....................", points},
+}};
