@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages), builds, and then either
+# starts the VGA build in a window (run) or runs every test (test).
+#
+#   tools/build.sh run     build and start build/frvga
+#   tools/build.sh test    build (also with the address and undefined-behaviour
+#                          sanitizers) and run all tests
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+action=${1:-run}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+build() {  # build DIR [cmake options...]
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$action" in
+  run)
+    install_missing
+    build build
+    exec ./build/frvga
+    ;;
+  test)
+    install_missing
+    build build
+    build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=OFF -DCMAKE_BUILD_TYPE=Debug
+    (cd build && ctest --output-on-failure -j "$jobs")
+    (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
