@@ -74,34 +74,6 @@ int pcScanCode(SDL_Scancode code, bool numLock) {
     }
 }
 
-// Decodes one UTF-8 sequence at `text`, advancing it; malformed input gives
-// 0xFFFFFFFF for the bytes it spoils.
-char32_t nextCodePoint(const unsigned char*& text) {
-    const unsigned char lead = *text++;
-    if (lead < 0x80) return lead;
-    int extra;
-    char32_t value;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return 0xFFFFFFFF;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if ((*text & 0xC0) != 0x80) return 0xFFFFFFFF;
-        value = (value << 6) | (*text++ & 0x3F);
-    }
-    return value;
-}
-
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
 // The band-limited step correction of a square wave's edge at phase t for
 // a phase step of dt per sample (PolyBLEP), so high notes do not alias.
 double polyBlep(double t, double dt) {
@@ -359,13 +331,9 @@ void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowBackend::handleText(const char* utf8) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p != 0) {
-        const char32_t c = nextCodePoint(p);
-        if (c == 0xFFFFFFFF || isControl(c)) continue;
-        const int byte = unicodeToCp437(c);
-        // The code page's symbols in 1-31 and 127 would read as control
-        // keys, so they are no keys either.
+    for (unsigned char byte : utf8ToCp437(utf8)) {
+        // Control characters, and the code page's symbols in 1-31 and 127,
+        // would read as control keys, so they are no keys.
         if (byte < 32 || byte == 127) continue;
         pressKey(std::string(1, static_cast<char>(byte)));
     }

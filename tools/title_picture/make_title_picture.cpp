@@ -351,7 +351,9 @@ void drawTitle(Canvas& c) {
     const int advance = glyphW + 11;
     const int width = int(title.size()) * advance - 11;
     const int left = (kWidth - width) / 2;
-    const int top = 3;
+    // The title screen scrolls the whole picture up by one text row when it
+    // writes its prompt on row 24, so the lettering starts below that row.
+    const int top = 10;
     auto block = [&c](int x0, int y0, int w, int h, int dx, int dy, Ink ink) {
         for (int y = y0 - dy; y < y0 + h + dy; ++y)
             for (int x = x0 - dx; x < x0 + w + dx; ++x) c.paint(x, y, ink);
