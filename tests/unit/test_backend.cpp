@@ -1,11 +1,13 @@
 // The unit tests call the services directly; a headless backend is installed
 // before any test runs. A test that made the program ask for input would
-// hang a real program, so here it fails loudly instead.
+// hang a real program, so here it fails loudly instead, unless the test says
+// what the input point does.
+#include "tests/unit/test_backend.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "services/backend.h"
-#include "services/replay_backend.h"
 
 namespace {
 
@@ -14,8 +16,13 @@ void noInputInUnitTests() {
     std::abort();
 }
 
+std::function<void()>& inputPointHook() {
+    static std::function<void()> hook = noInputInUnitTests;
+    return hook;
+}
+
 ReplayBackend& testBackend() {
-    static ReplayBackend backend(36000, noInputInUnitTests);
+    static ReplayBackend backend(36000, [] { inputPointHook()(); });
     return backend;
 }
 
@@ -27,3 +34,5 @@ const bool installed = [] {
 }  // namespace
 
 ReplayBackend& unitTestBackend() { return testBackend(); }
+void setUnitTestInputPoint(std::function<void()> inputPoint) { inputPointHook() = std::move(inputPoint); }
+void resetUnitTestInputPoint() { inputPointHook() = noInputInUnitTests; }

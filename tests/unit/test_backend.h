@@ -1,0 +1,14 @@
+// The headless backend the unit tests run on.
+#pragma once
+
+#include <functional>
+
+#include "services/replay_backend.h"
+
+ReplayBackend& unitTestBackend();
+
+// What happens when the program asks for input that is not there. By
+// default the test process aborts: a real program would wait for ever.
+// A test may set it (and must put it back with resetUnitTestInputPoint).
+void setUnitTestInputPoint(std::function<void()> inputPoint);
+void resetUnitTestInputPoint();
