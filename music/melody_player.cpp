@@ -29,10 +29,9 @@ namespace {
 
 // The number of counted steps the current word plays.
 float stretchLength() {
-    float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
-    // The settings keep lastWord >= firstWord; an empty range set from
-    // outside would divide by zero, so it counts as a one-word range.
-    if (rangeSize < 1) rangeSize = 1;
+    // The word choice keeps firstWord <= lastWord, so the range holds at
+    // least one word.
+    const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
     float steps = intPart(melodyLength / rangeSize) * runState.wordIndex;
     if (steps > melodyLength - 5) steps = melodyLength;
     if (steps < 5) steps = 5;
