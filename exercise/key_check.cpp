@@ -10,12 +10,12 @@
 std::string expectedLetter;
 float wrongRun = 0;
 
-//                                     accent  sets   compares
-const AnswerRules kCopyRules =         {true,  false, false};
-const AnswerRules kReverseCopyRules =  {false, false, false};
-const AnswerRules kMissingLetterRules = {false, false, true};
-const AnswerRules kSelfDictationRules = {true,  true,  true};
-const AnswerRules kCashMachineRules =  {true,  true,  true};
+//                                      accent  sets   compares  time before
+const AnswerRules kCopyRules =          {true,  false, false,    false};
+const AnswerRules kReverseCopyRules =   {false, false, false,    true};
+const AnswerRules kMissingLetterRules = {false, false, true,     false};
+const AnswerRules kSelfDictationRules = {true,  true,  true,     false};
+const AnswerRules kCashMachineRules =   {true,  true,  true,     false};
 
 namespace {
 

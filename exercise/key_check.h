@@ -17,6 +17,7 @@ struct AnswerRules {
     bool accentShortcut;      // an accented letter may end the phase
     bool expectsWordLetter;   // expectedLetter = character p before comparing
     bool comparesExpected;    // compare with expectedLetter, not character p
+    bool timeBeforeWait;      // the answer time is taken before the wait
 };
 
 extern const AnswerRules kCopyRules;

@@ -3,6 +3,7 @@
 // after a wait, and never looks at the marker before its first wait.
 #include "exercise/phases.h"
 
+#include <optional>
 #include <string>
 
 #include "core/state.h"
@@ -27,6 +28,36 @@ bool gapPossible(const std::string& word, int previous) {
     return false;
 }
 
+// Asks for position p until a right key answers it; a wrong key sounds,
+// counts and the phase asks again, with its cursor frame and title row
+// drawn again before each wait where it has them. False when the phase is
+// over: the restart marker was found set (the screen is left as it is), or
+// the accent shortcut ended it (the word area is cleared).
+bool askUntilRight(const AnswerRules& rules, int p, void (*drawFrame)()) {
+    for (;;) {
+        std::optional<float> timeTaken;
+        if (drawFrame) {
+            drawFrame();
+            writeTitleRow();
+        }
+        // The reverse copy takes the answer time before the wait, so each of
+        // its answers adds the waiting time a second time.
+        if (rules.timeBeforeWait) timeTaken = clockSeconds();
+        switch (answerCheck(rules, p, timeTaken)) {
+        case Answer::Right:
+            return true;
+        case Answer::Restart:
+            return false;
+        case Answer::PhaseOver:
+            clearWordArea();
+            return false;
+        case Answer::Wrong:
+            onWrongKey();
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void copyPhase() {
@@ -36,18 +67,7 @@ void copyPhase() {
     drawWord();
     const int n = wordLength();
     for (int p = 1; p <= n; ++p) {
-        for (;;) {
-            drawCopyFrame();
-            writeTitleRow();
-            const Answer a = answerCheck(kCopyRules, p);
-            if (a == Answer::Restart) return;
-            if (a == Answer::PhaseOver) {
-                clearWordArea();
-                return;
-            }
-            if (a == Answer::Right) break;
-            onWrongKey();
-        }
+        if (!askUntilRight(kCopyRules, p, drawCopyFrame)) return;
         drawTypedLetter();
         onRightKey();
     }
@@ -60,17 +80,7 @@ void reverseCopyPhase() {
     letterLayout.slotColumn = 10.0f * wordLength();
     const int n = wordLength();
     for (int p = n; p >= 1; --p) {
-        for (;;) {
-            drawReverseCopyFrame();
-            writeTitleRow();
-            // Taken before the wait: each answer adds its waiting time a
-            // second time.
-            const float t = clockSeconds();
-            const Answer a = answerCheck(kReverseCopyRules, p, t);
-            if (a == Answer::Restart) return;
-            if (a == Answer::Right) break;
-            onWrongKey();
-        }
+        if (!askUntilRight(kReverseCopyRules, p, drawReverseCopyFrame)) return;
         drawTypedLetterBack();
         onRightKey();
     }
@@ -96,12 +106,8 @@ void missingLetterPhase() {
         runState.currentWord = saved.substr(0, gap - 1) + " " + saved.substr(gap);
         clearWordArea();
         drawWord();
-        for (;;) {
-            const Answer a = answerCheck(kMissingLetterRules, gap);
-            if (a == Answer::Restart) return;  // the gap stays until the word is read again
-            if (a == Answer::Right) break;
-            onWrongKey();
-        }
+        // On a restart the gap stays in currentWord until the word is read again.
+        if (!askUntilRight(kMissingLetterRules, gap, nullptr)) return;
         runState.currentWord = saved;
         drawMissingLetter();
         onRightKey();
@@ -115,18 +121,7 @@ void selfDictationPhase() {
     if (n < 1) return;
     layOutWord();  // the layout drawWord would use, with nothing drawn
     for (int p = 1; p <= n; ++p) {
-        for (;;) {
-            drawSelfDictationFrame();
-            writeTitleRow();
-            const Answer a = answerCheck(kSelfDictationRules, p);
-            if (a == Answer::Restart) return;
-            if (a == Answer::PhaseOver) {
-                clearWordArea();
-                return;
-            }
-            if (a == Answer::Right) break;
-            onWrongKey();
-        }
+        if (!askUntilRight(kSelfDictationRules, p, drawSelfDictationFrame)) return;
         drawTypedLetter();
         onRightKey();
     }
@@ -140,16 +135,7 @@ void cashMachinePhase() {
     runState.currentWord = saved;
     const int n = wordLength();
     for (int p = 1; p <= n; ++p) {
-        for (;;) {
-            const Answer a = answerCheck(kCashMachineRules, p);
-            if (a == Answer::Restart) return;
-            if (a == Answer::PhaseOver) {
-                clearWordArea();
-                return;
-            }
-            if (a == Answer::Right) break;
-            onWrongKey();
-        }
+        if (!askUntilRight(kCashMachineRules, p, nullptr)) return;
         runState.keyText = "*";
         drawTypedLetter();
         onRightKey();
