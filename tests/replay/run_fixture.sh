@@ -2,7 +2,8 @@
 # Runs one replay fixture and checks its output.
 #
 # A fixture is a replay script; its comment lines carry the expectations:
-#   #! ARGS       extra arguments for the replay tool (e.g. --picture bad.pic)
+#   #! ARGS       extra arguments for the replay tool (e.g. --picture bad.pic);
+#                 @DATA@ stands for the tests/replay/data folder
 #   #> LINE       a line the output must contain, in this order (the lines in
 #                 between may be anything)
 #   #>| LINE      the next output line right after the previous match
@@ -17,6 +18,8 @@ err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
 args=$(sed -n 's/^#! //p' "$fixture" | tr '\n' ' ')
+data=$(cd "$(dirname "$0")" && pwd)/data
+args=${args//@DATA@/$data}
 want_exit=$(sed -n 's/^#exit //p' "$fixture" | tail -n 1)
 want_exit=${want_exit:-0}
 
