@@ -78,6 +78,9 @@ std::string utf8ToCp437(const std::string& utf8) {
         }
         if (k <= extra) { i += k; continue; }  // truncated sequence
         i += extra + 1;
+        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) ||
+                              (extra == 3 && cp < 0x10000);
+        if (overlong) continue;
         const int b = unicodeToCp437(cp);
         if (b >= 0) out.push_back(static_cast<char>(b));
     }

@@ -302,21 +302,21 @@ void loadPicture(const std::string& file) {
     serviceBoundary();
     const std::string path = resolvePicturePath(file);
     std::ifstream in(path, std::ios::binary);
-    if (!in) pictureError(file, "file not found");
+    if (!in) pictureError(path, "file not found");
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
-    if (bytes.size() < 7) pictureError(file, "too short for a picture header");
-    if (bytes[0] != 0xFD) pictureError(file, "not a picture file (first byte is not 0xFD)");
+    if (bytes.size() < 7) pictureError(path, "too short for a picture header");
+    if (bytes[0] != 0xFD) pictureError(path, "not a picture file (first byte is not 0xFD)");
     const long segment = bytes[1] | (bytes[2] << 8);
     const long offset = bytes[3] | (bytes[4] << 8);
     const long length = bytes[5] | (bytes[6] << 8);
     const long start = segment * 16 + offset - kScreenSegmentStart;
     if (start < 0 || start >= kScreenMemorySize)
-        pictureError(file, "its bytes would go outside the screen memory");
+        pictureError(path, "its bytes would go outside the screen memory");
     if (start + length > kScreenMemorySize)
-        pictureError(file, "its length reaches past the end of the screen memory");
+        pictureError(path, "its length reaches past the end of the screen memory");
     if (static_cast<long>(bytes.size()) - 7 < length)
-        pictureError(file, "shorter than its header says");
+        pictureError(path, "shorter than its header says");
     for (long i = 0; i < length; ++i) storeScreenByte(start + i, bytes[7 + i]);
     changed();
 }
