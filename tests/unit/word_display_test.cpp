@@ -133,7 +133,9 @@ TEST_F(WordDisplay, ClearWordAreaBlanksRowsTwoToSixteenAndDrawsTwoFrames) {
     // crosses that row.
     for (int y = 120; y <= 127; ++y)
         for (int x = 120; x < 152; ++x)
-            if (y != 125) EXPECT_EQ(readPixel(x, y), 0) << x << "," << y;
+            if (y != 125) {
+                EXPECT_EQ(readPixel(x, y), 0) << x << "," << y;
+            }
     EXPECT_FALSE(cellBlank(17, 1));
     EXPECT_EQ(readPixel(1, 50), 1);     // first frame, left side
     EXPECT_EQ(readPixel(200, 165), 1);  // first frame, bottom
