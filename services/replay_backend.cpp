@@ -30,8 +30,11 @@ void ReplayBackend::waitForPress(double deadline) {
     if (clock_ < waitUntil_) {
         const double target = deadline >= 0 && deadline < waitUntil_ ? deadline : waitUntil_;
         if (target > clock_) clock_ = target;
-        if (clock_ < waitUntil_) return;  // the program's own wait is over first
     }
+    // A wait whose own time is up ends there, also when the script's wait
+    // ends at the same instant: that is no input point any more.
+    if (deadline >= 0 && clock_ >= deadline) return;
+    if (clock_ < waitUntil_) return;
     reachInputPoint();
 }
 
