@@ -547,6 +547,14 @@ struct CellBox {
 };
 const CellBox kKeepBlack[] = {{15, 17, 23, 80}, {17, 25, 15, 80}};
 
+// The title screen scrolls rows 1 to 24 up by one row and leaves row 25
+// where it is, so whatever stood on row 25 would end up apart from the rest
+// of the drawing, below a blank row. It is left black.
+void clearLastRow(Canvas& c) {
+    for (int y = 8 * 24; y < 8 * 25; ++y)
+        for (int x = 0; x < 640; ++x) c.paint(x, y, black);
+}
+
 bool reservedAreasAreBlack(const Canvas& c) {
     for (const CellBox& b : kKeepBlack)
         for (int y = 8 * (b.firstRow - 1); y < 8 * b.lastRow; ++y)
@@ -624,6 +632,7 @@ int main(int argc, char** argv) {
     drawRainbow(canvas);
     drawThought(canvas);
     drawReader(canvas);
+    clearLastRow(canvas);
 
     if (!reservedAreasAreBlack(canvas)) return 1;
     if (!writePic(canvas, picPath)) {
