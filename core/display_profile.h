@@ -2,15 +2,20 @@
 // build, fixed when the executable is built. Nothing is detected at run time.
 #pragma once
 
+#include <cmath>
+
 #ifndef TIRLO_CGA
 #error "TIRLO_CGA must be defined as 0 (VGA build) or 1 (CGA build)"
 #endif
 
-// A colour worked out from drawColour: drawColour * scale + offset.
+// A colour worked out from drawColour: drawColour * scale + offset, rounded
+// to the nearest whole number (halves to even) as the drawings take it.
 struct ColourRule {
     float scale;
     float offset;
-    constexpr float of(float drawColour) const { return drawColour * scale + offset; }
+    int number(float drawColour) const {
+        return static_cast<int>(std::nearbyint(drawColour * scale + offset));
+    }
 };
 
 // Left and top edges of the three outlines of a cursor frame that differ

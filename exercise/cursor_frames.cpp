@@ -24,7 +24,7 @@ const FrameShape kSelfDictationShape = {9, {4, 6, 5}, 4, 4};
 void drawFrame(const FrameShape& shape, const CursorCorners& corners) {
     const float s = letterLayout.slotColumn, w = letterLayout.dotWidth;
     const float h = letterLayout.dotHeight, n = letterLayout.letterCount;
-    const int colour = drawingColour(kProfile.cursorFrame.of(exerciseSettings.drawColour));
+    const int colour = kProfile.cursorFrame.number(exerciseSettings.drawColour);
     const float top = corners.topBase - corners.topDots * h;
     const float bottom = 4 * h + 68;
     const float rightEdge = (s + shape.rightDots) * w;

@@ -2,7 +2,6 @@
 
 #include "core/display_profile.h"
 #include "core/state.h"
-#include "exercise/word_display.h"
 #include "services/services.h"
 
 namespace {
@@ -27,8 +26,6 @@ void pickColours() {
         setColours(background, palette);
     }
 }
-
-int colourOf(const ColourRule& rule) { return drawingColour(rule.of(exerciseSettings.drawColour)); }
 
 void drawWordCircles() {
     float x = 0, y = 0;
@@ -55,9 +52,9 @@ void locateTimeTotal() {
 
 void showScoreLine() {
     pickColours();
-    drawBox(0, 10, 319, 165, colourOf(kProfile.scoreFrame));
-    drawBox(1, 11, 318, 163, colourOf(kProfile.scoreInnerFrame));
-    drawBox(0, 165, 319, 199, colourOf(kProfile.scoreBottomFrame));
+    drawBox(0, 10, 319, 165, kProfile.scoreFrame.number(exerciseSettings.drawColour));
+    drawBox(1, 11, 318, 163, kProfile.scoreInnerFrame.number(exerciseSettings.drawColour));
+    drawBox(0, 165, 319, 199, kProfile.scoreBottomFrame.number(exerciseSettings.drawColour));
     locate(1, 1);
     printLine(kShortHeader);
 

@@ -48,11 +48,9 @@ void blankProbeCell() {
     printLine(" ");
 }
 
-int colourOf(const ColourRule& rule) { return drawingColour(rule.of(exerciseSettings.drawColour)); }
+int colourOf(const ColourRule& rule) { return rule.number(exerciseSettings.drawColour); }
 
 }  // namespace
-
-int drawingColour(float value) { return cintToInt(value); }
 
 void layOutWord() {
     const float n = letterLayout.letterCount;

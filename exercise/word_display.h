@@ -26,6 +26,3 @@ void drawTypedLetterBack();  // one slot left, then keyText into it
 void drawMissingLetter();    // the character at missingPosition back into its slot
 void drawBanner();           // bannerText across the screen
 void clearWordArea();        // blanks text rows 2 to 16 and draws two frames
-
-// A colour number of the drawings as the services take it.
-int drawingColour(float value);
