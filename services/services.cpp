@@ -28,8 +28,6 @@ struct FunctionKeyTrap {
 };
 FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
 
-constexpr int kF1ScanCode = 59;
-
 int functionKeyNumber(const std::string& key) {
     if (key.size() != 2 || key[0] != '\0') return 0;
     const int scan = static_cast<unsigned char>(key[1]);
@@ -94,6 +92,10 @@ void serviceBoundary() {
     lastCallWasEmptyRead = false;
     backend().poll();
     runPendingTraps();
+}
+
+std::string extendedKey(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
 void pressKey(const std::string& key) {

@@ -24,12 +24,6 @@ constexpr double kAheadSeconds = 0.02;      // audio left when playTone returns
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kShowInterval = std::chrono::milliseconds(16);
 
-std::string extendedKey(int scanCode) {
-    std::string key(1, '\0');
-    key += static_cast<char>(scanCode);
-    return key;
-}
-
 // The PC scan code of a key that arrives as a zero byte and its code, or 0.
 int pcScanCode(SDL_Scancode code, bool numLock) {
     switch (code) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string functionKey(int n) { return std::string(1, '\0') + char(58 + n); }
+std::string functionKey(int n) { return extendedKey(kF1ScanCode + n - 1); }
 
 std::vector<std::string> events;
 int selfPresses = 0;

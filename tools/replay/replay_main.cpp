@@ -32,8 +32,6 @@ std::unique_ptr<ReplayBackend> replay;
 
 // --- keys ------------------------------------------------------------------------
 
-std::string extendedKey(int scanCode) { return std::string(1, '\0') + char(scanCode); }
-
 const std::map<std::string, std::string>& namedKeys() {
     static const std::map<std::string, std::string> keys = [] {
         std::map<std::string, std::string> k = {
@@ -46,7 +44,7 @@ const std::map<std::string, std::string>& namedKeys() {
             {"PgUp", extendedKey(73)}, {"PgDn", extendedKey(81)},
             {"Ins", extendedKey(82)},  {"Del", extendedKey(83)},
         };
-        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(58 + n);
+        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(kF1ScanCode + n - 1);
         return k;
     }();
     return keys;
