@@ -1,5 +1,7 @@
 // The replay tool: runs the program on a virtual screen, keyboard, speaker
 // and clock, driven by a script. See the README for the commands.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,14 +52,24 @@ const std::map<std::string, std::string>& namedKeys() {
     return keys;
 }
 
+// The code page 437 bytes of a UTF-8 text; a character the code page
+// lacks is an error of the script, not a key or byte silently dropped.
+std::string exactlyCp437(const std::string& utf8, const std::string& where) {
+    const std::string bytes = utf8ToCp437(utf8);
+    const auto characters = std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    if (static_cast<std::ptrdiff_t>(bytes.size()) != characters)
+        scriptError(where + " has a character that code page 437 lacks");
+    return bytes;
+}
+
 std::string keyOfName(const std::string& name) {
     auto it = namedKeys().find(name);
     if (it != namedKeys().end()) return it->second;
-    const std::string bytes = utf8ToCp437(name);
-    if (bytes.size() == 1 && utf8Of(cp437ToUnicode(static_cast<unsigned char>(bytes[0]))) == name)
-        return bytes;
-    if (bytes.size() == 1 && name.size() == 1) return bytes;  // control characters
-    scriptError("unknown key name '" + name + "'");
+    const std::string bytes = exactlyCp437(name, "key name '" + name + "'");
+    if (bytes.size() != 1) scriptError("unknown key name '" + name + "'");
+    return bytes;
 }
 
 // --- numbers and texts -------------------------------------------------------------
@@ -96,11 +108,7 @@ std::string unquoteText(const std::string& quoted) {
     const std::string body = quoted.substr(1, quoted.size() - 2);
     std::string out, plain;
     const auto flushPlain = [&] {
-        const std::string bytes = utf8ToCp437(plain);
-        std::string back;
-        for (unsigned char b : bytes) back += utf8Of(b < 32 ? char32_t(b) : cp437ToUnicode(b));
-        if (back != plain) scriptError("a character of " + quoted + " is not in code page 437");
-        out += bytes;
+        out += exactlyCp437(plain, quoted);
         plain.clear();
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
@@ -116,7 +124,7 @@ std::string unquoteText(const std::string& quoted) {
             out += '\0';
         } else if (e == '"' || e == '\\') {
             out += e;
-        } else if (e == 'x' && i + 2 < body.size() + 0 && std::isxdigit(static_cast<unsigned char>(body[i + 1])) &&
+        } else if (e == 'x' && i + 2 < body.size() && std::isxdigit(static_cast<unsigned char>(body[i + 1])) &&
                    std::isxdigit(static_cast<unsigned char>(body[i + 2]))) {
             out += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16));
             i += 2;
