@@ -48,6 +48,18 @@ void blankProbeCell() {
     printLine(" ");
 }
 
+// A letter of the word: magnified, then the probe cell blanked again (a
+// blank has already left it blank).
+void magnifyLetter(unsigned char c, int colour) {
+    magnify(c, Geometry::Word, colour);
+    if (c != ' ') blankProbeCell();
+}
+
+// The typed key as one character; an empty key draws like a blank.
+unsigned char typedCharacter() {
+    return runState.keyText.empty() ? ' ' : static_cast<unsigned char>(runState.keyText[0]);
+}
+
 int colourOf(const ColourRule& rule) { return rule.number(exerciseSettings.drawColour); }
 
 }  // namespace
@@ -68,8 +80,7 @@ void drawWord() {
     if (letterLayout.letterCount < 1) return;
     layOutWord();
     for (unsigned char c : word) {
-        magnify(c, Geometry::Word, colourOf(kProfile.word));
-        if (c != ' ') blankProbeCell();
+        magnifyLetter(c, colourOf(kProfile.word));
         letterLayout.slotColumn += 10;
     }
     letterLayout.slotColumn = 0;
@@ -77,19 +88,14 @@ void drawWord() {
 
 void drawTypedLetter() {
     if (letterLayout.letterCount < 1) return;
-    const std::string key = runState.keyText;
-    const unsigned char c = key.empty() ? ' ' : static_cast<unsigned char>(key[0]);
-    magnify(c, Geometry::Word, colourOf(kProfile.typedLetter));
-    if (c != ' ') blankProbeCell();
+    magnifyLetter(typedCharacter(), colourOf(kProfile.typedLetter));
     letterLayout.slotColumn += 10;
 }
 
 void drawTypedLetterBack() {
     letterLayout.slotColumn -= 10;
     if (letterLayout.letterCount < 1) return;
-    const std::string key = runState.keyText;
-    const unsigned char c = key.empty() ? ' ' : static_cast<unsigned char>(key[0]);
-    magnify(c, Geometry::Word, colourOf(kProfile.reverseLetter));
+    magnify(typedCharacter(), Geometry::Word, colourOf(kProfile.reverseLetter));
     // Blanks the first three cells of the title row; the reverse-copy phase
     // writes the row again before each of its waits.
     locate(1, 1);
@@ -105,8 +111,7 @@ void drawMissingLetter() {
     const int position = static_cast<int>(missingPosition);
     const unsigned char c =
         position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
-    magnify(c, Geometry::Word, colourOf(kProfile.restoredLetter));
-    if (c != ' ') blankProbeCell();
+    magnifyLetter(c, colourOf(kProfile.restoredLetter));
     letterLayout.slotColumn = 0;
 }
 

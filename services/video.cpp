@@ -96,6 +96,12 @@ void nextRow() {
     }
 }
 
+// A line end: printLine's, or printNumber's when it ends the line.
+void endLine() {
+    nextRow();
+    changed();
+}
+
 void writeText(const std::string& text) {
     const int rest = screen.columns - screen.cursorColumn + 1;
     if (static_cast<int>(text.size()) > rest && screen.cursorColumn > 1) nextRow();
@@ -211,20 +217,16 @@ void printText(const std::string& text) {
 void printLine(const std::string& text) {
     serviceBoundary();
     writeText(text);
-    nextRow();
-    changed();
+    endLine();
 }
 
-void printNumber(float x, bool endLine) {
+void printNumber(float x, bool endsLine) {
     serviceBoundary();
     char digits[64];
     const double magnitude = std::fabs(static_cast<double>(x));
     std::snprintf(digits, sizeof digits, "%.0f", magnitude);
     writeText(std::string(x < 0 ? "-" : " ") + digits + " ");
-    if (endLine) {
-        nextRow();
-        changed();
-    }
+    if (endsLine) endLine();
 }
 
 void setColours(int first, int second) {
