@@ -28,7 +28,7 @@ extern const AnswerRules kCashMachineRules;
 
 // Waits for a key and judges it against position p (from 1) of currentWord.
 // The answer time is taken after the wait unless the phase took it before.
-Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore = {});
+Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
 
 void onRightKey();
 void onWrongKey();

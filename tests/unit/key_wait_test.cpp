@@ -1,0 +1,68 @@
+// The shared key wait: keys typed before it are discarded, and a timed wait
+// adds its time to elapsedSeconds and writes the total.
+#include <gtest/gtest.h>
+
+#include "core/key_wait.h"
+#include "core/state.h"
+#include "services/backend.h"
+#include "services/services.h"
+#include "tests/unit/test_backend.h"
+
+namespace {
+
+bool cellShows(int row, int column, unsigned char c) {
+    const auto dots = glyphDots(c);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool lit = readPixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0;
+            if (lit != ((dots[y] & (0x80 >> x)) != 0)) return false;
+        }
+    return true;
+}
+
+class SharedKeyWait : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runState.restartMarker.clear();
+        scoreTotals.elapsedSeconds = 1;
+    }
+    void TearDown() override { resetUnitTestInputPoint(); }
+};
+
+TEST_F(SharedKeyWait, DiscardsKeysTypedBeforeItAndWaitsForANewOne) {
+    pressKey("a");
+    pressKey("b");
+    setUnitTestInputPoint([] { pressKey("c"); });
+    sharedKeyWait();
+    EXPECT_EQ(runState.keyText, "c");
+}
+
+TEST_F(SharedKeyWait, ReturnsAtOnceWhileTheRestartMarkerIsSet) {
+    runState.restartMarker = kDacapo;
+    runState.keyText = "old";
+    setUnitTestInputPoint([] { FAIL() << "the wait asked for a key"; });
+    sharedKeyWait();
+    EXPECT_EQ(runState.keyText, "old");
+}
+
+// On a menu screen the total goes to row 22, column 30, as the counters of
+// the exercise screen are not there.
+TEST_F(SharedKeyWait, TimedWaitOnAMenuScreenWritesTheTotalAtRow22Column30) {
+    setMode(VideoMode::Menu);
+    runState.timingAnswer = 1;
+    int inputPoints = 0;
+    setUnitTestInputPoint([&] {
+        if (inputPoints++ == 0)
+            unitTestBackend().startWait(5);  // five seconds go by with no key
+        else
+            pressKey("x");
+    });
+    sharedKeyWait();
+    EXPECT_EQ(scoreTotals.elapsedSeconds, 6);
+    EXPECT_EQ(runState.timingAnswer, 0);
+    EXPECT_TRUE(cellShows(22, 30, ' '));
+    EXPECT_TRUE(cellShows(22, 31, '6'));
+    EXPECT_TRUE(cellShows(22, 32, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The missing-letter phase with a text that leaves no second gap: it ends
+// instead of drawing a position for ever. No word of the list is like this;
+// a text set from outside can be.
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "exercise/phases.h"
+#include "services/backend.h"
+#include "services/services.h"
+#include "tests/unit/test_backend.h"
+
+TEST(MissingLetterPhase, EndsWhenNoOtherGapIsLeft) {
+    setMode(VideoMode::Exercise);
+    runState.restartMarker.clear();
+    exerciseSettings.soundOn = 0;
+    scoreTotals.rightKeys = 0;
+    runState.currentWord = "A  ";
+    queueRandomValue(0.1f);  // the first gap: position 1, the A
+    int inputPoints = 0;
+    setUnitTestInputPoint([&] {
+        ASSERT_LT(++inputPoints, 10) << "the phase keeps asking";
+        pressKey("a");
+    });
+    missingLetterPhase();
+    resetUnitTestInputPoint();
+    EXPECT_EQ(scoreTotals.rightKeys, 1);
+    EXPECT_EQ(runState.currentWord, "A  ");
+}
