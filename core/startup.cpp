@@ -3,16 +3,13 @@
 #include "core/display_profile.h"
 #include "core/function_keys.h"
 #include "core/key_wait.h"
+#include "core/sound_switch.h"
 #include "core/state.h"
 #include "exercise/word_display.h"
 #include "music/note_table.h"
 #include "services/services.h"
 
 namespace {
-
-void beepIfSoundOn() {
-    if (exerciseSettings.soundOn == 1) beep();
-}
 
 void showPictureScreen() {
     setMode(VideoMode::Menu);

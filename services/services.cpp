@@ -171,6 +171,13 @@ void enableKeyTraps(int n) {
     if (n >= 1 && n <= 10) traps[n].enabled = true;
 }
 
+void disableKeyTraps(int n) {
+    serviceBoundary();
+    if (n < 1 || n > 10) return;
+    traps[n].enabled = false;
+    traps[n].pending = false;
+}
+
 void endProgram() {
     if (installed) installed->programEnded();
     exitProcess(0);

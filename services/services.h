@@ -31,6 +31,9 @@ void locate(int row, int column);
 // row is full and the next character or line end moves on.
 int cursorRow();
 int cursorColumn();
+// Puts the cursor back where cursorRow and cursorColumn found it, a full
+// row waiting for its next character included.
+void placeCursor(int row, int column);
 VideoMode currentMode();
 void printText(const std::string& text);
 void printLine(const std::string& text);
@@ -76,6 +79,9 @@ void waitSeconds(float n);
 using KeyHandler = void (*)();
 void trapFunctionKey(int n, KeyHandler handler);  // n = 1 to 10
 void enableKeyTraps(int n);
+// From now on Fn is an ordinary key again: readKey delivers it as an
+// extended key. A press whose handler has not run yet is dropped.
+void disableKeyTraps(int n);
 [[noreturn]] void endProgram();
 
 // ---------------------------------------------------------------------------

@@ -194,6 +194,12 @@ void locate(int row, int column) {
     screen.cursorColumn = std::clamp(column, 1, screen.columns);
 }
 
+void placeCursor(int row, int column) {
+    serviceBoundary();
+    screen.cursorRow = std::clamp(row, 1, kTextRows);
+    screen.cursorColumn = std::clamp(column, 1, screen.columns + 1);
+}
+
 int cursorRow() {
     serviceBoundary();
     return screen.cursorRow;

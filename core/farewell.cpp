@@ -1,0 +1,77 @@
+// The farewell is the program's last state: from its first step the
+// function keys are plain keys, so no other screen can follow it.
+#include "core/farewell.h"
+
+#include <string>
+
+#include "core/display_profile.h"
+#include "core/function_keys.h"
+#include "core/key_wait.h"
+#include "services/services.h"
+
+namespace {
+
+struct FarewellLine {
+    int row;
+    int column;
+    const char* text;
+};
+
+// The contact block of the VGA farewell: two lines beside the picture, an
+// empty row, four lines across the foot of the screen.
+const FarewellLine kContactBlock[] = {
+    {17, 37, "Tirlo: leggere e scrivere parola per parola"},
+    {18, 37, "per bambini e per chi comincia a leggere."},
+    {20, 1, "Idee, consigli e segnalazioni sono benvenuti:"},
+    {21, 1, "  Progetto Tirlo - Via delle Lettere 5 - 00000 Paese dei Libri"},
+    {22, 1, "  posta elettronica: tirlo@example.org"},
+    {23, 1, "Il programma si puo' copiare e regalare liberamente."},
+};
+
+void vgaFarewellScreen() {
+    clearScreen();
+    setMode(VideoMode::Menu);
+    clearScreen();
+    loadPicture("1.pic");
+    for (int row = 17; row <= 20; ++row) {
+        locate(row, 35);
+        printLine(std::string(46, ' '));
+    }
+    // The line end on row 24 scrolls the screen up by one row.
+    for (int row = 20; row <= 24; ++row) {
+        locate(row, 15);
+        printLine(std::string(66, ' '));
+    }
+    locate(16, 37);
+    printLine("Grazie per aver usato questo programma.");
+    for (const FarewellLine& line : kContactBlock) {
+        locate(line.row, line.column);
+        printLine(line.text);
+    }
+    waitSeconds(1);
+}
+
+void cgaFarewellScreen() {
+    clearScreen();
+    locate(16, 1);
+    printLine("Arrivederci e grazie");
+    printLine("per aver usato questo programma.");
+}
+
+}  // namespace
+
+void farewell() {
+    releaseFunctionKeys();
+    if (kProfile.farewellPicture)
+        vgaFarewellScreen();
+    else
+        cgaFarewellScreen();
+    locate(1, 1);
+    printLine("  UN TASTO...");
+    // A key typed before the prompt was shown does not end the screen.
+    discardPendingKeys();
+    while (readKey().empty()) {
+    }
+    clearScreen();
+    endProgram();
+}

@@ -1,0 +1,101 @@
+// F3: which phases run for each word, from the first to the last marker.
+// Enter moves the first marker down, the space bar the last one up; a
+// marker moved past the other drags it along, with a beep.
+#include <string>
+
+#include "core/key_wait.h"
+#include "core/sound_switch.h"
+#include "core/state.h"
+#include "screens/screen_frame.h"
+#include "screens/screens.h"
+
+namespace {
+
+constexpr int kMarkerColumn = 4;
+
+// The screen row of phase p is p + 7.
+int phaseRow(float phase) { return static_cast<int>(phase) + 7; }
+
+void drawPhaseSettings() {
+    openMenuScreen();
+    writeTexts({
+        {1, 1, kLongHeaderFirst},
+        {3, 30, " MENU MODIFICA FASI"},
+        {4, 29, " (Per questo men\x97 >f3<)"},
+        {6, 1, "               IMPOSTAZIONE ATTUALE:"},
+        {8, 1, "              Copia (analisi)"},
+        {9, 1, "              Copia alla rovescia (altra analisi)"},
+        {10, 1, "              Manca una lettera (sintesi facilitata)"},
+        {11, 1, "              Autodettato (sintesi)"},
+        {12, 1, "              BANCOMAT (sintesi2)"},
+        {15, 1, "       IL TASTO >ENTER< SPOSTA LA PRIMA FASE"},
+        {16, 1, "       LA BARRA SPAZIATRICE SPOSTA L' ULTIMA FASE"},
+        {18, 1, "       PREMERE >ESC< PER TORNARE AL MENU' INIZIALE"},
+    });
+    drawFrame(2, 9, 619, 199);
+    drawFrame(10, 33, 550, 100);
+}
+
+void writeMarkers() {
+    const ExerciseSettings& s = exerciseSettings;
+    for (int row = 7; row <= 12; ++row) writeAt(row, kMarkerColumn, std::string(11, ' '));
+    if (s.firstPhase == s.lastPhase) {
+        writeAt(phaseRow(s.firstPhase), kMarkerColumn, "unica fase>");
+    } else {
+        writeAt(phaseRow(s.firstPhase), kMarkerColumn, "prima>");
+        writeAt(phaseRow(s.lastPhase), kMarkerColumn, "ultima>");
+    }
+}
+
+void moveFirstPhase() {
+    ExerciseSettings& s = exerciseSettings;
+    s.firstPhase += 1;
+    if (s.firstPhase > 5) s.firstPhase = 1;
+    if (s.firstPhase > s.lastPhase) {
+        beepIfSoundOn();
+        s.lastPhase = s.firstPhase;
+    }
+}
+
+void moveLastPhase() {
+    ExerciseSettings& s = exerciseSettings;
+    s.lastPhase -= 1;
+    if (s.lastPhase < 1) s.lastPhase = 5;
+    if (s.lastPhase < s.firstPhase) {
+        beepIfSoundOn();
+        s.firstPhase = s.lastPhase;
+    }
+}
+
+}  // namespace
+
+void phaseSettingsScreen() {
+    if (entryGuardStops()) return;
+    drawPhaseSettings();
+    for (;;) {
+        writeMarkers();
+        sharedKeyWait();
+        if (restartMarkerSet()) break;
+        upperCaseKeyText();
+        const int code = keyCode();
+        if (code == 13) {
+            moveFirstPhase();
+        } else if (code == 32) {
+            moveLastPhase();
+        } else if (code == 27) {
+            writeAt(23, 10, "VA BENE? (S/N)");
+            const int answer = yesNoPrompt();
+            if (answer == 1) {
+                leaveScreen();
+                return;
+            }
+            if (answer == 0) break;
+            writeAt(23, 10, std::string(51, ' '));
+            beepIfSoundOn();
+            exerciseSettings.firstPhase = 1;
+            exerciseSettings.lastPhase = 5;
+        }
+    }
+    // A screen opened over this one has ended; the phases chosen so far stay.
+    leaveOnRestartMarker();
+}

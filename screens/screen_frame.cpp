@@ -1,0 +1,61 @@
+#include "screens/screen_frame.h"
+
+#include "core/display_profile.h"
+#include "core/state.h"
+#include "services/services.h"
+
+const std::string kLongHeaderFirst =
+    " TIRLO di Zanfrone - 1993 - Vers. 1.0 - Quinta parte (Parole e frasi)";
+const std::string kLongHeaderSecond =
+    " TIRLO di Zanfrone - 1993 - Vers. 1.0 - (Quinta parte: parole e frasi)";
+
+bool entryGuardStops() { return restartMarkerSet(); }
+
+void openMenuScreen() {
+    setMode(VideoMode::Menu);
+    clearScreen();
+}
+
+void writeAt(int row, int column, const std::string& text) {
+    locate(row, column);
+    printLine(text);
+}
+
+void writeTexts(std::initializer_list<ScreenText> texts) {
+    for (const ScreenText& t : texts) writeAt(t.row, t.column, t.text);
+}
+
+void drawFrame(int x1, int y1, int x2, int y2) {
+    // The CGA build draws them in drawColour, which is always 1 there; the
+    // two-colour mode shows both as white.
+    if (kProfile.menuFramesInDrawColour)
+        drawBox(x1, y1, x2, y2, cintToInt(exerciseSettings.drawColour));
+    else
+        drawBox(x1, y1, x2, y2);
+}
+
+int keyCode() {
+    if (runState.keyText.empty()) return -1;
+    return static_cast<unsigned char>(runState.keyText[0]);
+}
+
+void upperCaseKeyText() {
+    for (char& c : runState.keyText)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+void leaveScreen() {
+    runState.restartMarker = kDacapo;
+    if (runState.wordIndex > 1) runState.wordIndex -= 1;
+    setMode(VideoMode::Exercise);
+    clearScreen();
+}
+
+void leaveOnRestartMarker() {
+    // Only a screen that never switched to the exercise screen again can
+    // still be showing the menu mode; the exercise must not run on it.
+    if (currentMode() == VideoMode::Menu) {
+        setMode(VideoMode::Exercise);
+        clearScreen();
+    }
+}
