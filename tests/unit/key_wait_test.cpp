@@ -10,16 +10,6 @@
 
 namespace {
 
-bool cellShows(int row, int column, unsigned char c) {
-    const auto dots = glyphDots(c);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const bool lit = readPixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0;
-            if (lit != ((dots[y] & (0x80 >> x)) != 0)) return false;
-        }
-    return true;
-}
-
 class SharedKeyWait : public ::testing::Test {
 protected:
     void SetUp() override {

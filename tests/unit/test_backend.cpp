@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "services/backend.h"
+#include "services/services.h"
 
 namespace {
 
@@ -36,3 +37,14 @@ const bool installed = [] {
 ReplayBackend& unitTestBackend() { return testBackend(); }
 void setUnitTestInputPoint(std::function<void()> inputPoint) { inputPointHook() = std::move(inputPoint); }
 void resetUnitTestInputPoint() { inputPointHook() = noInputInUnitTests; }
+
+bool cellShows(int row, int column, unsigned char ch) {
+    const auto dots = glyphDots(ch);
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k) {
+            const bool lit = readPixel((column - 1) * 8 + k, (row - 1) * 8 + r) != 0;
+            const bool wanted = (dots[r] & (0x80 >> k)) != 0;
+            if (lit != wanted) return false;
+        }
+    return true;
+}

@@ -12,3 +12,7 @@ ReplayBackend& unitTestBackend();
 // A test may set it (and must put it back with resetUnitTestInputPoint).
 void setUnitTestInputPoint(std::function<void()> inputPoint);
 void resetUnitTestInputPoint();
+
+// Whether the text cell at (row, column) shows exactly the font's dots of
+// ch: a pixel other than 0 where a dot is lit, 0 elsewhere.
+bool cellShows(int row, int column, unsigned char ch);

@@ -12,19 +12,6 @@
 
 namespace {
 
-// Whether the cell shows exactly the font's dots of ch (pixel != 0 where a
-// dot is lit, 0 elsewhere).
-bool cellShows(int row, int column, unsigned char ch) {
-    const auto dots = glyphDots(ch);
-    for (int r = 0; r < 8; ++r)
-        for (int k = 0; k < 8; ++k) {
-            const bool lit = readPixel((column - 1) * 8 + k, (row - 1) * 8 + r) != 0;
-            const bool wanted = (dots[r] & (0x80 >> k)) != 0;
-            if (lit != wanted) return false;
-        }
-    return true;
-}
-
 bool cellBlank(int row, int column) { return cellShows(row, column, ' '); }
 
 bool rowBlank(int row, int columns) {
