@@ -72,5 +72,5 @@ void queueRandomValue(float value);
 void setRandomSeed(unsigned long long seed);
 
 // The file loadPicture reads instead of the one the program names (the
-// replay tool's --picture); empty for none.
+// replay tool's --picture). An empty path names no file and fails to load.
 void overridePicturePath(const std::string& path);

@@ -71,6 +71,7 @@ unsigned long long nextRandomBits() {
     return z ^ (z >> 31);
 }
 
+bool pictureOverridden = false;
 std::string pictureOverride;
 
 }  // namespace
@@ -123,11 +124,14 @@ bool keyPending() { return !typeAhead.empty(); }
 
 void setRandomSeed(unsigned long long seed) { randomState = seed; }
 void queueRandomValue(float value) { queuedRandomValues.push_back(value); }
-void overridePicturePath(const std::string& path) { pictureOverride = path; }
+void overridePicturePath(const std::string& path) {
+    pictureOverridden = true;
+    pictureOverride = path;
+}
 
 std::string resolvePicturePath(const std::string& file) {
     namespace fs = std::filesystem;
-    if (!pictureOverride.empty()) return pictureOverride;
+    if (pictureOverridden) return pictureOverride;
     std::error_code ec;
     if (fs::exists(file, ec) || fs::path(file).is_absolute()) return file;
     const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / file;

@@ -1,9 +1,13 @@
 // The screen services: modes, text placement, drawing and the picture file.
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "services/adapter.h"
 #include "services/backend.h"
@@ -306,13 +310,50 @@ int readPixel(int x, int y) {
     return screen.at(x, y);
 }
 
+namespace {
+
+// The bytes of a picture file, at most as many as a picture can hold (the
+// header and the whole screen memory) and one more, so that reading a
+// device or an endless file costs no more than reading a picture. Only a
+// regular file is a picture: opening does not wait for a pipe's writer.
+std::vector<unsigned char> readPictureFile(const std::string& path) {
+    if (path.empty()) pictureError("\"\"", "no file named");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        pictureError(path, err == ENOENT ? "file not found" : std::strerror(err));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        pictureError(path, folder ? "is a folder, not a picture file" : "not a regular file");
+    }
+    constexpr std::size_t kMostBytes = 7 + kScreenMemorySize + 1;
+    std::vector<unsigned char> bytes(kMostBytes);
+    std::size_t got = 0;
+    while (got < kMostBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + got, kMostBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            pictureError(path, std::strerror(err));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
 void loadPicture(const std::string& file) {
     serviceBoundary();
     const std::string path = resolvePicturePath(file);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) pictureError(path, "file not found");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = readPictureFile(path);
     if (bytes.size() < 7) pictureError(path, "too short for a picture header");
     if (bytes[0] != 0xFD) pictureError(path, "not a picture file (first byte is not 0xFD)");
     const long segment = bytes[1] | (bytes[2] << 8);
