@@ -2,7 +2,7 @@
 // build, fixed when the executable is built. Nothing is detected at run time.
 #pragma once
 
-#include <cmath>
+#include "services/services.h"
 
 #ifndef TIRLO_CGA
 #error "TIRLO_CGA must be defined as 0 (VGA build) or 1 (CGA build)"
@@ -14,7 +14,7 @@ struct ColourRule {
     float scale;
     float offset;
     int number(float drawColour) const {
-        return static_cast<int>(std::nearbyint(drawColour * scale + offset));
+        return cintToInt(drawColour * scale + offset);
     }
 };
 

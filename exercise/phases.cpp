@@ -99,7 +99,7 @@ void missingLetterPhase() {
         int gap;
         do {
             missingPosition = intPart(randomNumber() * static_cast<float>(n)) + 1;
-            gap = static_cast<int>(missingPosition);
+            gap = toInt(missingPosition);
         } while (gap == previous || saved[gap - 1] == ' ');
         previous = gap;
         expectedLetter = saved.substr(gap - 1, 1);

@@ -27,10 +27,18 @@ void pickColours() {
     }
 }
 
+// Rows of circle groups begin every 7 pixels from y = 135; from the 11th
+// row on a group lies wholly below the screen (its circles reach 6 pixels
+// up), so the groups after the 230th are not drawn at all. A score line
+// costs the same however many words have been done.
+constexpr int kGroupsThatCanShow = 11 * 21 - 1;
+
 void drawWordCircles() {
+    const float done = scoreTotals.wordsDone;
+    const int groups = done >= kGroupsThatCanShow ? kGroupsThatCanShow : toInt(done);
     float x = 0, y = 0;
-    for (float i = 1; i <= scoreTotals.wordsDone; ++i) {
-        if (intPart(i / 21) == i / 21) {
+    for (int i = 1; i <= groups; ++i) {
+        if (i % 21 == 0) {
             y += 7;
             x = 0;
         }

@@ -108,7 +108,7 @@ void drawMissingLetter() {
     if (letterLayout.letterCount < 1) return;
     layOutWord();
     letterLayout.slotColumn = 10 * missingPosition - 10;
-    const int position = static_cast<int>(missingPosition);
+    const int position = toInt(missingPosition);
     const unsigned char c =
         position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
     magnifyLetter(c, colourOf(kProfile.restoredLetter));

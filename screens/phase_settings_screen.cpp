@@ -8,13 +8,14 @@
 #include "core/state.h"
 #include "screens/screen_frame.h"
 #include "screens/screens.h"
+#include "services/services.h"
 
 namespace {
 
 constexpr int kMarkerColumn = 4;
 
 // The screen row of phase p is p + 7.
-int phaseRow(float phase) { return static_cast<int>(phase) + 7; }
+int phaseRow(float phase) { return toInt(phase) + 7; }
 
 void drawPhaseSettings() {
     openMenuScreen();

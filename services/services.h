@@ -18,7 +18,21 @@
 // nearest whole number with halves going to the even neighbour.
 inline float intPart(float x) { return std::floor(x); }
 inline float cint(float x) { return std::nearbyint(x); }
-inline int cintToInt(float x) { return static_cast<int>(std::nearbyint(x)); }
+
+// The one way a number becomes a whole number for a colour, a pixel
+// coordinate or an index: the fraction is cut off, anything beyond
+// +-kWholeNumberLimit stops there and NaN gives 0, so that no value a
+// setting can hold makes the conversion undefined or a sum of two of them
+// overflow.
+constexpr int kWholeNumberLimit = 1 << 24;
+inline int toInt(double x) {
+    if (!(x == x)) return 0;
+    if (x >= kWholeNumberLimit) return kWholeNumberLimit;
+    if (x <= -kWholeNumberLimit) return -kWholeNumberLimit;
+    return static_cast<int>(x);
+}
+// CINT as a whole number: the nearest, halves to even, through toInt.
+inline int cintToInt(float x) { return toInt(std::nearbyint(x)); }
 
 // ---------------------------------------------------------------------------
 // Screen

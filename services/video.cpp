@@ -45,9 +45,48 @@ void plot(int x, int y, std::uint8_t c) {
     screen.pixels[std::size_t(y) * screen.width + x] = c;
 }
 
-int pixelOf(float v) { return static_cast<int>(std::nearbyint(v)); }
+int pixelOf(float v) { return cintToInt(v); }
+
+// How far outside the screen a line's end may lie before the line is cut
+// to the screen first; nearer ends are walked as they are, pixel for pixel.
+constexpr int kLineMargin = 1024;
+
+bool farOutside(int x, int y) {
+    return x < -kLineMargin || y < -kLineMargin || x > screen.width + kLineMargin ||
+           y > screen.height + kLineMargin;
+}
+
+// Cuts the line to the screen widened by the margin (Liang-Barsky); false
+// when nothing of it is left.
+bool clipLine(int& x1, int& y1, int& x2, int& y2) {
+    const double xMin = -kLineMargin, yMin = -kLineMargin;
+    const double xMax = screen.width + kLineMargin, yMax = screen.height + kLineMargin;
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xMin, xMax - x1, y1 - yMin, yMax - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+    }
+    const int a = int(std::lround(x1 + t0 * dx)), b = int(std::lround(y1 + t0 * dy));
+    const int d = int(std::lround(x1 + t1 * dx)), e = int(std::lround(y1 + t1 * dy));
+    x1 = a, y1 = b, x2 = d, y2 = e;
+    return true;
+}
 
 void line(int x1, int y1, int x2, int y2, std::uint8_t c) {
+    if ((farOutside(x1, y1) || farOutside(x2, y2)) && !clipLine(x1, y1, x2, y2)) return;
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
@@ -283,7 +322,11 @@ void drawCircle(float x, float y, float radius, int colour) {
     serviceBoundary();
     const std::uint8_t c = storedColour(colour);
     const int cx = pixelOf(x), cy = pixelOf(y);
-    const double rx = std::fabs(static_cast<double>(radius));
+    // A circle wider than this cannot be told from its own clipped arcs on
+    // a 640-pixel screen; the limit keeps the walk short.
+    constexpr double kLargestRadius = 16384;
+    double rx = std::fabs(static_cast<double>(radius));
+    if (!(rx <= kLargestRadius)) rx = rx == rx ? kLargestRadius : 0;
     const double ry = rx * (screen.mode == VideoMode::Menu ? 5.0 / 12.0 : 5.0 / 6.0);
     if (rx < 0.5) {
         plot(cx, cy, c);
@@ -291,12 +334,12 @@ void drawCircle(float x, float y, float radius, int colour) {
         return;
     }
     // Walk the outline in small angle steps; neighbouring points join up.
-    const int steps = static_cast<int>(std::ceil(8 * rx)) * 4;
-    int px = cx + static_cast<int>(std::nearbyint(rx)), py = cy;
+    const int steps = toInt(std::ceil(8 * rx)) * 4;
+    int px = cx + toInt(std::nearbyint(rx)), py = cy;
     for (int i = 1; i <= steps; ++i) {
         const double a = 2 * M_PI * i / steps;
-        const int qx = cx + static_cast<int>(std::nearbyint(rx * std::cos(a)));
-        const int qy = cy - static_cast<int>(std::nearbyint(ry * std::sin(a)));
+        const int qx = cx + toInt(std::nearbyint(rx * std::cos(a)));
+        const int qy = cy - toInt(std::nearbyint(ry * std::sin(a)));
         line(px, py, qx, qy, c);
         px = qx;
         py = qy;
