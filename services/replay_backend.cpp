@@ -47,11 +47,19 @@ void ReplayBackend::emptyRead(bool) {
 }
 
 void ReplayBackend::playTone(float frequency, float ticks) {
-    sounds_.push_back("tone " + formatNumber(frequency) + " " + formatNumber(ticks));
+    logSound("tone " + formatNumber(frequency) + " " + formatNumber(ticks));
     if (ticks > 0) clock_ += ticks / kTicksPerSecond;
 }
 
-void ReplayBackend::beep() { sounds_.push_back("beep"); }
+void ReplayBackend::beep() { logSound("beep"); }
+
+void ReplayBackend::logSound(std::string sound) {
+    if (sounds_.size() == kSoundLogSize) {
+        sounds_.pop_front();
+        ++droppedSounds_;
+    }
+    sounds_.push_back(std::move(sound));
+}
 
 void ReplayBackend::programEnded() {
     std::fputs("ended\n", stdout);
@@ -62,8 +70,10 @@ void ReplayBackend::startWait(double seconds) {
     if (seconds > 0) waitUntil_ = clock_ + seconds;
 }
 
-std::vector<std::string> ReplayBackend::takeSounds() {
-    std::vector<std::string> taken;
-    taken.swap(sounds_);
+std::vector<std::string> ReplayBackend::takeSounds(std::size_t& dropped) {
+    std::vector<std::string> taken(sounds_.begin(), sounds_.end());
+    sounds_.clear();
+    dropped = droppedSounds_;
+    droppedSounds_ = 0;
     return taken;
 }

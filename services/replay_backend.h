@@ -2,6 +2,7 @@
 // script, sounds recorded instead of played. Nothing waits for real.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ public:
 
     // Lets `seconds` of virtual time pass before the next input point.
     void startWait(double seconds);
-    // The sounds since the last call, as "tone F T" and "beep" lines.
-    std::vector<std::string> takeSounds();
+    // The sounds since the last call, as "tone F T" and "beep" lines: the
+    // last kSoundLogSize of them, with the number of older ones dropped.
+    static constexpr std::size_t kSoundLogSize = 100000;
+    std::vector<std::string> takeSounds(std::size_t& dropped);
 
 private:
     void reachInputPoint();
@@ -33,7 +36,9 @@ private:
     double clock_;
     double waitUntil_;
     std::function<void()> inputPoint_;
-    std::vector<std::string> sounds_;
+    void logSound(std::string sound);
+    std::deque<std::string> sounds_;
+    std::size_t droppedSounds_ = 0;
 };
 
 // A single-precision number as the shortest decimal that reads back as the

@@ -2,6 +2,7 @@
 // and clock, driven by a script. See the README for the commands.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,9 @@
 #include "services/video.h"
 
 namespace {
+
+// The longest wait a script may ask for, and the clock's range: one day.
+constexpr double kLongestWait = 86400;
 
 std::istream* script = nullptr;
 int lineNumber = 0;
@@ -74,12 +78,38 @@ std::string keyOfName(const std::string& name) {
 
 // --- numbers and texts -------------------------------------------------------------
 
-float parseNumber(const std::string& text) {
+// A script's word as an error message shows it: control bytes as \xNN.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char b : text) {
+        if (b < 32) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
+// A finite decimal number and nothing else: no blank, no zero byte, no
+// "inf" or "nan", and nothing that would only be infinite in single
+// precision.
+double parseDecimal(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
-    const float v = std::strtof(begin, &end);
-    if (text.empty() || *end != '\0') scriptError("not a number: '" + text + "'");
+    const double v = std::strtod(begin, &end);
+    if (text.empty() || end != begin + text.size() || !std::isfinite(v))
+        scriptError("not a finite number: '" + printable(text) + "'");
     return v;
+}
+
+float parseNumber(const std::string& text) {
+    const double v = parseDecimal(text);
+    if (!std::isfinite(static_cast<float>(v)))
+        scriptError("not a finite single-precision number: '" + printable(text) + "'");
+    return static_cast<float>(v);
 }
 
 std::string quoteText(const std::string& bytes) {
@@ -206,10 +236,11 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-int parseCoordinate(const std::string& text) {
-    const float v = parseNumber(text);
-    if (v != static_cast<float>(static_cast<int>(v))) scriptError("not a whole number: " + text);
-    return static_cast<int>(v);
+// A whole number; one far outside the screen simply reads colour 0.
+double parseCoordinate(const std::string& text) {
+    const double v = parseDecimal(text);
+    if (v != std::floor(v)) scriptError("not a whole number: " + printable(text));
+    return v;
 }
 
 // Carries out script lines until one hands control back to the program.
@@ -237,18 +268,20 @@ void inputPoint() {
         }
         if (command == "wait") {
             if (args.size() != 1) scriptError("wait needs one number of seconds");
-            const float seconds = parseNumber(args[0]);
-            if (seconds < 0) scriptError("wait needs a number of seconds of at least 0");
+            const double seconds = parseDecimal(args[0]);
+            if (seconds < 0 || seconds > kLongestWait)
+                scriptError("wait takes 0 to 86400 seconds (one day): " + printable(args[0]));
             replay->startWait(seconds);
             return;
         }
         if (command == "screen" && args.empty()) {
             printScreen();
         } else if (command == "pixel" && args.size() == 2) {
-            const int x = parseCoordinate(args[0]), y = parseCoordinate(args[1]);
+            const double x = parseCoordinate(args[0]), y = parseCoordinate(args[1]);
             const FrameBuffer& fb = frameBuffer();
-            const int c = x >= 0 && y >= 0 && x < fb.width && y < fb.height ? fb.at(x, y) : 0;
-            std::printf("pixel %d %d %d\n", x, y, c);
+            const bool inside = x >= 0 && y >= 0 && x < fb.width && y < fb.height;
+            const int c = inside ? fb.at(static_cast<int>(x), static_cast<int>(y)) : 0;
+            std::printf("pixel %.0f %.0f %d\n", x, y, c);
         } else if (command == "mode" && args.empty()) {
             std::printf("mode %s\n", frameBuffer().mode == VideoMode::Menu ? "menu" : "exercise");
         } else if (command == "time" && args.empty()) {
@@ -266,8 +299,10 @@ void inputPoint() {
             }
             for (float v : values) queueRandomValue(v);
         } else if (command == "sounds" && args.empty()) {
-            const std::vector<std::string> sounds = replay->takeSounds();
+            std::size_t dropped = 0;
+            const std::vector<std::string> sounds = replay->takeSounds(dropped);
             std::printf("sounds %zu\n", sounds.size());
+            if (dropped > 0) std::printf("dropped %zu\n", dropped);
             for (const std::string& s : sounds) std::printf("%s\n", s.c_str());
         } else if (command == "shot" && !rest.empty()) {
             const FrameBuffer& fb = frameBuffer();
@@ -298,8 +333,10 @@ int main(int argc, char** argv) {
             overridePicturePath(argv[++i]);
         } else if (a == "--clock" && hasValue) {
             char* end = nullptr;
-            startClock = std::strtod(argv[++i], &end);
-            if (*end != '\0' || startClock < 0) usage(argv[0]);
+            const char* text = argv[++i];
+            startClock = std::strtod(text, &end);
+            if (*text == '\0' || *end != '\0' || !(startClock >= 0 && startClock < kLongestWait))
+                usage(argv[0]);
         } else if (a == "--seed" && hasValue) {
             char* end = nullptr;
             const unsigned long long seed = std::strtoull(argv[++i], &end, 10);
