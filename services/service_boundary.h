@@ -8,5 +8,6 @@
 void serviceBoundary();
 
 // Where loadPicture finds a file: the replay tool's override, else the
-// current directory, else the folder of the executable.
+// current directory, else the folder of the executable, else the data
+// folder of an installed program (../share/tirlo/ from the executable).
 std::string resolvePicturePath(const std::string& file);

@@ -134,8 +134,12 @@ std::string resolvePicturePath(const std::string& file) {
     if (pictureOverridden) return pictureOverride;
     std::error_code ec;
     if (fs::exists(file, ec) || fs::path(file).is_absolute()) return file;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / file;
-    if (!ec && fs::exists(beside, ec)) return beside.string();
+    const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return file;
+    // Beside the executable (a build folder), or where an installed
+    // program keeps its data: bin/../share/tirlo/.
+    for (const fs::path& candidate : {folder / file, folder / ".." / "share" / "tirlo" / file})
+        if (fs::exists(candidate, ec)) return candidate.lexically_normal().string();
     return file;
 }
 
