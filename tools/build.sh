@@ -5,6 +5,7 @@
 #   tools/build.sh run     build and start build/frvga
 #   tools/build.sh test    build (also with the address and undefined-behaviour
 #                          sanitizers) and run all tests
+#   tools/build.sh package build the Debian package build-package/tirlo_*.deb
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,12 @@ action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
+# The test command also checks the desktop entries and the metainfo; the
+# package needs the Debian tools that work out its dependencies and check it.
+case "$action" in
+  test) packages+=(desktop-file-utils appstream) ;;
+  package) packages+=(dpkg-dev file lintian) ;;
+esac
 
 install_missing() {
   local missing=()
@@ -37,18 +44,26 @@ build() {  # build DIR [cmake options...]
 case "$action" in
   run)
     install_missing
-    build build
+    build build -DCMAKE_BUILD_TYPE=Release
     exec ./build/frvga
     ;;
   test)
     install_missing
-    build build
+    build build -DCMAKE_BUILD_TYPE=Release
     build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build && ctest --output-on-failure -j "$jobs")
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
     ;;
+  package)
+    install_missing
+    build build-package -DCMAKE_BUILD_TYPE=Release -DTIRLO_TESTS=OFF
+    (cd build-package && cpack >/dev/null)
+    deb=$(ls build-package/tirlo_*.deb)
+    lintian --fail-on error "$deb"
+    echo "Package: $deb"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
