@@ -2,15 +2,22 @@
 #include "services/window_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "services/cp437.h"
+#include "services/icon.h"
 #include "services/video.h"
 
 namespace {
@@ -20,9 +27,134 @@ constexpr double kAmplitude = 0.15;         // of full scale: the speaker is no 
 constexpr double kLowestTone = 20.0;        // below and above this the voice is silent
 constexpr double kHighestTone = 20000.0;
 constexpr double kGainTime = 0.0005;        // seconds; softens the start and end of a tone
-constexpr double kAheadSeconds = 0.02;      // audio left when playTone returns
-constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-constexpr auto kShowInterval = std::chrono::milliseconds(16);
+// The program's clock counts a tone as over this long before its end, as
+// when playTone handed back with that much left to play.
+constexpr double kClockMargin = 0.02;
+// A tone wait hands back with this much still queued (at least three
+// device buffers), so that the next tone is queued long before the device
+// could run dry.
+constexpr double kDrainSeconds = 0.04;
+// While a frame waits to be shown, the program queues tones this far ahead
+// before the frame is presented, so that the queue outlasts the present.
+constexpr double kLeastLookahead = 0.15;
+constexpr double kMostLookahead = 0.5;
+constexpr double kPumpInterval = 0.001;
+constexpr int kLongestSleepMs = 1000;       // a waiting program wakes once a second
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+constexpr int kIconSize = 64;
+
+// ---------------------------------------------------------------------------
+// Signals: Ctrl+C in the terminal and a polite kill end the program as they
+// end any program, after the window and the sound device are let go.
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void noteSignal(int signal) { pendingSignal = signal; }
+
+void catchEndSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old;
+        // A signal ignored by whoever started us (a background job) stays so.
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action = {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: a wait ends at the signal
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+sigset_t endSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// ---------------------------------------------------------------------------
+// A window destroyed from outside: the display server reports an error for
+// every request on it still under way, and Xlib's own handler would end the
+// process with exit code 1 and an error text. The errors about our window
+// are taken as its end instead, as is the server's notice that it is gone.
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFunction previousXErrorHandler = nullptr;
+unsigned long watchedXWindow = 0;
+#endif
+volatile bool windowGone = false;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int onXError(Display* display, XErrorEvent* error) {
+    if (windowGone || (watchedXWindow != 0 && error->resourceid == watchedXWindow)) {
+        windowGone = true;
+        return 0;
+    }
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+#endif
+
+void watchWindowEnd(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // Xlib is already loaded by SDL; its handler is set through it.
+    using Setter = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+    const auto setHandler = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    if (setHandler == nullptr) return;
+    watchedXWindow = info.info.x11.window;
+    previousXErrorHandler = setHandler(onXError);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+    (void)window;
+#endif
+}
+
+bool isWindowEndEvent(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* msg = event.syswm.msg;
+    return msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
+           msg->msg.x11.event.type == DestroyNotify &&
+           msg->msg.x11.event.xdestroywindow.window == watchedXWindow;
+#else
+    (void)event;
+    return false;
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Standard error while the sound drivers are tried: the libraries behind
+// them print their own complaints about a machine without a sound card,
+// which are no message of the program's.
+
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// ---------------------------------------------------------------------------
+// Keys
 
 // The PC scan code of a key that arrives as a zero byte and its code, or 0.
 int pcScanCode(SDL_Scancode code, bool numLock) {
@@ -68,6 +200,9 @@ int pcScanCode(SDL_Scancode code, bool numLock) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The voice
+
 // The band-limited step correction of a square wave's edge at phase t for
 // a phase step of dt per sample (PolyBLEP), so high notes do not alias.
 double polyBlep(double t, double dt) {
@@ -81,6 +216,24 @@ double polyBlep(double t, double dt) {
     }
     return 0.0;
 }
+
+// One sample of the square wave at phase p in [0, 1): high in the first
+// half, low in the second, with both edges softened.
+double squareSample(double p, double dt) {
+    // The falling edge's phase runs half a period behind. Its sum must stay
+    // below 1 while the square is still high: phase + 0.5 can round up to
+    // exactly 1 (0.49999999999999994 + 0.5), and a wrapped phase of 0 would
+    // take that sample for the far side of the edge and double it.
+    const bool high = p < 0.5;
+    const double falling = high ? std::min(p + 0.5, std::nextafter(1.0, 0.0)) : p - 0.5;
+    const double value = (high ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(falling, dt);
+    // Both corrections stay within the square's swing; the bound holds even
+    // where their windows meet, near the top of the range.
+    return std::clamp(value, -1.0, 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// The picture
 
 // The largest 4:3 rectangle centred in an area.
 SDL_Rect pictureRect(int width, int height) {
@@ -97,12 +250,13 @@ SDL_Rect pictureRect(int width, int height) {
     return r;
 }
 
-// The whole factor that makes `size` reach at least `target`, kept within
-// the largest texture the renderer can hold.
-int wholeFactor(int size, int target, int maxTexture) {
-    int k = std::max(1, (target + size - 1) / size);
-    if (maxTexture > 0) k = std::max(1, std::min(k, maxTexture / size));
-    return k;
+// Blends two 0xRRGGBB colours, the second by weight/256.
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
+    const std::uint32_t w = std::uint32_t(weight);
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+    return rb | g;
 }
 
 }  // namespace
@@ -114,9 +268,17 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     const std::time_t t = std::time(nullptr);
     if (const std::tm* local = std::localtime(&t))
         startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
-    lastShow_ = start_;
     lastPump_ = start_;
 
+    // The end signals go to this thread alone: every thread the libraries
+    // start from here on keeps them blocked.
+    const sigset_t ends = endSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's own surface, filled here: no graphics library behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A window like any other: let the desktop compositor and screen saver
     // carry on while it waits for a child's key.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -133,41 +295,43 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
         const double fit = std::min(desktop.w * 0.9 / width, desktop.h * 0.85 / height);
         if (fit < 1.0) {
-            width = std::max(320, int(width * fit));
-            height = std::max(240, int(height * fit));
+            width = std::max(kMinimumWidth, int(width * fit));
+            height = std::max(kMinimumHeight, int(height * fit));
         }
+        if (desktop.refresh_rate > 0) refreshSeconds_ = 1.0 / desktop.refresh_rate;
     }
+    // Hidden until its icon and size limits are set, so that the desktop
+    // sees them from the start.
     window_ = SDL_CreateWindow("Tirlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         std::fprintf(stderr, "tirlo: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
         std::exit(1);
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-
-    // No vsync: presenting must never hold the program up for a display
-    // refresh, the shows are paced here.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    std::vector<std::uint8_t> icon = iconRgba(kIconSize);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+    SDL_ShowWindow(window_);
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         std::fprintf(stderr, "tirlo: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window_);
         SDL_Quit();
         std::exit(1);
     }
-    targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        maxTextureWidth_ = info.max_texture_width;
-        maxTextureHeight_ = info.max_texture_height;
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    watchWindowEnd(window_);
 
     SDL_StartTextInput();
     openAudio();
+
+    catchEndSignals();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    present();
 }
 
 WindowBackend::~WindowBackend() { shutdown(); }
@@ -175,15 +339,34 @@ WindowBackend::~WindowBackend() { shutdown(); }
 void WindowBackend::shutdown() {
     if (closed_) return;
     closed_ = true;
-    // A device whose thread hangs in the driver would hang the close too.
-    if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
-    audioDevice_ = 0;
-    destroyTextures();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    closeAudio();
+    if (windowGone) {
+        // The window and whatever the server held for it are gone already;
+        // talking to the server about them would only raise more errors.
+        return;
+    }
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
+}
+
+void WindowBackend::endIfAsked() {
+    if (pendingSignal != 0) endBySignal(pendingSignal);
+    if (windowGone) exitProcess(0);
+}
+
+void WindowBackend::endBySignal(int signal) {
+    std::fflush(stdout);
+    shutdown();
+    // Ended by the signal, as the shell and whoever else started us expect
+    // (exit status 128 + the signal's number).
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal);
+    _exit(128 + signal);
 }
 
 // ---------------------------------------------------------------------------
@@ -193,65 +376,80 @@ double WindowBackend::steadySeconds() const {
     return std::chrono::duration<double>(Clock::now() - start_).count();
 }
 
-double WindowBackend::now() { return startOfDay_ + steadySeconds(); }
+double WindowBackend::now() {
+    // Tones queued ahead count as played: the program's clock runs by their
+    // durations, wherever the device is.
+    double t = std::max(steadySeconds(), scheduledEnd_ - kClockMargin);
+    t = std::max(t, lastNow_);
+    lastNow_ = t;
+    return startOfDay_ + t;
+}
 
 // ---------------------------------------------------------------------------
 // Events and waiting
 
 void WindowBackend::poll() {
     // Called at every service call, so it looks at the clock only; events
-    // and the display are handled a few times a frame.
+    // are taken in a few times a millisecond at most.
+    endIfAsked();
     const Clock::time_point t = Clock::now();
-    if (t - lastPump_ >= kPumpInterval) {
+    if (std::chrono::duration<double>(t - lastPump_).count() >= kPumpInterval) {
         lastPump_ = t;
         pumpEvents();
     }
-    if (t - lastShow_ >= kShowInterval) showIfChanged();
+    presentIfDue();
 }
 
 void WindowBackend::waitForPress(double deadline) {
-    showIfChanged();
-    int milliseconds = 1000;
+    presentIfPending();
+    double seconds = kLongestSleepMs / 1000.0;
     if (deadline >= 0.0) {
-        const double left = deadline - now();
-        if (left <= 0.0) {
+        // The deadline is on the program's clock, which may run ahead of
+        // the wall clock by the tones queued; it is reached on the wall
+        // clock at the same number.
+        const double left = deadline - (startOfDay_ + steadySeconds());
+        if (left <= 0.0 || deadline <= now()) {
             pumpEvents();
             return;
         }
-        milliseconds = int(std::min(1000.0, std::ceil(left * 1000.0)));
+        seconds = std::min(seconds, left);
     }
-    waitForEvent(std::max(1, milliseconds));
-    showIfChanged();
+    waitForEvents(seconds);
+    presentIfPending();
 }
 
 void WindowBackend::emptyRead(bool repeated) {
     if (repeated) {
-        // The program polls the keyboard in a loop: let it sleep a little
-        // each time round so that it does not spin.
-        showIfChanged();
-        waitForEvent(10);
-        showIfChanged();
+        // The program polls the keyboard in a loop: it waits for a key, so
+        // it sleeps here until something happens.
+        presentIfPending();
+        waitForEvents(kLongestSleepMs / 1000.0);
+        presentIfPending();
     } else {
         lastPump_ = Clock::now();
         pumpEvents();
-        if (lastPump_ - lastShow_ >= kShowInterval) showIfChanged();
+        presentIfDue();
     }
 }
 
-void WindowBackend::screenChanged() { forceShow_ = true; }
+void WindowBackend::screenChanged() { wholeRepaint_ = true; }
 
 void WindowBackend::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    endIfAsked();
 }
 
-void WindowBackend::waitForEvent(int milliseconds) {
+void WindowBackend::waitForEvents(double seconds) {
+    const int milliseconds =
+        std::clamp(int(std::ceil(seconds * 1000.0)), 1, kLongestSleepMs);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds)) {
         handleEvent(event);
         pumpEvents();
     }
     lastPump_ = Clock::now();
+    endIfAsked();
 }
 
 void WindowBackend::handleEvent(const SDL_Event& event) {
@@ -259,10 +457,18 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
     case SDL_QUIT:
         exitProcess(0);
     case SDL_KEYDOWN:
+        showPointer(false);
         handleKeyDown(event.key);
         break;
     case SDL_TEXTINPUT:
+        showPointer(false);
         handleText(event.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.xrel != 0 || event.motion.yrel != 0) showPointer(true);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        showPointer(true);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -270,18 +476,14 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            forceShow_ = true;
+            wholeRepaint_ = true;
             break;
         default:
             break;
         }
         break;
-    case SDL_RENDER_DEVICE_RESET:
-        destroyTextures();
-        forceShow_ = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        forceShow_ = true;
+    case SDL_SYSWMEVENT:
+        if (isWindowEndEvent(event)) windowGone = true;
         break;
     default:
         break;
@@ -293,7 +495,8 @@ void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     const Uint16 mod = key.keysym.mod;
 
-    if ((mod & KMOD_CTRL) && sym == SDLK_c) exitProcess(0);
+    // Ctrl+C in the window is Ctrl+C in a terminal.
+    if ((mod & KMOD_CTRL) && sym == SDLK_c) endBySignal(SIGINT);
 
     if (sym == SDLK_RETURN || sym == SDLK_RETURN2 || sym == SDLK_KP_ENTER) {
         // Alt+Enter is the window's own.
@@ -336,134 +539,259 @@ void WindowBackend::handleText(const char* utf8) {
 void WindowBackend::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    forceShow_ = true;
+    // In full screen the pointer is out of the way until the mouse moves.
+    if (!full) showPointer(false);
+    wholeRepaint_ = true;
+}
+
+void WindowBackend::showPointer(bool shown) {
+    if (shown == pointerShown_) return;
+    pointerShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---------------------------------------------------------------------------
 // Display
 
-void WindowBackend::showIfChanged() {
-    if (forceShow_ || frameGeneration() != shownGeneration_) show();
+bool WindowBackend::framePending() const {
+    return wholeRepaint_ || frameGeneration() != shownGeneration_;
 }
 
-void WindowBackend::destroyTextures() {
-    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-    frame_ = nullptr;
-    scaled_ = nullptr;
-    frameWidth_ = frameHeight_ = 0;
-    scaledWidth_ = scaledHeight_ = 0;
+void WindowBackend::presentIfDue() {
+    if (!framePending()) return;
+    const double t = steadySeconds();
+    // At most once a display refresh, and a slow present leaves the
+    // program twice its own time to draw before the next one.
+    if (lastPresentStart_ >= 0.0 && t < lastPresentStart_ + refreshSeconds_) return;
+    if (lastPresentEnd_ >= 0.0 && t < lastPresentEnd_ + 2.0 * lastPresentCost_) return;
+    if (!presentSafeForAudio()) return;
+    present();
 }
 
-void WindowBackend::show() {
+void WindowBackend::presentIfPending() {
+    if (framePending()) present();
+}
+
+void WindowBackend::present() {
+    const double t0 = steadySeconds();
     shownGeneration_ = frameGeneration();
-    forceShow_ = false;
-    lastShow_ = Clock::now();
-    if (renderer_ == nullptr) return;
+    bool whole = wholeRepaint_;
+    wholeRepaint_ = false;
 
+    SDL_Surface* surface = closed_ ? nullptr : SDL_GetWindowSurface(window_);
+    if (surface != nullptr) {
+        if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) whole = true;
+        int top = 0;
+        int bottom = 0;
+        if (composeFrame(surface, whole, top, bottom)) {
+            if (whole) {
+                SDL_UpdateWindowSurface(window_);
+            } else {
+                const SDL_Rect rows{0, top, surface->w, bottom - top};
+                SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+            }
+        }
+    }
+    const double t1 = steadySeconds();
+    lastPresentStart_ = t0;
+    lastPresentEnd_ = t1;
+    lastPresentCost_ = t1 - t0;
+    slowPresent_ = std::max(lastPresentCost_, slowPresent_ * 0.9);
+}
+
+// Scales the frame into the surface. Only the rows of the window that show
+// frame rows changed since the last present are worked out again, unless
+// `whole`. Gives the window rows written, [top, bottom); false when there
+// is nothing to show.
+bool WindowBackend::composeFrame(SDL_Surface* target, bool whole, int& top, int& bottom) {
     const FrameBuffer& fb = frameBuffer();
     const int w = fb.width;
     const int h = fb.height;
-    const std::vector<std::uint32_t> rgb = frameToRgb();
-    if (w <= 0 || h <= 0 || rgb.size() < std::size_t(w) * std::size_t(h)) return;
+    std::vector<std::uint32_t> rgb = frameToRgb();
+    if (w <= 0 || h <= 0 || rgb.size() < std::size_t(w) * std::size_t(h)) return false;
+    const int sw = target->w;
+    const int sh = target->h;
+    if (sw <= 0 || sh <= 0) return false;
 
-    if (frame_ == nullptr || frameWidth_ != w || frameHeight_ != h) {
-        if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                   SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (frame_ == nullptr) return;
-        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-        frameWidth_ = w;
-        frameHeight_ = h;
+    if (whole || w != shownWidth_ || h != shownHeight_ || sw != surfaceWidth_ ||
+        sh != surfaceHeight_) {
+        whole = true;
+        surfaceWidth_ = sw;
+        surfaceHeight_ = sh;
+        shownWidth_ = w;
+        shownHeight_ = h;
+        // Both modes fill the same 4:3 picture. The frame is first blown up
+        // by whole factors, every pixel the same number of texels, and only
+        // then filtered down to the picture, so that no row or column ends
+        // up thicker than its neighbours. The two steps are done at once:
+        // each window pixel is filtered from the two texels around its
+        // centre, and a texel is its frame pixel.
+        const SDL_Rect picture = pictureRect(sw, sh);
+        pictureX_ = picture.x;
+        pictureY_ = picture.y;
+        pictureW_ = picture.w;
+        pictureH_ = picture.h;
+        const auto taps = [](int out, int size) {
+            std::vector<Tap> result(std::size_t(std::max(out, 0)));
+            if (out <= 0) return result;
+            const int factor = std::max(1, (out + size - 1) / size);
+            const int texels = size * factor;
+            for (int i = 0; i < out; ++i) {
+                double u = (i + 0.5) * texels / out - 0.5;
+                u = std::clamp(u, 0.0, double(texels - 1));
+                const int t0 = int(std::floor(u));
+                const int t1 = std::min(t0 + 1, texels - 1);
+                int weight = int(std::lround((u - t0) * 256.0));
+                int first = t0 / factor;
+                int second = t1 / factor;
+                if (weight >= 256) {
+                    first = second;
+                    weight = 0;
+                }
+                if (weight == 0 || first == second) {
+                    second = first;
+                    weight = 0;
+                }
+                result[std::size_t(i)] = Tap{first, second, weight};
+            }
+            return result;
+        };
+        columnTaps_ = taps(pictureW_, w);
+        rowTaps_ = taps(pictureH_, h);
+        rowCache_.assign(std::size_t(h) * std::size_t(std::max(pictureW_, 0)), 0);
+        shownRgb_.clear();
     }
-    SDL_UpdateTexture(frame_, nullptr, rgb.data(), w * int(sizeof(std::uint32_t)));
 
-    // Both modes fill the same 4:3 picture. The frame is first blown up by
-    // whole factors, every pixel the same number of texels, and only then
-    // filtered down to the picture, so that no row or column ends up
-    // thicker than its neighbours.
-    int outWidth = 0;
-    int outHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-    const SDL_Rect picture = pictureRect(outWidth, outHeight);
-    const int kx = wholeFactor(w, picture.w, maxTextureWidth_);
-    const int ky = wholeFactor(h, picture.h, maxTextureHeight_);
-
-    if (scaled_ == nullptr || scaledWidth_ != w * kx || scaledHeight_ != h * ky) {
-        if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-        scaled_ = SDL_CreateTexture(
-            renderer_, SDL_PIXELFORMAT_RGB888,
-            targetsSupported_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, w * kx,
-            h * ky);
-        scaledWidth_ = scaled_ != nullptr ? w * kx : 0;
-        scaledHeight_ = scaled_ != nullptr ? h * ky : 0;
-        if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    }
-
-    SDL_Texture* source = frame_;
-    if (scaled_ != nullptr && targetsSupported_) {
-        if (SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            source = scaled_;
-        }
-    } else if (scaled_ != nullptr) {
-        const int sw = w * kx;
-        scaledPixels_.resize(std::size_t(sw) * std::size_t(h * ky));
+    // The frame rows that changed.
+    int firstRow = 0;
+    int lastRow = h - 1;
+    if (!whole && shownRgb_.size() == rgb.size()) {
+        firstRow = h;
+        lastRow = -1;
         for (int y = 0; y < h; ++y) {
-            std::uint32_t* row = &scaledPixels_[std::size_t(y) * ky * sw];
-            for (int x = 0; x < w; ++x)
-                std::fill_n(row + x * kx, kx, rgb[std::size_t(y) * w + x]);
-            for (int r = 1; r < ky; ++r) std::copy_n(row, sw, row + std::size_t(r) * sw);
+            const std::uint32_t* a = &rgb[std::size_t(y) * w];
+            const std::uint32_t* b = &shownRgb_[std::size_t(y) * w];
+            if (!std::equal(a, a + w, b)) {
+                firstRow = std::min(firstRow, y);
+                lastRow = y;
+            }
         }
-        SDL_UpdateTexture(scaled_, nullptr, scaledPixels_.data(),
-                          sw * int(sizeof(std::uint32_t)));
-        source = scaled_;
+        if (lastRow < 0) return false;
     }
 
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &picture);
-    SDL_RenderPresent(renderer_);
+    // The frame rows scaled across.
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const std::uint32_t* src = &rgb[std::size_t(y) * w];
+        std::uint32_t* dst = &rowCache_[std::size_t(y) * pictureW_];
+        for (int x = 0; x < pictureW_; ++x) {
+            const Tap& c = columnTaps_[std::size_t(x)];
+            dst[x] = c.weight == 0 ? src[c.first] : blend(src[c.first], src[c.second], c.weight);
+        }
+    }
+
+    // The window rows that show them.
+    int outFirst = 0;
+    int outLast = pictureH_ - 1;
+    if (!whole) {
+        outFirst = pictureH_;
+        outLast = -1;
+        for (int i = 0; i < pictureH_; ++i) {
+            const Tap& r = rowTaps_[std::size_t(i)];
+            if ((r.first >= firstRow && r.first <= lastRow) ||
+                (r.second >= firstRow && r.second <= lastRow)) {
+                outFirst = std::min(outFirst, i);
+                outLast = i;
+            }
+        }
+        if (outLast < 0) return false;
+    }
+
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!direct) composed_.resize(std::size_t(sw) * std::size_t(sh));
+    const bool locked = SDL_MUSTLOCK(target);
+    if (locked && SDL_LockSurface(target) != 0) return false;
+    const auto rowOf = [&](int y) -> std::uint32_t* {
+        if (direct)
+            return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                    std::size_t(y) * target->pitch);
+        return &composed_[std::size_t(y) * sw];
+    };
+    const std::uint32_t opaque = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+
+    if (whole) {
+        for (int y = 0; y < sh; ++y) std::fill_n(rowOf(y), sw, opaque);
+    }
+    for (int i = outFirst; i <= outLast; ++i) {
+        const Tap& r = rowTaps_[std::size_t(i)];
+        const std::uint32_t* a = &rowCache_[std::size_t(r.first) * pictureW_];
+        const std::uint32_t* b = &rowCache_[std::size_t(r.second) * pictureW_];
+        std::uint32_t* out = rowOf(pictureY_ + i) + pictureX_;
+        if (r.weight == 0) {
+            for (int x = 0; x < pictureW_; ++x) out[x] = a[x] | opaque;
+        } else {
+            for (int x = 0; x < pictureW_; ++x) out[x] = blend(a[x], b[x], r.weight) | opaque;
+        }
+    }
+    top = whole ? 0 : pictureY_ + outFirst;
+    bottom = whole ? sh : pictureY_ + outLast + 1;
+    if (!direct) {
+        SDL_ConvertPixels(sw, bottom - top, SDL_PIXELFORMAT_RGB888, &composed_[std::size_t(top) * sw],
+                          sw * 4, target->format->format,
+                          static_cast<std::uint8_t*>(target->pixels) + std::size_t(top) * target->pitch,
+                          target->pitch);
+    }
+    if (locked) SDL_UnlockSurface(target);
+    shownRgb_ = std::move(rgb);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
 // Sound
 
 void WindowBackend::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        goSilent("tirlo: no sound device; running silent", 0.0);
-        return;
-    }
-    SDL_AudioSpec want;
-    SDL_zero(want);
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = &WindowBackend::audioCallback;
-    want.userdata = this;
     SDL_AudioSpec have;
     SDL_zero(have);
-    audioDevice_ = SDL_OpenAudioDevice(
-        nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want;
+            SDL_zero(want);
+            want.freq = 48000;
+            want.format = AUDIO_F32SYS;
+            want.channels = 1;
+            want.samples = 512;
+            want.callback = &WindowBackend::audioCallback;
+            want.userdata = this;
+            audioDevice_ = SDL_OpenAudioDevice(
+                nullptr, 0, &want, &have,
+                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        }
+    }
     if (audioDevice_ == 0) {
+        // Nothing to play on: no driver threads left running for nothing.
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         goSilent("tirlo: no sound device; running silent", 0.0);
         return;
     }
-    sampleRate_ = have.freq > 0 ? have.freq : want.freq;
-    // The next tone must be queued before the device asks for it, so
-    // playTone returns while a little more than one buffer is left.
-    aheadSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kAheadSeconds),
-                                           2 * std::int64_t(have.samples));
+    sampleRate_ = have.freq > 0 ? have.freq : 48000;
+    deviceSamples_ = have.samples > 0 ? have.samples : 512;
+    drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds),
+                                           3 * std::int64_t(deviceSamples_));
     gainStep_ = 1.0 - std::exp(-1.0 / (sampleRate_ * kGainTime));
     SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void WindowBackend::closeAudio() {
+    // A device whose thread hangs in the driver would hang the close too.
+    if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
 }
 
 void WindowBackend::goSilent(const char* message, double queuedSeconds) {
     if (!silent_) std::fprintf(stderr, "%s\n", message);
     silent_ = true;
-    silentEnd_ = steadySeconds() + queuedSeconds;
+    scheduledEnd_ = std::max(scheduledEnd_, steadySeconds() + queuedSeconds);
 }
 
 void WindowBackend::audioCallback(void* self, std::uint8_t* stream, int length) {
@@ -472,10 +800,24 @@ void WindowBackend::audioCallback(void* self, std::uint8_t* stream, int length) 
 }
 
 void WindowBackend::fillAudio(float* out, int count) {
+    std::lock_guard<std::mutex> lock(audioLock_);
     ++callbacks_;
+    // A new run of tones shorter than this buffer waits for the next one:
+    // the program is queueing the rest of the run this very moment, and the
+    // buffer would otherwise go silent between its first tone and the next.
+    bool hold = false;
+    if (!runPlaying_ && !tones_.empty()) {
+        if (queuedSamples_ < count && !runHeld_) {
+            runHeld_ = true;
+            hold = true;
+        } else {
+            runPlaying_ = true;
+            runHeld_ = false;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         double target = 0.0;
-        if (!tones_.empty()) {
+        if (!hold && !tones_.empty()) {
             Tone& tone = tones_.front();
             if (tone.frequency > 0.0) {
                 voiceFrequency_ = tone.frequency;
@@ -483,6 +825,7 @@ void WindowBackend::fillAudio(float* out, int count) {
             }
             --queuedSamples_;
             if (--tone.samples <= 0) tones_.pop_front();
+            if (tones_.empty()) runPlaying_ = false;
         }
         gain_ += (target - gain_) * gainStep_;
         // After a tone the voice rings on at its pitch while the gain dies
@@ -494,24 +837,17 @@ void WindowBackend::fillAudio(float* out, int count) {
             continue;
         }
         const double dt = voiceFrequency_ / sampleRate_;
-        double value = phase_ < 0.5 ? 1.0 : -1.0;
-        value += polyBlep(phase_, dt);
-        double half = phase_ + 0.5;
-        if (half >= 1.0) half -= 1.0;
-        value -= polyBlep(half, dt);
-        out[i] = static_cast<float>(kAmplitude * gain_ * value);
-        phase_ += dt;
-        phase_ -= std::floor(phase_);
+        out[i] = static_cast<float>(kAmplitude * gain_ * squareSample(voicePhase_, dt));
+        voicePhase_ += dt;
+        voicePhase_ -= std::floor(voicePhase_);
     }
 }
 
 void WindowBackend::queueTone(double frequency, double seconds) {
     if (!(seconds > 0.0)) seconds = 0.0;
     if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
-    if (silent_) {
-        silentEnd_ = std::max(silentEnd_, steadySeconds()) + seconds;
-        return;
-    }
+    scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
+    if (silent_) return;
     // Whole samples, with the fraction carried to the next tone so that a
     // run of tones never drifts from its total length.
     const double exact = seconds * sampleRate_ + sampleRemainder_;
@@ -519,56 +855,88 @@ void WindowBackend::queueTone(double frequency, double seconds) {
     sampleRemainder_ = exact - whole;
     const std::int64_t samples = static_cast<std::int64_t>(whole);
     if (samples <= 0) return;
-    SDL_LockAudioDevice(audioDevice_);
+    std::lock_guard<std::mutex> lock(audioLock_);
     if (!tones_.empty() && tones_.back().frequency == frequency)
         tones_.back().samples += samples;
     else
         tones_.push_back(Tone{frequency, samples});
     queuedSamples_ += samples;
-    SDL_UnlockAudioDevice(audioDevice_);
 }
 
-void WindowBackend::waitForAudio() {
+std::int64_t WindowBackend::queuedSamples() {
+    std::lock_guard<std::mutex> lock(audioLock_);
+    return queuedSamples_;
+}
+
+double WindowBackend::queuedSeconds() {
+    if (silent_) return std::max(0.0, scheduledEnd_ - steadySeconds());
+    return double(queuedSamples()) / sampleRate_;
+}
+
+std::int64_t WindowBackend::lookaheadSamples() const {
+    const double seconds = std::clamp(double(drainSamples_) / sampleRate_ + 3.0 * slowPresent_,
+                                      kLeastLookahead, kMostLookahead);
+    return std::llround(seconds * sampleRate_);
+}
+
+bool WindowBackend::presentSafeForAudio() {
+    if (silent_ || audioDevice_ == 0) return true;
+    // Between two tones a present may only come when the queue outlasts it.
+    const std::int64_t queued = queuedSamples();
+    return queued == 0 || queued >= lookaheadSamples();
+}
+
+// After a tone is queued: hands back while the queue is short enough for
+// the next tone to follow, and shows a pending frame only once the queue
+// holds enough to outlast the present. So a tone never waits for a frame,
+// and the frame drawn before a run of tones is shown as the run starts.
+void WindowBackend::toneWait() {
     std::uint64_t lastCallbacks = 0;
     Clock::time_point lastProgress = Clock::now();
     for (;;) {
-        int milliseconds;
+        endIfAsked();
         if (silent_) {
-            const double left = silentEnd_ - kAheadSeconds - steadySeconds();
-            if (left <= 0.0) break;
-            milliseconds = int(std::ceil(left * 1000.0));
-        } else {
-            SDL_LockAudioDevice(audioDevice_);
-            const std::int64_t queued = queuedSamples_;
-            const std::uint64_t callbacks = callbacks_;
-            SDL_UnlockAudioDevice(audioDevice_);
-            if (queued <= aheadSamples_) break;
-            const Clock::time_point t = Clock::now();
-            if (callbacks != lastCallbacks) {
-                lastCallbacks = callbacks;
-                lastProgress = t;
-            } else if (t - lastProgress > std::chrono::seconds(1)) {
-                // The device has stopped asking for audio: go on by the
-                // clock rather than wait for ever.
-                audioStalled_ = true;
-                goSilent("tirlo: the sound device stopped; running silent",
-                         double(queued) / sampleRate_);
-                continue;
-            }
-            milliseconds = int(std::ceil(double(queued - aheadSamples_) * 1000.0 / sampleRate_));
+            presentIfPending();
+            const double left = scheduledEnd_ - kDrainSeconds - steadySeconds();
+            if (left <= 0.0) return;
+            waitForEvents(left);
+            continue;
         }
-        showIfChanged();
-        waitForEvent(std::clamp(milliseconds, 1, 50));
+        std::int64_t queued;
+        std::uint64_t callbacks;
+        {
+            std::lock_guard<std::mutex> lock(audioLock_);
+            queued = queuedSamples_;
+            callbacks = callbacks_;
+        }
+        if (framePending()) {
+            if (queued < lookaheadSamples()) return;  // the program queues on
+            present();
+            continue;
+        }
+        if (queued <= drainSamples_) return;
+        const Clock::time_point t = Clock::now();
+        if (callbacks != lastCallbacks) {
+            lastCallbacks = callbacks;
+            lastProgress = t;
+        } else if (t - lastProgress > std::chrono::seconds(1)) {
+            // The device has stopped asking for audio: go on by the clock
+            // rather than wait for ever.
+            audioStalled_ = true;
+            goSilent("tirlo: the sound device stopped; running silent",
+                     double(queued) / sampleRate_);
+            continue;
+        }
+        waitForEvents(std::min(0.05, double(queued - drainSamples_) / sampleRate_));
     }
-    showIfChanged();
 }
 
 void WindowBackend::playTone(float frequency, float ticks) {
     queueTone(frequency, double(ticks) / kTicksPerSecond);
-    waitForAudio();
+    toneWait();
 }
 
 void WindowBackend::beep() {
     queueTone(800.0, 0.25);
-    waitForAudio();
+    toneWait();
 }

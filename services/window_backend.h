@@ -2,6 +2,10 @@
 // buffer at the 4:3 picture of a PC monitor, the keyboard as the PC reports
 // it, a square-wave voice for the tones and the clock.
 //
+// The picture is scaled here, on the processor, into the window's own
+// surface: the frame is blown up by whole factors and then filtered down to
+// the picture, so no graphics library is needed for a 320 x 200 screen.
+//
 // Nothing of SDL shows in this header, so that the entry point and the rest
 // of the services need no SDL include path.
 #pragma once
@@ -9,13 +13,13 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "services/backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_KeyboardEvent;
 union SDL_Event;
 
@@ -42,22 +46,37 @@ private:
 
     // Events
     void pumpEvents();
-    void waitForEvent(int milliseconds);
+    // Sleeps until an event arrives or `seconds` have passed, then handles
+    // every event that is there. A repaint the events ask for is done at once.
+    void waitForEvents(double seconds);
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleText(const char* utf8);
     void toggleFullscreen();
+    void showPointer(bool shown);
+    void endIfAsked();
+    [[noreturn]] void endBySignal(int signal);
 
     // Display
-    void showIfChanged();
-    void show();
-    void destroyTextures();
+    bool framePending() const;
+    // A present while the program draws: at most once a display refresh,
+    // and never while a run of tones has too little queued to outlast it.
+    void presentIfDue();
+    // A present when the program starts to wait.
+    void presentIfPending();
+    void present();
+    bool composeFrame(SDL_Surface* target, bool whole, int& top, int& bottom);
 
     // Sound
     void openAudio();
+    void closeAudio();
     void goSilent(const char* message, double queuedSeconds);
     void queueTone(double frequency, double seconds);
-    void waitForAudio();
+    void toneWait();
+    double queuedSeconds();
+    std::int64_t queuedSamples();
+    std::int64_t lookaheadSamples() const;
+    bool presentSafeForAudio();
     static void audioCallback(void* self, std::uint8_t* stream, int length);
     void fillAudio(float* out, int count);
 
@@ -66,29 +85,43 @@ private:
     // Clock
     Clock::time_point start_;
     double startOfDay_ = 0.0;
+    double lastNow_ = 0.0;
 
     // Window
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    bool targetsSupported_ = false;
-    int maxTextureWidth_ = 0;
-    int maxTextureHeight_ = 0;
-    SDL_Texture* frame_ = nullptr;  // the frame buffer, one texel a pixel
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
-    SDL_Texture* scaled_ = nullptr;  // the frame blown up by whole factors
-    int scaledWidth_ = 0;
-    int scaledHeight_ = 0;
-    std::vector<std::uint32_t> scaledPixels_;  // when render targets are missing
-    std::uint64_t shownGeneration_ = ~std::uint64_t(0);
-    bool forceShow_ = true;
-    Clock::time_point lastShow_;
-    Clock::time_point lastPump_;
+    double refreshSeconds_ = 1.0 / 60.0;
     bool closed_ = false;
+    bool pointerShown_ = true;
+    Clock::time_point lastPump_;
 
-    // Sound. Everything from tones_ to gain_ belongs to the audio thread
-    // while the device runs; the main thread touches it only under the
-    // device lock.
+    // Picture. The frame as shown last (0xRRGGBB), the picture's place in
+    // the window, and the scaling tables that map window pixels to frame
+    // pixels: for each column and row the two frame pixels it is filtered
+    // from and the second one's weight out of 256.
+    std::vector<std::uint32_t> shownRgb_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    std::uint64_t shownGeneration_ = ~std::uint64_t(0);
+    bool wholeRepaint_ = true;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    struct Tap {
+        int first;
+        int second;
+        int weight;
+    };
+    std::vector<Tap> columnTaps_;
+    std::vector<Tap> rowTaps_;
+    int pictureX_ = 0, pictureY_ = 0, pictureW_ = 0, pictureH_ = 0;
+    std::vector<std::uint32_t> rowCache_;   // frame rows scaled across, one per frame row
+    std::vector<std::uint32_t> composed_;   // for a window surface of another pixel format
+    double lastPresentStart_ = -1.0;
+    double lastPresentEnd_ = -1.0;
+    double lastPresentCost_ = 0.0;
+    double slowPresent_ = 0.0;  // the slowest recent present, fading
+
+    // Sound. The tone queue is shared with the audio thread under
+    // audioLock_; everything from voicePhase_ on belongs to the audio thread.
     struct Tone {
         double frequency;  // 0 for silence
         std::int64_t samples;
@@ -96,15 +129,21 @@ private:
     std::uint32_t audioDevice_ = 0;
     bool audioStalled_ = false;
     bool silent_ = false;
-    double silentEnd_ = 0.0;  // steadySeconds() at which the silent voice ends
     int sampleRate_ = 48000;
-    std::int64_t aheadSamples_ = 960;  // playTone returns with this much left
+    int deviceSamples_ = 512;
+    std::int64_t drainSamples_ = 2048;  // a tone wait returns with this much left
     double sampleRemainder_ = 0.0;
     double gainStep_ = 0.0;
+    double scheduledEnd_ = 0.0;  // steadySeconds() at which the tones asked for end
+
+    std::mutex audioLock_;
     std::deque<Tone> tones_;
     std::int64_t queuedSamples_ = 0;
     std::uint64_t callbacks_ = 0;
-    double phase_ = 0.0;
+    bool runPlaying_ = false;  // the voice is in a run of tones
+    bool runHeld_ = false;     // a new run has waited one device buffer
+
+    double voicePhase_ = 0.0;
     double voiceFrequency_ = 0.0;
     double gain_ = 0.0;
 };
