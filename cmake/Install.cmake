@@ -32,6 +32,17 @@ endfunction()
 tirlo_gzip(${PROJECT_SOURCE_DIR}/assets/desktop/changelog ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${TIRLO_DOCDIR})
 
+# The icon in the sizes of the hicolor theme and as SVG, drawn at build time
+# by the program's own icon drawing.
+add_executable(make_icons tools/icon/make_icons.cpp)
+target_link_libraries(make_icons PRIVATE tirlo_vga)
+set(TIRLO_ICONS ${PROJECT_BINARY_DIR}/icons)
+add_custom_command(OUTPUT ${TIRLO_ICONS}/scalable/apps/${TIRLO_APP_ID}.svg
+  COMMAND make_icons ${TIRLO_ICONS}
+  DEPENDS make_icons VERBATIM)
+list(APPEND TIRLO_GZIPPED ${TIRLO_ICONS}/scalable/apps/${TIRLO_APP_ID}.svg)
+install(DIRECTORY ${TIRLO_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
 # Man pages, English and Italian, one per program from one text each.
 foreach(build VGA CGA)
   string(TOLOWER "fr${build}" PROGRAM)
@@ -59,6 +70,7 @@ foreach(build VGA CGA)
   install(FILES ${PROJECT_BINARY_DIR}/man/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 endforeach()
+# Everything that is made for installing, made by the normal build.
 add_custom_target(tirlo_install_files ALL DEPENDS ${TIRLO_GZIPPED})
 
 # The Debian package.

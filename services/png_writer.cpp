@@ -61,27 +61,23 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
     return z;
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
+// One PNG of 8-bit samples: colour type 2 (RGB) or 6 (RGBA), the rows of
+// `samples` already laid out pixel after pixel.
+bool writeImage(const std::string& path, int width, int height, int colourType,
+                int channels, const std::uint8_t* samples) {
     buildCrcTable();
+    const std::size_t rowBytes = std::size_t(channels) * std::size_t(width);
     std::vector<std::uint8_t> raw;
-    raw.reserve(std::size_t(height) * (1 + 3 * std::size_t(width)));
+    raw.reserve(std::size_t(height) * (1 + rowBytes));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // no filter
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[std::size_t(y) * width + x];
-            raw.push_back(std::uint8_t(p >> 16));
-            raw.push_back(std::uint8_t(p >> 8));
-            raw.push_back(std::uint8_t(p));
-        }
+        raw.insert(raw.end(), samples + std::size_t(y) * rowBytes, samples + (std::size_t(y) + 1) * rowBytes);
     }
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     put32(header, static_cast<std::uint32_t>(width));
     put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+    header.insert(header.end(), {8, std::uint8_t(colourType), 0, 0, 0});
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
@@ -89,4 +85,20 @@ bool writePng(const std::string& path, int width, int height,
     if (!f) return false;
     const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& pixels) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (std::uint32_t p : pixels) rgb.insert(rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+    return writeImage(path, width, height, 2, 3, rgb.data());
+}
+
+bool writePngRgba(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() < std::size_t(width) * std::size_t(height) * 4) return false;
+    return writeImage(path, width, height, 6, 4, rgba.data());
 }

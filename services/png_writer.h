@@ -1,4 +1,4 @@
-// A small PNG writer for screenshots of the frame buffer.
+// A small PNG writer for screenshots of the frame buffer and the icons.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +9,8 @@
 // file cannot be written.
 bool writePng(const std::string& path, int width, int height,
               const std::vector<std::uint32_t>& pixels);
+
+// Writes an 8-bit RGBA PNG; four bytes a pixel, row by row. False when the
+// file cannot be written or there are too few bytes.
+bool writePngRgba(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& rgba);
