@@ -1,0 +1,278 @@
+// The browser backend.
+#include "services/browser/browser_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "services/cp437.h"
+#include "services/video.h"
+
+// The page's side, in page_library.js.
+extern "C" {
+void tirlo_page_start(int cga);
+int tirlo_take_key();
+// These three hand the page back to the browser until they end.
+void tirlo_wait_for_key(double milliseconds);  // a key, or the time when not negative
+void tirlo_sleep(double milliseconds);
+void tirlo_pause();
+void tirlo_show(const std::uint32_t* rgb, int width, int height);
+double tirlo_audio_time();
+double tirlo_audio_rate();
+void tirlo_tone(double frequency, double ticks, int isBeep, double startFrame, double frames);
+double tirlo_seed();
+void tirlo_ended();
+}
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kLowestTone = 20.0;   // below and above this the voice is silent
+constexpr double kHighestTone = 20000.0;
+// The program's clock counts a tone as over this long before its end, as
+// when playTone handed back with that much left to play.
+constexpr double kClockMargin = 0.02;
+// A tone wait hands back with this much still scheduled, so that the next
+// tone is scheduled long before the audio clock gets there.
+constexpr double kDrainSeconds = 0.04;
+// A run of tones starts this far ahead of the audio clock: the page's
+// audio runs on its own thread, a little ahead of what the clock says.
+constexpr double kRunLead = 0.05;
+// A tone is scheduled at the end of the one before it only while that end
+// is at least this far ahead of the audio clock; else a new run starts.
+constexpr double kLeastAhead = 0.01;
+// An audio clock that stands still this long is given up for the steady one.
+constexpr double kStalledAudio = 0.5;
+// The longest step of a tone wait, so that the page stays responsive.
+constexpr double kLongestToneStep = 0.05;
+// The program's own work is broken up this often, so that the page shows
+// the picture and takes keys during long drawings.
+constexpr double kLongestStretch = 0.05;
+constexpr double kShowInterval = 1.0 / 60.0;
+
+// How the page hands keys over (page.js).
+constexpr int kControlKey = 0x200000;   // + a control byte: Enter, Esc, Backspace, Tab
+constexpr int kExtendedKey = 0x300000;  // + a PC scan code
+
+}  // namespace
+
+BrowserBackend::BrowserBackend() {
+    const std::time_t t = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&t))
+        startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
+    const double seed = tirlo_seed();
+    if (seed >= 0) setRandomSeed(static_cast<unsigned long long>(seed));
+    tirlo_page_start(TIRLO_CGA);
+    lastYield_ = steadySeconds();
+}
+
+// ---------------------------------------------------------------------------
+// Clock
+
+double BrowserBackend::steadySeconds() const {
+    static const double start = emscripten_get_now();
+    return (emscripten_get_now() - start) / 1000.0;
+}
+
+double BrowserBackend::now() {
+    // Tones count as played from the moment they are scheduled: the
+    // program's clock runs by their durations, wherever the audio is.
+    double t = std::max(steadySeconds(), scheduledEnd_ - kClockMargin);
+    t = std::max(t, lastNow_);
+    lastNow_ = t;
+    return startOfDay_ + t;
+}
+
+// ---------------------------------------------------------------------------
+// Keys and waiting
+
+bool BrowserBackend::takeKeys() {
+    bool pressed = false;
+    for (int key; (key = tirlo_take_key()) != 0;) {
+        if (key >= kExtendedKey) {
+            pressKey(extendedKey(key - kExtendedKey));
+        } else if (key >= kControlKey) {
+            pressKey(std::string(1, static_cast<char>(key - kControlKey)));
+        } else {
+            // A character typed, composed with any dead key before it.
+            // Control characters, and the code page's symbols in 1-31 and
+            // 127, would read as control keys, so they are no keys; nor is
+            // a character the code page lacks.
+            const int byte = unicodeToCp437(static_cast<char32_t>(key));
+            if (byte < 32 || byte == 127) continue;
+            pressKey(std::string(1, static_cast<char>(byte)));
+        }
+        pressed = true;
+    }
+    return pressed;
+}
+
+void BrowserBackend::poll() {
+    // Called at every service call: a look at the page's key queue, a
+    // picture at most once a display refresh, and a break now and then in
+    // a long stretch of work.
+    takeKeys();
+    showIfDue();
+    if (steadySeconds() - lastYield_ >= kLongestStretch) {
+        if (framePending()) show();
+        tirlo_pause();
+        lastYield_ = steadySeconds();
+        takeKeys();
+    }
+}
+
+void BrowserBackend::waitForPress(double deadline) {
+    if (takeKeys()) return;
+    if (framePending()) show();
+    double milliseconds = -1.0;
+    if (deadline >= 0.0) {
+        // The deadline is on the program's clock, which may run ahead of
+        // the steady clock by the tones scheduled; it is reached on the
+        // steady clock at the same number.
+        const double left = deadline - (startOfDay_ + steadySeconds());
+        if (left <= 0.0 || deadline <= now()) return;
+        milliseconds = std::ceil(left * 1000.0);
+    }
+    tirlo_wait_for_key(milliseconds);
+    lastYield_ = steadySeconds();
+    takeKeys();
+}
+
+void BrowserBackend::emptyRead(bool repeated) {
+    if (takeKeys()) return;
+    if (!repeated) {
+        showIfDue();
+        return;
+    }
+    // The program polls the keyboard in a loop with nothing in between:
+    // only a key can change what it finds, so the page sleeps until one
+    // comes, with no timer running.
+    if (framePending()) show();
+    tirlo_wait_for_key(-1.0);
+    lastYield_ = steadySeconds();
+    takeKeys();
+}
+
+void BrowserBackend::programEnded() {
+    show();
+    ended_ = true;
+    tirlo_ended();
+}
+
+void BrowserBackend::shutdown() {
+    if (ended_) return;
+    show();
+    ended_ = true;
+    tirlo_ended();
+}
+
+// ---------------------------------------------------------------------------
+// Display
+
+bool BrowserBackend::framePending() const {
+    return wholeRepaint_ || frameGeneration() != shownGeneration_;
+}
+
+void BrowserBackend::screenChanged() { wholeRepaint_ = true; }
+
+void BrowserBackend::showIfDue() {
+    if (!framePending()) return;
+    if (lastShow_ >= 0.0 && steadySeconds() < lastShow_ + kShowInterval) return;
+    show();
+}
+
+void BrowserBackend::show() {
+    shownGeneration_ = frameGeneration();
+    wholeRepaint_ = false;
+    lastShow_ = steadySeconds();
+    const FrameBuffer& fb = frameBuffer();
+    const std::vector<std::uint32_t> rgb = frameToRgb();
+    if (fb.width <= 0 || fb.height <= 0 ||
+        rgb.size() < std::size_t(fb.width) * std::size_t(fb.height))
+        return;
+    tirlo_show(rgb.data(), fb.width, fb.height);
+}
+
+// ---------------------------------------------------------------------------
+// Sound
+
+void BrowserBackend::queueTone(double frequency, double seconds, bool isBeep, float ticks) {
+    if (!(seconds > 0.0)) seconds = 0.0;
+    if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
+    scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
+
+    const double audio = tirlo_audio_time();
+    if (audio < 0.0) {
+        // No audio yet (nobody has touched the page) or none at all: the
+        // tone keeps its time in silence.
+        audioRun_ = false;
+        tirlo_tone(frequency, ticks, isBeep, -1.0, 0.0);
+        return;
+    }
+    const double rate = tirlo_audio_rate();
+    if (!audioRun_ || cursorFrame_ < (audio + kLeastAhead) * rate) {
+        // A new run of tones: the one before it, if any, has been played.
+        cursorFrame_ = std::ceil((audio + kRunLead) * rate);
+        frameRemainder_ = 0.0;
+        audioRun_ = true;
+    }
+    // Whole frames, with the fraction carried to the next tone so that a
+    // run of tones never drifts from its total length.
+    const double exact = seconds * rate + frameRemainder_;
+    const double whole = std::floor(exact);
+    frameRemainder_ = exact - whole;
+    tirlo_tone(frequency, ticks, isBeep, cursorFrame_, whole);
+    cursorFrame_ += whole;
+}
+
+double BrowserBackend::audioSecondsAhead() {
+    const double audio = tirlo_audio_time();
+    if (audio < 0.0) return -1.0;
+    return cursorFrame_ / tirlo_audio_rate() - audio;
+}
+
+// Hands back once the tone has been played, but for the last few
+// hundredths of a second, so that the next one follows without a gap.
+void BrowserBackend::toneWait() {
+    double lastAudio = -1.0;
+    double lastProgress = steadySeconds();
+    for (;;) {
+        takeKeys();
+        double left;
+        const double audio = audioRun_ ? tirlo_audio_time() : -1.0;
+        if (audio >= 0.0) {
+            const double t = steadySeconds();
+            if (audio != lastAudio) {
+                lastAudio = audio;
+                lastProgress = t;
+            } else if (t - lastProgress > kStalledAudio) {
+                // The audio clock has stopped (the browser has put the
+                // audio to sleep): go on by the steady clock.
+                audioRun_ = false;
+                continue;
+            }
+            left = audioSecondsAhead() - kDrainSeconds;
+        } else {
+            left = scheduledEnd_ - kDrainSeconds - steadySeconds();
+        }
+        if (left <= 0.0) break;
+        // The picture drawn before a tone is shown as it plays.
+        if (framePending()) show();
+        tirlo_sleep(std::ceil(std::min(left, kLongestToneStep) * 1000.0));
+        lastYield_ = steadySeconds();
+    }
+}
+
+void BrowserBackend::playTone(float frequency, float ticks) {
+    queueTone(frequency, double(ticks) / kTicksPerSecond, false, ticks);
+    toneWait();
+}
+
+void BrowserBackend::beep() {
+    queueTone(800.0, 0.25, true, static_cast<float>(0.25 * kTicksPerSecond));
+    toneWait();
+}

@@ -1,0 +1,10 @@
+// The entry point of the browser pages: the program on the page's canvas.
+#include "services/backend.h"
+#include "services/browser/browser_backend.h"
+#include "services/services.h"
+
+int main() {
+    BrowserBackend page;
+    installBackend(&page);
+    runProgram();
+}

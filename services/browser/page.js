@@ -1,0 +1,536 @@
+// The page around the program: the canvas that shows the frame buffer, the
+// keys and the function-key bar, the system keyboard of a touch device and
+// the sound. The program reaches it through page_library.js; nothing here
+// runs while the program waits, unless the page is resized or a key comes.
+var TirloPage = (function () {
+  'use strict';
+
+  // How a key travels to the program (see browser_backend.cpp): a
+  // character typed is its code point, a key that types a control byte is
+  // KEY_CONTROL + the byte, an extended key KEY_EXTENDED + its scan code.
+  var KEY_CONTROL = 0x200000;
+  var KEY_EXTENDED = 0x300000;
+  var MOST_QUEUED_KEYS = 64;  // far more than the program's type-ahead holds
+  var MOST_LOGGED_TONES = 20000;
+
+  // The voice: the same square wave as the window's, fairly quiet, with
+  // its start and end softened over half a millisecond.
+  var AMPLITUDE = 0.15;
+  var GAIN_TIME = 0.0005;
+
+  // The PC scan codes of the keys that arrive as a zero byte and a code,
+  // by the name the browser gives the key. The keypad with Num Lock off
+  // names its keys as the arrows and the rest; with it on it types digits.
+  var SCAN_CODES = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F11: 133, F12: 134,
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
+    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83
+  };
+  // F11 and F12 reach the program as keys, but the browser keeps its full
+  // screen and its tools on them.
+  var BROWSER_KEEPS = { F11: true, F12: true };
+
+  var FUNCTION_KEYS = [
+    [1, 'Info'], [2, 'Menu'], [3, 'Fasi'], [4, 'Dischi'], [5, 'Parole'],
+    [6, 'Punti'], [7, 'Suoni'], [8, 'Melodia'], [9, 'Colore'], [10, 'Fine']
+  ];
+
+  var page = {
+    build: 'vga',
+    keys: [],
+    // What the program does: 'running', 'key' (waits for a key), 'timed'
+    // (waits for a key or the end of a time), 'tone' (waits for a tone to
+    // be played), 'ended'.
+    activity: 'running',
+    keyWaits: 0,
+    ended: false,
+    wake: null,
+    wakeTimer: null,
+    waiters: [],
+    tones: [],
+    tonesLogged: 0
+  };
+
+  var screenBox = null;
+  var canvas = null;
+  var context = null;
+  var typing = null;
+  var frameCanvas = null;
+  var frameContext = null;
+  var frameImage = null;
+  var scaledCanvas = null;
+  var scaledContext = null;
+  var scaledFresh = false;
+  var picture = { x: 0, y: 0, w: 0, h: 0 };
+
+  // --- keys ------------------------------------------------------------------
+
+  function queueKey(key) {
+    if (page.ended) return;
+    if (page.keys.length < MOST_QUEUED_KEYS) page.keys.push(key);
+    wakeProgram();
+  }
+
+  function queueText(text) {
+    // One key a character: a composed à è é ì ò ù is one character.
+    for (var i = 0; i < text.length; ) {
+      var code = text.codePointAt(i);
+      i += code > 0xFFFF ? 2 : 1;
+      queueKey(code);
+    }
+  }
+
+  function singleCharacter(text) {
+    return typeof text === 'string' && text.length > 0 &&
+      text.length === (text.codePointAt(0) > 0xFFFF ? 2 : 1);
+  }
+
+  function onKeyDown(event) {
+    startAudio();
+    // A key that an input method is still composing comes as text when
+    // the composition ends.
+    if (event.isComposing || event.keyCode === 229) return;
+    var key = event.key;
+    if (key === 'Enter' && event.altKey) {
+      // Alt+Enter is the page's own, as it is the window's.
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    // A dead key alone is no key; the character it composes comes with the
+    // next key.
+    if (key === 'Dead' || key === 'Unidentified' || key === 'Process') return;
+    var control = -1;
+    if (key === 'Enter') control = 13;
+    else if (key === 'Escape') control = 27;
+    else if (key === 'Backspace') control = 8;
+    else if (key === 'Tab') {
+      // Shift+Tab is the PC's back tab.
+      event.preventDefault();
+      queueKey(event.shiftKey ? KEY_EXTENDED + 15 : KEY_CONTROL + 9);
+      return;
+    }
+    if (control >= 0) {
+      event.preventDefault();
+      queueKey(KEY_CONTROL + control);
+      return;
+    }
+    if (Object.prototype.hasOwnProperty.call(SCAN_CODES, key)) {
+      if (!BROWSER_KEEPS[key]) event.preventDefault();
+      queueKey(KEY_EXTENDED + SCAN_CODES[key]);
+      return;
+    }
+    // The browser's own shortcuts stay its own; AltGr, which some systems
+    // report as Ctrl+Alt, types characters.
+    var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if ((event.ctrlKey && !altGraph && !event.altKey) || event.metaKey) return;
+    if (singleCharacter(key)) {
+      // Taken here: nothing goes on to the text field or scrolls the page.
+      event.preventDefault();
+      queueText(key);
+    }
+  }
+
+  // The text field behind the picture: on a touch device a tap on the
+  // picture focuses it and the system keyboard comes up. What it types
+  // arrives here as input events instead of key events.
+  function onBeforeInput(event) {
+    var type = event.inputType || '';
+    if (type === 'insertText' || type === 'insertReplacementText') {
+      if (event.data) queueText(event.data);
+    } else if (type === 'deleteContentBackward') {
+      queueKey(KEY_CONTROL + 8);
+    } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+      queueKey(KEY_CONTROL + 13);
+    } else {
+      return;  // a composition: its text comes at its end
+    }
+    startAudio();
+    event.preventDefault();
+    clearTyping();
+  }
+
+  function onCompositionEnd(event) {
+    if (event.data) queueText(event.data);
+    clearTyping();
+  }
+
+  function clearTyping() {
+    // Left with a blank, so that a backspace on the system keyboard has
+    // something to take away and reports itself.
+    if (typing && typing.value !== ' ') typing.value = ' ';
+  }
+
+  function onPictureTap() {
+    startAudio();
+    if (typing && document.activeElement !== typing) {
+      typing.focus({ preventScroll: true });
+      clearTyping();
+    }
+  }
+
+  function pressFunctionKey(n) {
+    startAudio();
+    queueKey(KEY_EXTENDED + 58 + n);
+  }
+
+  // --- the program's waits ----------------------------------------------------
+
+  // A key, or the end of a timed wait, takes the program up again; just
+  // after the event that brought it, so that the keys of one input event
+  // all arrive together.
+  function wakeProgram() {
+    if (!page.wake) return;
+    var wake = page.wake;
+    page.wake = null;
+    if (page.wakeTimer !== null) clearTimeout(page.wakeTimer);
+    page.wakeTimer = null;
+    page.activity = 'running';
+    Promise.resolve().then(wake);
+  }
+
+  // The program waits for a key, for at most `milliseconds` when that is
+  // not negative. `wake` takes it up again.
+  page.waitForKey = function (milliseconds, wake) {
+    page.wake = wake;
+    if (milliseconds >= 0) {
+      page.activity = 'timed';
+      page.wakeTimer = setTimeout(function () { page.wakeTimer = null; wakeProgram(); },
+                                  Math.max(0, milliseconds));
+    } else {
+      page.activity = 'key';
+      page.keyWaits += 1;
+      settleWaiters();
+    }
+  };
+
+  // The program waits for a tone to be played: keys do not end it.
+  page.sleep = function (milliseconds, wake) {
+    page.activity = 'tone';
+    setTimeout(function () { page.activity = 'running'; wake(); }, Math.max(0, milliseconds));
+  };
+
+  // A short break in a long stretch of work, so that the page can show
+  // the picture and take keys.
+  var channel = null;
+  page.pause = function (wake) {
+    if (!channel) {
+      channel = new MessageChannel();
+      channel.port1.onmessage = function () {
+        var w = channel.pending;
+        channel.pending = null;
+        if (w) w();
+      };
+    }
+    channel.pending = wake;
+    channel.port2.postMessage(0);
+  };
+
+  page.takeKey = function () { return page.keys.length ? page.keys.shift() : 0; };
+
+  page.end = function () {
+    page.ended = true;
+    page.activity = 'ended';
+    page.keys = [];
+    document.body.classList.add('ended');
+    settleWaiters();
+  };
+
+  function settleWaiters() {
+    var still = [];
+    page.waiters.forEach(function (w) {
+      if (page.ended || (page.activity === 'key' && page.keyWaits > w.after)) w.resolve(page.ended ? -1 : page.keyWaits);
+      else still.push(w);
+    });
+    page.waiters = still;
+  }
+
+  // --- the picture -----------------------------------------------------------
+
+  // The largest 4:3 rectangle centred in an area, as the window has it.
+  function pictureRect(width, height) {
+    var r = {};
+    if (width * 3 >= height * 4) {
+      r.h = height;
+      r.w = Math.floor(height * 4 / 3);
+    } else {
+      r.w = width;
+      r.h = Math.floor(width * 3 / 4);
+    }
+    r.x = Math.floor((width - r.w) / 2);
+    r.y = Math.floor((height - r.h) / 2);
+    return r;
+  }
+
+  page.show = function (pointer, width, height) {
+    if (!frameCanvas || frameCanvas.width !== width || frameCanvas.height !== height) {
+      frameCanvas = frameCanvas || document.createElement('canvas');
+      frameCanvas.width = width;
+      frameCanvas.height = height;
+      frameContext = frameCanvas.getContext('2d', { alpha: false });
+      frameImage = frameContext.createImageData(width, height);
+    }
+    var source = HEAPU32.subarray(pointer >> 2, (pointer >> 2) + width * height);
+    var out = frameImage.data;
+    for (var i = 0, j = 0; i < source.length; i += 1, j += 4) {
+      var v = source[i];
+      out[j] = (v >>> 16) & 255;
+      out[j + 1] = (v >>> 8) & 255;
+      out[j + 2] = v & 255;
+      out[j + 3] = 255;
+    }
+    frameContext.putImageData(frameImage, 0, 0);
+    scaledFresh = false;
+    compose();
+  };
+
+  // Both modes fill the same 4:3 picture. The frame is first blown up by
+  // whole factors, every pixel the same number of texels, and only then
+  // filtered down to the picture, so that no row or column ends up thicker
+  // than its neighbours. Black around it.
+  function compose() {
+    if (!canvas) return;
+    var ratio = window.devicePixelRatio || 1;
+    var box = screenBox.getBoundingClientRect();
+    var cw = Math.max(1, Math.round(box.width * ratio));
+    var ch = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width !== cw || canvas.height !== ch) {
+      canvas.width = cw;
+      canvas.height = ch;
+      context = canvas.getContext('2d', { alpha: false });
+    }
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, cw, ch);
+    if (!frameCanvas) return;
+    picture = pictureRect(cw, ch);
+    var w = frameCanvas.width;
+    var h = frameCanvas.height;
+    var kx = Math.max(1, Math.ceil(picture.w / w));
+    var ky = Math.max(1, Math.ceil(picture.h / h));
+    if (!scaledCanvas) scaledCanvas = document.createElement('canvas');
+    if (scaledCanvas.width !== w * kx || scaledCanvas.height !== h * ky) {
+      scaledCanvas.width = w * kx;
+      scaledCanvas.height = h * ky;
+      scaledContext = scaledCanvas.getContext('2d', { alpha: false });
+      scaledFresh = false;
+    }
+    if (!scaledFresh) {
+      scaledContext.imageSmoothingEnabled = false;
+      scaledContext.drawImage(frameCanvas, 0, 0, w * kx, h * ky);
+      scaledFresh = true;
+    }
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(scaledCanvas, picture.x, picture.y, picture.w, picture.h);
+  }
+
+  function toggleFullscreen() {
+    var d = document;
+    if (d.fullscreenElement || d.webkitFullscreenElement) {
+      (d.exitFullscreen || d.webkitExitFullscreen).call(d);
+    } else {
+      var e = d.documentElement;
+      var request = e.requestFullscreen || e.webkitRequestFullscreen;
+      if (request) {
+        var done = request.call(e);
+        if (done && done.catch) done.catch(function () {});
+      }
+    }
+  }
+
+  // --- sound -----------------------------------------------------------------
+
+  var audio = { context: null, voice: null, gain: null, idleTimer: null, end: 0 };
+
+  // Browsers let a page sound only after the person has done something on
+  // it: the first key or tap starts the audio. Until it runs, tones keep
+  // their timing in silence.
+  function startAudio() {
+    if (!audio.context) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio.context = new Context({ latencyHint: 'interactive' });
+      } catch (e) {
+        return;
+      }
+    }
+    if (audio.context.state === 'suspended') {
+      var resumed = audio.context.resume();
+      if (resumed && resumed.catch) resumed.catch(function () {});
+    }
+  }
+
+  // Seconds on the audio clock, or -1 while no audio runs.
+  page.audioTime = function () {
+    return audio.context && audio.context.state === 'running' ? audio.context.currentTime : -1;
+  };
+  page.audioRate = function () { return audio.context ? audio.context.sampleRate : 48000; };
+
+  // A tone the program asked for. It sounds from audio frame `start` for
+  // `frames` frames; a start below 0 is a tone timed in silence.
+  page.tone = function (frequency, ticks, isBeep, start, frames) {
+    if (page.tones.length < MOST_LOGGED_TONES) {
+      page.tones.push({ frequency: frequency, ticks: ticks, beep: !!isBeep,
+                        start: start, frames: frames });
+    }
+    page.tonesLogged += 1;
+    if (start < 0 || frames <= 0 || !audio.context) return;
+    var c = audio.context;
+    var rate = c.sampleRate;
+    // Each change lands on its frame: half a frame early, as a change takes
+    // effect at the first frame not before its time.
+    var t0 = (start - 0.5) / rate;
+    var t1 = (start + frames - 0.5) / rate;
+    if (!audio.voice) {
+      audio.gain = c.createGain();
+      audio.gain.gain.value = 0;
+      audio.voice = c.createOscillator();
+      audio.voice.type = 'square';
+      audio.voice.frequency.value = frequency > 0 ? frequency : 440;
+      audio.voice.connect(audio.gain);
+      audio.gain.connect(c.destination);
+      audio.voice.start();
+    }
+    var gain = audio.gain.gain;
+    gain.cancelScheduledValues(t0);
+    audio.voice.frequency.cancelScheduledValues(t0);
+    // After a tone the voice rings on at its pitch while its gain dies
+    // away; a new pitch carries the phase on, so neither clicks.
+    if (frequency > 0) {
+      audio.voice.frequency.setValueAtTime(frequency, t0);
+      gain.setTargetAtTime(AMPLITUDE, t0, GAIN_TIME);
+    } else {
+      gain.setTargetAtTime(0, t0, GAIN_TIME);
+    }
+    gain.setTargetAtTime(0, t1, GAIN_TIME);
+    audio.end = t1;
+    // A voice left with nothing to play is taken down, so that the audio
+    // graph is idle while the program waits for a key.
+    if (audio.idleTimer !== null) clearTimeout(audio.idleTimer);
+    audio.idleTimer = setTimeout(stopVoice, Math.max(0, (t1 - c.currentTime) * 1000) + 250);
+  };
+
+  function stopVoice() {
+    audio.idleTimer = null;
+    if (!audio.voice) return;
+    if (audio.context.currentTime < audio.end + 0.1) {
+      audio.idleTimer = setTimeout(stopVoice, 250);
+      return;
+    }
+    audio.voice.stop();
+    audio.voice.disconnect();
+    audio.gain.disconnect();
+    audio.voice = null;
+    audio.gain = null;
+  }
+
+  // --- start -----------------------------------------------------------------
+
+  // The seed of the random numbers: the page's `seed` parameter (a whole
+  // number), else one from the clock.
+  page.seed = function () {
+    var m = /[?&#]seed=(\d{1,15})(?:$|[&#])/.exec(location.search + location.hash);
+    if (m) return Number(m[1]);
+    return Math.floor(Date.now() * 1000 + Math.random() * 1000) % 9007199254740991;
+  };
+
+  function buildBar(bar) {
+    FUNCTION_KEYS.forEach(function (entry) {
+      var n = entry[0];
+      if (n === 9 && page.build === 'cga') return;  // the CGA build has no drawing colour
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'fkey';
+      button.id = 'f' + n;
+      button.tabIndex = -1;
+      button.innerHTML = '<span class="name">F' + n + '</span><span class="label">' +
+        entry[1] + '</span>';
+      button.setAttribute('aria-label', 'F' + n + ' ' + entry[1]);
+      // The button must not take the focus from the text field, or the
+      // system keyboard of a tablet would go away.
+      button.addEventListener('mousedown', function (e) { e.preventDefault(); });
+      button.addEventListener('click', function () { pressFunctionKey(n); });
+      bar.appendChild(button);
+    });
+    var full = document.getElementById('fullscreen');
+    if (full) {
+      bar.appendChild(full);
+      full.tabIndex = -1;
+      full.addEventListener('mousedown', function (e) { e.preventDefault(); });
+      full.addEventListener('click', function () { startAudio(); toggleFullscreen(); });
+    }
+  }
+
+  page.start = function (cga) {
+    page.build = cga ? 'cga' : 'vga';
+    document.body.classList.add(page.build);
+    document.title = cga ? 'Tirlo (CGA)' : 'Tirlo';
+    screenBox = document.getElementById('screen');
+    canvas = document.getElementById('picture');
+    typing = document.getElementById('typing');
+    context = canvas.getContext('2d', { alpha: false });
+    buildBar(document.getElementById('bar'));
+
+    window.addEventListener('keydown', onKeyDown);
+    canvas.addEventListener('pointerdown', function () { startAudio(); });
+    canvas.addEventListener('click', onPictureTap);
+    typing.addEventListener('beforeinput', onBeforeInput);
+    typing.addEventListener('compositionend', onCompositionEnd);
+    typing.addEventListener('input', function (e) { if (!e.isComposing) clearTyping(); });
+    document.addEventListener('touchend', function () { startAudio(); }, { passive: true });
+
+    // Only a change of size draws the picture again.
+    if (window.ResizeObserver) new ResizeObserver(function () { compose(); }).observe(screenBox);
+    else window.addEventListener('resize', compose);
+    compose();
+  };
+
+  // --- for the page's tests ------------------------------------------------------
+  // What the program does and what the page shows, read from outside.
+
+  window.tirlo = {
+    build: function () { return page.build; },
+    state: function () {
+      return {
+        activity: page.activity,
+        keyWaits: page.keyWaits,
+        ended: page.ended,
+        audio: audio.context ? audio.context.state : 'none',
+        voice: !!audio.voice,
+        keysQueued: page.keys.length
+      };
+    },
+    // Resolves with the number of key waits once the program waits for a
+    // key for the (after + 1)th time or later; -1 when it has ended.
+    nextKeyWait: function (after) {
+      return new Promise(function (resolve) {
+        page.waiters.push({ after: after, resolve: resolve });
+        settleWaiters();
+      });
+    },
+    // The frame as the page last drew it, unscaled: RGB bytes, base64.
+    frame: function () {
+      if (!frameCanvas) return null;
+      var w = frameCanvas.width;
+      var h = frameCanvas.height;
+      var rgba = frameContext.getImageData(0, 0, w, h).data;
+      var bytes = '';
+      for (var i = 0; i < rgba.length; i += 4) {
+        bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      }
+      return { width: w, height: h, rgb: btoa(bytes) };
+    },
+    // Where the picture lies on the canvas, in canvas pixels.
+    picture: function () {
+      return { x: picture.x, y: picture.y, w: picture.w, h: picture.h,
+               canvasWidth: canvas.width, canvasHeight: canvas.height };
+    },
+    tones: function () { return page.tones.slice(); },
+    tonesLogged: function () { return page.tonesLogged; },
+    clearTones: function () { page.tones = []; }
+  };
+
+  return page;
+})();
