@@ -1,0 +1,53 @@
+# Shared by the window tests: a virtual X display of our own, the program
+# started on it, and waits on conditions with generous limits for slow
+# machines. Sourced; expects $work (a scratch folder) to exist.
+
+# start_display: starts Xvfb on a free display number and exports DISPLAY.
+start_display() {
+    command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)"; exit 1; }
+    command -v xdotool >/dev/null || { echo "xdotool is missing (Debian package xdotool)"; exit 1; }
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local number=""
+    for _ in $(seq 300); do
+        read -r -t 0.1 number <&"$display_fd" && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+    done
+    [ -n "$number" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=":$number"
+}
+
+stop_display() {
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
+
+# wait_for_exit PID SECONDS: the process's exit status, or 124 when it is
+# still running after that long.
+wait_for_exit() {
+    local pid=$1 limit=$2
+    for _ in $(seq $((limit * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        return 124
+    fi
+    wait "$pid"
+}
+
+# poll_until SECONDS COMMAND...: runs the command every tenth of a second
+# until it succeeds; fails after SECONDS.
+poll_until() {
+    local limit=$1
+    shift
+    for _ in $(seq $((limit * 10))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}

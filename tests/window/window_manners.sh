@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The VGA window build's manners under a virtual X display: the smallest
+# size it asks for, its icon, the pointer hidden while keys are typed and in
+# full screen and shown again when the mouse moves, a repaint on resize, a
+# clean end when the window is destroyed from outside, the exit statuses of
+# Ctrl+C and SIGTERM, and one line alone on standard error without a sound
+# device, with no sound thread left behind.
+#
+#   window_manners.sh FRVGA WINDOW_PROBE
+# FRVGA is empty when the window build is off: the test is skipped.
+set -uo pipefail
+
+frvga=${1:-}
+probe=${2:-}
+[ -n "$frvga" ] || { echo "the window build is off"; exit 77; }
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    stop_display
+    rm -rf "$work"
+}
+trap cleanup EXIT
+source "$here/display.sh"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# start_program [ENV OPTION...]: the program with a silent sound file, its
+# window shown and its first screen drawn.
+start_program() {
+    env "$@" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$frvga" \
+        >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    app_pid=$!
+    window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
+    hash=$("$probe" settle "$window" - 60000 300) || { echo "the first screen never settled"; exit 1; }
+    xdotool windowfocus "$window" 2>/dev/null
+}
+
+# ended_with STATUS WHAT: the program ends with that status, quietly.
+ended_with() {
+    wait_for_exit "$app_pid" 60
+    local status=$?
+    app_pid=""
+    if [ "$status" -eq "$1" ]; then pass "$2: exit status $status"; else fail "$2: exit status $status, not $1"; fi
+    if [ -s "$work/stderr.txt" ]; then fail "$2: standard error: $(cat "$work/stderr.txt")"; fi
+}
+
+pointer_is() { [ "$("$probe" pointer)" = "$1" ]; }
+size_is() { [ "$("$probe" size "$window")" = "$1" ]; }
+
+start_display
+cd "$work" || exit 1
+
+# --- size limit, icon, pointer, repaint, window destroyed ---------------------
+start_program
+[ "$("$probe" min-size "$window")" = "320 240" ] && pass "smallest size 320 x 240" ||
+    fail "smallest size: $("$probe" min-size "$window")"
+"$probe" icon "$window" >/dev/null && pass "the program's icon" || fail "icon: $("$probe" icon "$window")"
+
+xdotool mousemove --window "$window" 100 100
+poll_until 30 pointer_is shown && pass "pointer shown over the window" || fail "pointer not shown"
+xdotool key --clearmodifiers Return     # the picture screen gives way to the title
+poll_until 30 pointer_is hidden && pass "pointer hidden by a key" || fail "pointer still shown after a key"
+hash=$("$probe" settle "$window" "$hash" 60000 300)
+xdotool mousemove --window "$window" 300 200
+poll_until 30 pointer_is shown && pass "pointer shown when the mouse moves" || fail "pointer hidden after moving"
+
+# Full screen and back. Without a window manager on the display nobody
+# grants the full screen; the pointer is still hidden by the key and shown
+# again when the mouse moves.
+full=$(xdotool getdisplaygeometry)
+windowed=$("$probe" size "$window")
+xdotool key alt+Return
+poll_until 30 pointer_is hidden && pass "pointer hidden on going full screen" ||
+    fail "pointer shown on going full screen"
+if poll_until 5 size_is "$full"; then
+    pass "full screen"
+else
+    echo "note: full screen not granted (no window manager on the display)"
+fi
+xdotool mousemove --window "$window" 200 150
+poll_until 30 pointer_is shown && pass "pointer shown in full screen when the mouse moves" ||
+    fail "pointer hidden in full screen after moving"
+xdotool key alt+Return
+poll_until 30 size_is "$windowed" || fail "full screen did not end"
+
+hash=$("$probe" settle "$window" - 60000 300)
+xdotool windowsize "$window" 640 480
+poll_until 30 size_is "640 480" || fail "the window was not resized"
+"$probe" settle "$window" "$hash" 60000 300 >/dev/null && pass "repainted at the new size" ||
+    fail "no repaint after a resize"
+
+xdotool windowclose "$window"
+ended_with 0 "window destroyed from outside"
+
+# --- signals and Ctrl+C ------------------------------------------------------
+start_program
+kill -TERM "$app_pid"
+ended_with 143 "SIGTERM"
+
+# A background job of a script starts with SIGINT ignored; a program started
+# from a terminal has it at its default.
+start_program --default-signal=INT
+kill -INT "$app_pid"
+ended_with 130 "SIGINT"
+
+start_program
+xdotool key ctrl+c
+ended_with 130 "Ctrl+C in the window"
+
+# --- no sound device -----------------------------------------------------------
+env SDL_AUDIODRIVER=alsa AUDIODEV=tirlo-no-such-device "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+app_pid=$!
+window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
+"$probe" settle "$window" - 60000 300 >/dev/null
+expected="tirlo: no sound device; running silent"
+if [ "$(cat "$work/stderr.txt")" = "$expected" ]; then
+    pass "without a sound device: the program's line alone"
+else
+    fail "without a sound device, standard error was:"; cat "$work/stderr.txt"
+fi
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)
+[ "$threads" = "1" ] && pass "without a sound device: no thread but the program's" ||
+    fail "without a sound device: $threads threads"
+kill -TERM "$app_pid"
+wait_for_exit "$app_pid" 60 >/dev/null
+app_pid=""
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]
