@@ -498,15 +498,28 @@ var TirloPage = (function () {
         keyWaits: page.keyWaits,
         ended: page.ended,
         audio: audio.context ? audio.context.state : 'none',
+        audioTime: audio.context ? audio.context.currentTime : -1,
+        sampleRate: audio.context ? audio.context.sampleRate : 0,
         voice: !!audio.voice,
         keysQueued: page.keys.length
       };
     },
     // Resolves with the number of key waits once the program waits for a
-    // key for the (after + 1)th time or later; -1 when it has ended.
-    nextKeyWait: function (after) {
+    // key for the (after + 1)th time or later; -1 when it has ended, -2
+    // when `milliseconds` have passed first.
+    nextKeyWait: function (after, milliseconds) {
       return new Promise(function (resolve) {
-        page.waiters.push({ after: after, resolve: resolve });
+        var waiter = { after: after, resolve: resolve };
+        page.waiters.push(waiter);
+        if (milliseconds > 0) {
+          setTimeout(function () {
+            var i = page.waiters.indexOf(waiter);
+            if (i >= 0) {
+              page.waiters.splice(i, 1);
+              resolve(-2);
+            }
+          }, milliseconds);
+        }
         settleWaiters();
       });
     },

@@ -67,8 +67,9 @@ async function launch() {
 }
 
 // Opens a page and waits until the program waits for its first key.
-async function openPage(browser, build, { width = 1280, height = 1024, seed = SEED, touch = false } = {}) {
+async function openPage(browser, build, { width = 1280, height = 1024, seed = SEED, touch = false, beforeLoad = null } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await beforeLoad(page);
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   page.on('console', (m) => {
@@ -77,15 +78,18 @@ async function openPage(browser, build, { width = 1280, height = 1024, seed = SE
   page.problems = problems;
   await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
   await page.goto(pageUrl(build, seed), { waitUntil: 'load' });
-  page.keyWaits = await page.evaluate(() => tirlo.nextKeyWait(0));
+  page.keyWaits = 0;
+  await settle(page);
   return page;
 }
 
 // The program takes a key and waits for the next one: resolves when it
 // has come back to a key wait (or ended).
 async function settle(page) {
-  page.keyWaits = await page.evaluate((after) => tirlo.nextKeyWait(after), page.keyWaits);
-  return page.keyWaits;
+  const waits = await page.evaluate((after, ms) => tirlo.nextKeyWait(after, ms), page.keyWaits, WAIT_MS);
+  assert.notEqual(waits, -2, 'the program did not come back to wait for a key');
+  page.keyWaits = waits;
+  return waits;
 }
 
 async function state(page) {
@@ -113,12 +117,16 @@ async function pressNamed(page, name) {
 // Italian keyboard). With `dead`, the dead key comes first.
 async function typeComposed(page, character, { dead = false } = {}) {
   const cdp = await cdpOf(page);
-  if (dead) {
-    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code: 'BracketLeft', windowsVirtualKeyCode: 219 });
-    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code: 'BracketLeft', windowsVirtualKeyCode: 219 });
-  }
+  if (dead) await pressDeadKey(page);
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character, unmodifiedText: character, code: 'KeyE', windowsVirtualKeyCode: 69 });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character, code: 'KeyE', windowsVirtualKeyCode: 69 });
+}
+
+// A dead key (the acute accent of a layout that composes it), alone.
+async function pressDeadKey(page) {
+  const cdp = await cdpOf(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code: 'BracketLeft', windowsVirtualKeyCode: 219 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code: 'BracketLeft', windowsVirtualKeyCode: 219 });
 }
 
 async function cdpOf(page) {
@@ -404,7 +412,7 @@ function textAt(rows, row, column, length) {
 
 module.exports = {
   BUILDS, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR,
-  launch, openPage, settle, state, pressNamed, typeComposed, typeCharacter, cdpOf,
+  launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
   replayScript, replayState, runReplay, playOnPage,
   pageFrame, canvasPixels, readPng, assertSamePicture, readScreenText, textAt,
 };

@@ -1,0 +1,159 @@
+// Keys as a keyboard or a tablet sends them: a composed accented letter is
+// one key, a dead key alone is none, the system keyboard of a touch device
+// types through the text field behind the picture, the function keys keep
+// the browser's own actions away, Alt+Enter and the button switch to full
+// screen.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const lib = require('./lib.js');
+
+let browser;
+let shotDir;
+before(async () => {
+  browser = await lib.launch();
+  shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tirlo-shots-'));
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (shotDir) fs.rmSync(shotDir, { recursive: true, force: true });
+});
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function titleSteps(build) {
+  return build === 'vga' ? [{ key: 'Enter' }, { key: 'Enter' }] : [{ key: 'Enter' }];
+}
+
+// Up to the copy phase of item 451, PERCHE': all five phases (F3), word
+// type 9 (F5, confirmed, scores left as they are), then P E R C H.
+function toPerche(build) {
+  return [
+    ...titleSteps(build),
+    { key: 'F3' }, { key: 'Esc' }, { type: 'n' }, { key: 'Esc' }, { type: 's' }, { replay: 'wait 0' },
+    { key: 'F5' }, { type: '9' }, { key: 'Esc' }, { type: 's' }, { type: 'n' }, { replay: 'wait 0' },
+    { type: 'p' }, { type: 'e' }, { type: 'r' }, { type: 'c' }, { type: 'h' },
+  ];
+}
+
+for (const build of lib.BUILDS) {
+  test(`${build}: an accented letter composed after a dead key is right where the word has it`, { timeout: lib.WAIT_MS * 4 }, async () => {
+    const before = [...toPerche(build), { shot: 'perch' }];
+    const replay = lib.replayScript(build, [...before, { type: 'é' }, { shot: 'accent' }], shotDir);
+    const state = lib.replayState(build, replay.steps.filter((s) => !s.shot).map((s) =>
+      s.type !== undefined ? `type ${s.type}` : s.key !== undefined ? `key ${s.key}` : s.replay));
+    // In the replay tool's run, é ended the copy phase at the E with its
+    // accent: the reverse copy waits at the last of the seven letters.
+    assert.equal(state.currentWord, '"PERCHE\'"');
+    assert.equal(state.slotColumn, '70');
+    assert.equal(state.wrongKeys, '0');
+
+    const page = await lib.openPage(browser, build);
+    const frames = await lib.playOnPage(page, replay.steps.slice(0, before.length));
+    lib.assertSamePicture(frames[0].picture, replay.shots[0].picture, 'before the accent');
+
+    // The dead key alone: no key reaches the program.
+    const waits = page.keyWaits;
+    await lib.pressDeadKey(page);
+    await pause(300);
+    let s = await lib.state(page);
+    assert.equal(s.keyWaits, waits, 'a dead key was taken as a key');
+    assert.equal(s.activity, 'key');
+
+    await lib.typeComposed(page, 'é', { dead: true });
+    await lib.settle(page);
+    lib.assertSamePicture(await lib.pageFrame(page), replay.shots[1].picture, 'after the accent');
+    s = await lib.state(page);
+    assert.equal(s.keysQueued, 0);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
+
+test('vga: a tap on the picture brings up the text field, and what a tablet types reaches the program', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const build = 'vga';
+  const steps = [...titleSteps(build), { shot: 'missing-1' }, { expected: true }, { shot: 'missing-2' },
+    { key: 'Backspace' }, { shot: 'after-backspace' }];
+  const replay = lib.replayScript(build, steps, shotDir);
+  const page = await lib.openPage(browser, build, { touch: true });
+  const cdp = await lib.cdpOf(page);
+  await lib.playOnPage(page, replay.steps.slice(0, 2));
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing');
+
+  const box = await page.$eval('#picture', (c) => { const r = c.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+  await page.touchscreen.tap(box.x, box.y);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing', { timeout: lib.WAIT_MS });
+  lib.assertSamePicture(await lib.pageFrame(page), replay.shots[0].picture, 'before the tablet key');
+
+  // The letter as a system keyboard inserts it, with no key event.
+  await cdp.send('Input.insertText', { text: replay.steps[3].type.toUpperCase() });
+  await lib.settle(page);
+  lib.assertSamePicture(await lib.pageFrame(page), replay.shots[1].picture, 'after the tablet key');
+  // The system keyboard's backspace: a wrong key, the screen unchanged.
+  await page.evaluate(() => {
+    const field = document.getElementById('typing');
+    field.setSelectionRange(field.value.length, field.value.length);
+  });
+  // As an Android keyboard sends it: a key the browser cannot name, and
+  // the deletion it makes in the field.
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Unidentified', windowsVirtualKeyCode: 229, commands: ['deleteBackward'] });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+  await lib.settle(page);
+  lib.assertSamePicture(await lib.pageFrame(page), replay.shots[2].picture, 'after the backspace');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'the field lost the focus');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('vga: F1 to F10 keep the browser\'s own actions away, F11 and F12 do not', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const page = await lib.openPage(browser, 'vga');
+  await page.evaluate(() => {
+    window.prevented = {};
+    window.addEventListener('keydown', (e) => { window.prevented[e.key] = e.defaultPrevented; });
+  });
+  for (const key of ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F11', 'F12', 'F10']) {
+    await page.keyboard.press(key);
+  }
+  const prevented = await page.evaluate(() => window.prevented);
+  for (let n = 1; n <= 10; n += 1) assert.equal(prevented[`F${n}`], true, `F${n}`);
+  assert.equal(prevented.F11, false);
+  assert.equal(prevented.F12, false);
+  // F10 shows the farewell screen, and a key there ends the program.
+  for (let i = 0; i < 20 && !(await lib.state(page)).ended; i += 1) {
+    await lib.settle(page);
+    if (!(await lib.state(page)).ended) await page.keyboard.press('x');
+  }
+  assert.equal((await lib.state(page)).ended, true, 'the program did not end');
+  assert.equal(await page.$eval('#again', (b) => getComputedStyle(b).display !== 'none'), true);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('cga: Alt+Enter and the button switch to full screen and back, and no key reaches the program', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const page = await lib.openPage(browser, 'cga');
+  const waits = page.keyWaits;
+  const full = () => page.evaluate(() => !!document.fullscreenElement);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => !!document.fullscreenElement, { timeout: lib.WAIT_MS });
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: lib.WAIT_MS });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => !!document.fullscreenElement, { timeout: lib.WAIT_MS });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: lib.WAIT_MS });
+  assert.equal(await full(), false);
+  await pause(200);
+  const s = await lib.state(page);
+  assert.equal(s.keyWaits, waits, 'Alt+Enter reached the program');
+  assert.equal(s.activity, 'key');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
