@@ -17,7 +17,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
 # The test command also checks the desktop entries and the metainfo; the
 # package needs the Debian tools that work out its dependencies and check it.
 case "$action" in
-  test) packages+=(desktop-file-utils appstream) ;;
+  test) packages+=(desktop-file-utils appstream xvfb xdotool) ;;
   package) packages+=(dpkg-dev file lintian) ;;
 esac
 
