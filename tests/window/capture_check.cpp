@@ -98,8 +98,12 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
     const std::vector<std::vector<Sound>> groups = readExpected(expectedPath);
     const double amplitude = amplitudeOf(x);
     int faults = 0;
+    std::vector<std::size_t> faultyGroups;
+    std::size_t groupNumber = 0;
     const auto fault = [&](const std::string& what) {
         if (++faults <= 40) std::printf("FAULT %s\n", what.c_str());
+        if (groupNumber > 0 && (faultyGroups.empty() || faultyGroups.back() != groupNumber))
+            faultyGroups.push_back(groupNumber);
     };
     if (amplitude <= 0.0) {
         std::printf("FAULT the capture holds no sound (%zu samples)\n", x.size());
@@ -111,10 +115,12 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
 
     // No sample beyond the amplitude, anywhere.
     std::size_t spikes = 0;
+    std::vector<std::size_t> spikeAt;
     double peak = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         peak = std::max(peak, double(std::fabs(x[i])));
         if (std::fabs(x[i]) > amplitude * 1.001) {
+            spikeAt.push_back(i);
             if (spikes < 5) {
                 char text[160];
                 std::snprintf(text, sizeof text, "sample %zu is %.4f, %.3f times the amplitude", i,
@@ -132,7 +138,7 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
     std::size_t gaps = 0;
     std::size_t late = 0;
     std::size_t tones = 0;
-    std::size_t groupNumber = 0;
+    std::vector<std::size_t> groupEnds;  // the sample each group's span ends at
     for (const std::vector<Sound>& group : groups) {
         ++groupNumber;
         double start = 0.0;    // sample at which the current run began
@@ -215,7 +221,18 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
             }
         }
         searchFrom = std::size_t(std::max(0.0, end)) + decaySamples;
+        groupEnds.push_back(searchFrom);
     }
+    // The groups the spikes fell in.
+    for (std::size_t i : spikeAt) {
+        const std::size_t g = std::size_t(
+            std::upper_bound(groupEnds.begin(), groupEnds.end(), i) - groupEnds.begin() + 1);
+        if (g <= groupEnds.size() &&
+            std::find(faultyGroups.begin(), faultyGroups.end(), g) == faultyGroups.end())
+            faultyGroups.push_back(g);
+    }
+    std::sort(faultyGroups.begin(), faultyGroups.end());
+    groupNumber = 0;
     // Nothing sounds after the last expected sound.
     for (std::size_t k = searchFrom; k < n; ++k)
         if (std::fabs(x[k]) > loud) {
@@ -227,6 +244,11 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
     std::printf("groups %zu sounds %zu samples %zu amplitude %.4f peak %.4f (%.4f) spikes %zu gaps %zu "
                 "off-schedule %zu\n",
                 groups.size(), tones, n, amplitude, peak, peak / amplitude, spikes, gaps, late);
+    if (!faultyGroups.empty()) {
+        std::printf("faulty groups:");
+        for (std::size_t g : faultyGroups) std::printf(" %zu", g);
+        std::printf("\n");
+    }
     return faults == 0 ? 0 : 1;
 }
 
