@@ -36,15 +36,17 @@ constexpr double kHighestTone = 20000.0;
 // The program's clock counts a tone as over this long before its end, as
 // when playTone handed back with that much left to play.
 constexpr double kClockMargin = 0.02;
-// A tone wait hands back with this much still scheduled, so that the next
-// tone is scheduled long before the audio clock gets there.
-constexpr double kDrainSeconds = 0.04;
+// A tone wait hands back with at least this much still scheduled, so that
+// the next tone is scheduled long before the audio clock gets there; more
+// when the page's timers have been late (a busy machine), up to the most.
+constexpr double kLeastDrain = 0.05;
+constexpr double kMostDrain = 0.25;
 // A run of tones starts this far ahead of the audio clock: the page's
 // audio runs on its own thread, a little ahead of what the clock says.
-constexpr double kRunLead = 0.05;
+constexpr double kRunLead = 0.08;
 // A tone is scheduled at the end of the one before it only while that end
 // is at least this far ahead of the audio clock; else a new run starts.
-constexpr double kLeastAhead = 0.01;
+constexpr double kLeastAhead = 0.008;
 // An audio clock that stands still this long is given up for the steady one.
 constexpr double kStalledAudio = 0.5;
 // The longest step of a tone wait, so that the page stays responsive.
@@ -235,6 +237,10 @@ double BrowserBackend::audioSecondsAhead() {
     return cursorFrame_ / tirlo_audio_rate() - audio;
 }
 
+double BrowserBackend::drainSeconds() const {
+    return std::clamp(kLeastDrain + 3.0 * lateWake_, kLeastDrain, kMostDrain);
+}
+
 // Hands back once the tone has been played, but for the last few
 // hundredths of a second, so that the next one follows without a gap.
 void BrowserBackend::toneWait() {
@@ -255,15 +261,20 @@ void BrowserBackend::toneWait() {
                 audioRun_ = false;
                 continue;
             }
-            left = audioSecondsAhead() - kDrainSeconds;
+            left = audioSecondsAhead() - drainSeconds();
         } else {
-            left = scheduledEnd_ - kDrainSeconds - steadySeconds();
+            left = scheduledEnd_ - drainSeconds() - steadySeconds();
         }
         if (left <= 0.0) break;
         // The picture drawn before a tone is shown as it plays.
         if (framePending()) show();
-        tirlo_sleep(std::ceil(std::min(left, kLongestToneStep) * 1000.0));
+        const double step = std::min(left, kLongestToneStep);
+        const double before = steadySeconds();
+        tirlo_sleep(std::ceil(step * 1000.0));
         lastYield_ = steadySeconds();
+        // How late the page's timer woke us, remembered for a while, so
+        // that a busy machine gets more scheduled ahead.
+        lateWake_ = std::max(lastYield_ - before - step, lateWake_ * 0.95);
     }
 }
 

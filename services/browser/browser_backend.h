@@ -48,6 +48,7 @@ private:
     // Sound
     void queueTone(double frequency, double seconds, bool isBeep, float ticks);
     void toneWait();
+    double drainSeconds() const;
     double audioSecondsAhead();
 
     double startOfDay_ = 0.0;
@@ -69,4 +70,6 @@ private:
     bool audioRun_ = false;
     double cursorFrame_ = 0.0;
     double frameRemainder_ = 0.0;
+    // How late the page's timers have woken a tone wait lately.
+    double lateWake_ = 0.0;
 };

@@ -98,10 +98,11 @@ test('vga: audio starts with the first key; F7 beeps twice; a right and a wrong 
     assert.deepEqual(taken.asLogged, log, `the tones after ${key}`);
     checkRun(taken.tones, s.sampleRate);
     // The program waits for the next key only when the sweep has been
-    // played, but for the little that is scheduled ahead.
+    // played, but for the little that is scheduled ahead (a twentieth of
+    // a second, up to a quarter on a busy machine).
     const last = taken.tones[taken.tones.length - 1];
     const end = (last.start + last.frames) / s.sampleRate;
-    assert.ok(s.audioTime >= end - 0.1, `the program went on ${end - s.audioTime} s before the end`);
+    assert.ok(s.audioTime >= end - 0.3, `the program went on ${end - s.audioTime} s before the end`);
   }
   // With nothing left to play, the voice is taken down.
   await page.waitForFunction(() => !tirlo.state().voice, { timeout: lib.WAIT_MS });
