@@ -2,9 +2,9 @@
 # The VGA window build's manners under a virtual X display: the smallest
 # size it asks for, its icon, the pointer hidden while keys are typed and in
 # full screen and shown again when the mouse moves, a repaint on resize, a
-# clean end when the window is destroyed from outside, the exit statuses of
-# Ctrl+C and SIGTERM, and one line alone on standard error without a sound
-# device, with no sound thread left behind.
+# clean end when the window is closed or destroyed from outside, the exit
+# statuses of Ctrl+C and SIGTERM, and one line alone on standard error
+# without a sound device, with no sound thread left behind.
 #
 #   window_manners.sh FRVGA WINDOW_PROBE
 # FRVGA is empty when the window build is off: the test is skipped.
@@ -95,6 +95,11 @@ poll_until 30 size_is "640 480" || fail "the window was not resized"
 
 xdotool windowclose "$window"
 ended_with 0 "window destroyed from outside"
+
+# Closed as a desktop closes a window.
+start_program
+"$probe" close "$window"
+ended_with 0 "window closed"
 
 # --- signals and Ctrl+C ------------------------------------------------------
 start_program

@@ -12,6 +12,8 @@
 //   window_probe size WINDOW                its size now
 //   window_probe icon WINDOW                "icon W H same" when its icon is
 //                                           the program's icon of that size
+//   window_probe close WINDOW               asks the window to close, as a
+//                                           desktop's close button does
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -195,6 +197,18 @@ int main(int argc, char** argv) {
         std::printf("icon %ld %ld %s\n", width, height, same ? "same" : "different");
         XFree(data);
         return same ? 0 : 1;
+    }
+    if (command == "close" && argc == 3) {
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = windowArg(2);
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, windowArg(2), False, NoEventMask, &e);
+        XSync(d, False);
+        return 0;
     }
     std::fprintf(stderr, "window_probe: unknown command or arguments\n");
     return 2;
