@@ -6,6 +6,8 @@
 #   tools/build.sh test    build (also with the address and undefined-behaviour
 #                          sanitizers) and run all tests
 #   tools/build.sh package build the Debian package build-package/tirlo_*.deb
+#   tools/build.sh web     build the browser pages build-web/tirlo-vga.html and
+#                          tirlo-cga.html with emscripten
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,6 +21,16 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
 case "$action" in
   test) packages+=(desktop-file-utils appstream xvfb xdotool) ;;
   package) packages+=(dpkg-dev file lintian) ;;
+esac
+
+# The browser pages are built with emscripten; their tests need Chromium,
+# and Node.js with npm where the machine has none.
+case "$action" in
+  web) packages+=(emscripten) ;;
+  test)
+    packages+=(emscripten chromium)
+    command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+    ;;
 esac
 
 install_missing() {
@@ -41,6 +53,18 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+web_pages() {  # the browser pages in build-web/
+  # Debian's emscripten finds its JavaScript modules there.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S services/browser -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-web -j "$jobs"
+}
+
+browser_tests() {  # the pages in headless Chromium, against the replay tools of build/
+  (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error &&
+    TIRLO_WEB_DIR="$here/build-web" TIRLO_REPLAY_DIR="$here/build" npm test)
+}
+
 case "$action" in
   run)
     install_missing
@@ -53,6 +77,8 @@ case "$action" in
     build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build && ctest --output-on-failure -j "$jobs")
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+    web_pages
+    browser_tests
     ;;
   package)
     install_missing
@@ -62,8 +88,13 @@ case "$action" in
     lintian --fail-on error "$deb"
     echo "Package: $deb"
     ;;
+  web)
+    install_missing
+    web_pages
+    ls -l build-web/*.html
+    ;;
   *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|web" >&2
     exit 2
     ;;
 esac
