@@ -67,7 +67,7 @@ async function launch() {
 }
 
 // Opens a page and waits until the program waits for its first key.
-async function openPage(browser, build, { width = 1280, height = 1024, seed = SEED, touch = false, beforeLoad = null } = {}) {
+async function openPage(browser, build, { width = 1280, height = 1024, seed = SEED, touch = false, beforeLoad = null, url = null } = {}) {
   const page = await browser.newPage();
   if (beforeLoad) await beforeLoad(page);
   const problems = [];
@@ -76,8 +76,11 @@ async function openPage(browser, build, { width = 1280, height = 1024, seed = SE
     if (m.type() === 'error') problems.push(m.text());
   });
   page.problems = problems;
+  // Every address the page asks for: itself, and nothing else.
+  page.requests = [];
+  page.on('request', (r) => page.requests.push(r.url()));
   await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
-  await page.goto(pageUrl(build, seed), { waitUntil: 'load' });
+  await page.goto(url || pageUrl(build, seed), { waitUntil: 'load' });
   page.keyWaits = 0;
   await settle(page);
   return page;
@@ -412,7 +415,7 @@ function textAt(rows, row, column, length) {
 
 module.exports = {
   BUILDS, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR,
-  launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
+  pageUrl, launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
   replayScript, replayState, runReplay, playOnPage,
   pageFrame, canvasPixels, readPng, assertSamePicture, readScreenText, textAt,
 };

@@ -5,6 +5,9 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
 const lib = require('./lib.js');
 
 let browser;
@@ -50,6 +53,9 @@ test('vga: the picture screen and the program title read from the canvas', { tim
   assert.equal(lib.textAt(rows, 19, 2, 30), '(Quinta parte: parole e frasi)');
   assert.equal(lib.textAt(rows, 22, 15, 15), 'UN TASTO, PREGO');
   assert.deepEqual(page.problems, []);
+  // One file: the page asked for nothing but itself, the title picture
+  // and the program included.
+  assert.deepEqual(page.requests.filter((u) => !u.startsWith('data:')), [lib.pageUrl('vga')]);
   await page.close();
 });
 
@@ -76,4 +82,41 @@ test('the bar has the function keys of each build, with their labels', { timeout
   assert.deepEqual(labels.vga, ['F1Info', 'F2Menu', 'F3Fasi', 'F4Dischi', 'F5Parole', 'F6Punti',
     'F7Suoni', 'F8Melodia', 'F9Colore', 'F10Fine']);
   assert.deepEqual(labels.cga, labels.vga.filter((l) => l !== 'F9Colore'));
+});
+
+test('from a web server: index.html links both pages, and each runs', { timeout: lib.WAIT_MS * 3 }, async () => {
+  // A plain web server on this machine's loopback, serving the build folder.
+  const served = [];
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    served.push(name);
+    const file = path.join(lib.WEB_DIR, path.basename(name));
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    const index = await browser.newPage();
+    await index.goto(base, { waitUntil: 'load' });
+    const links = await index.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links.sort(), ['tirlo-cga.html', 'tirlo-vga.html']);
+    await index.close();
+    for (const build of lib.BUILDS) {
+      const page = await lib.openPage(browser, build, { url: `${base}tirlo-${build}.html` });
+      const canvas = await lib.canvasPixels(page);
+      const rows = build === 'vga' ? lib.readScreenText(canvas, 640, 200) : lib.readScreenText(canvas, 320, 200);
+      assert.equal(lib.textAt(rows, build === 'vga' ? 23 : 22, 15, 15), 'UN TASTO, PREGO');
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+    assert.deepEqual(served.filter((n) => n !== 'favicon.ico'), ['index.html', 'tirlo-vga.html', 'tirlo-cga.html']);
+  } finally {
+    server.close();
+  }
 });
