@@ -63,6 +63,12 @@ void pressKey(const std::string& key);
 // True when a key is waiting in the type-ahead buffer.
 bool keyPending();
 
+// Whether the handler of Fn (n = 1 to 10) is running, its own key held, and
+// how many handlers are running one inside another. For tools that watch
+// the program from outside; nothing in the program asks.
+bool functionKeyHandlerRunning(int n);
+int functionKeyHandlerDepth();
+
 // The generator behind randomNumber; the replay tool can queue values that
 // the next calls return instead.
 void queueRandomValue(float value);

@@ -27,6 +27,7 @@ struct FunctionKeyTrap {
     bool running = false;  // its own key is held while it runs
 };
 FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
+int handlerDepth = 0;        // handlers running one inside another
 
 int functionKeyNumber(const std::string& key) {
     if (key.size() != 2 || key[0] != '\0') return 0;
@@ -45,7 +46,9 @@ void runPendingTraps() {
             if (!trap.pending || trap.running) continue;
             trap.pending = false;
             trap.running = true;
+            ++handlerDepth;
             trap.handler();
+            --handlerDepth;
             trap.running = false;
             ranOne = true;
             break;
@@ -110,6 +113,9 @@ void pressKey(const std::string& key) {
 }
 
 bool keyPending() { return !typeAhead.empty(); }
+
+bool functionKeyHandlerRunning(int n) { return n >= 1 && n <= 10 && traps[n].running; }
+int functionKeyHandlerDepth() { return handlerDepth; }
 
 [[noreturn]] void exitProcess(int code) {
     std::fflush(stdout);
