@@ -8,6 +8,8 @@
 #   tools/build.sh package build the Debian package build-package/tirlo_*.deb
 #   tools/build.sh web     build the browser pages build-web/tirlo-vga.html and
 #                          tirlo-cga.html with emscripten
+#   tools/build.sh bench   Release build in build-bench, run the benchmarks of
+#                          both builds (further options go to the benchmarks)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,6 +23,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
 case "$action" in
   test) packages+=(desktop-file-utils appstream xvfb xdotool) ;;
   package) packages+=(dpkg-dev file lintian) ;;
+  bench) packages+=(libbenchmark-dev) ;;
 esac
 
 # The browser pages are built with emscripten; their tests need Chromium,
@@ -88,13 +91,22 @@ case "$action" in
     lintian --fail-on error "$deb"
     echo "Package: $deb"
     ;;
+  bench)
+    install_missing
+    build build-bench -DCMAKE_BUILD_TYPE=Release -DTIRLO_BENCH=ON -DTIRLO_WINDOW=OFF -DTIRLO_TESTS=OFF
+    # Five runs of each, reported as mean, median and spread: the machine
+    # may be busy with other work.
+    repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
+    ./build-bench/bench/frvga-bench "${repeat[@]}" "${@:2}"
+    ./build-bench/bench/frcga-bench "${repeat[@]}" "${@:2}"
+    ;;
   web)
     install_missing
     web_pages
     ls -l build-web/*.html
     ;;
   *)
-    echo "usage: $0 run|test|package|web" >&2
+    echo "usage: $0 run|test|package|web|bench" >&2
     exit 2
     ;;
 esac
