@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "services/replay_backend.h"
+#include "services/replay/replay_backend.h"
 
 ReplayBackend& benchBackend();
 

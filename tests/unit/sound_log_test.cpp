@@ -2,7 +2,7 @@
 // says how many older ones it let go.
 #include <gtest/gtest.h>
 
-#include "services/replay_backend.h"
+#include "services/replay/replay_backend.h"
 
 namespace {
 

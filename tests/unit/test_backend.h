@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "services/replay_backend.h"
+#include "services/replay/replay_backend.h"
 
 ReplayBackend& unitTestBackend();
 

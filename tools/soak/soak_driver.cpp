@@ -21,7 +21,7 @@
 #include "exercise/key_check.h"
 #include "services/backend.h"
 #include "services/cp437.h"
-#include "services/replay_backend.h"
+#include "services/replay/replay_backend.h"
 #include "services/services.h"
 #include "services/video.h"
 #include "words/word_list.h"

@@ -18,7 +18,7 @@
 #include "services/cp437.h"
 #include "services/font.h"
 #include "services/png_writer.h"
-#include "services/replay_backend.h"
+#include "services/replay/replay_backend.h"
 #include "services/video.h"
 
 namespace {

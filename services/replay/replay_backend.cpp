@@ -1,5 +1,5 @@
 // The headless backend of the replay tool.
-#include "services/replay_backend.h"
+#include "services/replay/replay_backend.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include "services/backend.h"
 #include "services/services.h"
-#include "services/window_backend.h"
+#include "services/window/window_backend.h"
 
 int main(int argc, char* argv[]) {
     (void)argc;

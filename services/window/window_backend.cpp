@@ -1,5 +1,5 @@
 // The SDL2 window backend.
-#include "services/window_backend.h"
+#include "services/window/window_backend.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
