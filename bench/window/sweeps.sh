@@ -5,27 +5,33 @@
 # checked against the replay tool's log of the same keys. Reports how many
 # sweeps of each kind had a gap, a tone off its schedule or a spike.
 #
-#   bench/window/sweeps.sh [--load] [--right N] [FRVGA]
+#   bench/window/sweeps.sh [--load | --one-core] [--right N] [FRVGA]
 #
-# --load runs stress-ng on every core meanwhile; N right sweeps (default
-# 200) and as many wrong ones.
+# --load runs stress-ng on every core meanwhile; --one-core puts the display
+# server, the program and two stress-ng workers on the first core, a small
+# busy machine. N right sweeps (default 200) and as many wrong ones.
+# FRVGA defaults to build/frvga; the replay tool and the checks come from
+# the same build folder.
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 load=0
 right=200
+pin=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --load) load=1; shift ;;
+    --one-core) load=2; pin=(taskset -c 0); shift ;;
     --right) right=$2; shift 2 ;;
     *) break ;;
     esac
 done
-frvga=$(realpath "${1:-$root/build-window/frvga}")
-replay=$root/build-window/frvga-replay
-probe=$root/build-window/tests/window/window_probe
-check=$root/build-window/tests/window/capture_check
+frvga=$(realpath "${1:-$root/build/frvga}")
+build=$(dirname "$frvga")
+replay=$build/frvga-replay
+probe=$build/tests/window/window_probe
+check=$build/tests/window/capture_check
 rate=48000
 
 work=$(mktemp -d)
@@ -39,6 +45,9 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$root/tests/window/display.sh"
+if [ "$load" -eq 2 ]; then
+    Xvfb() { exec taskset -c 0 /usr/bin/Xvfb "$@"; }
+fi
 
 # The script so far: each key line followed by "sounds", as the window test.
 script=$work/keys.replay
@@ -60,8 +69,12 @@ if [ "$load" -eq 1 ]; then
     stress-ng --cpu "$(nproc)" --timeout 7200 >/dev/null 2>&1 &
     stress_pid=$!
     sleep 2
+elif [ "$load" -eq 2 ]; then
+    taskset -c 0 stress-ng --cpu 2 --timeout 7200 >/dev/null 2>&1 &
+    stress_pid=$!
+    sleep 2
 fi
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" "$frvga" >/dev/null 2>"$work/stderr.txt" &
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" "${pin[@]}" "$frvga" >/dev/null 2>"$work/stderr.txt" &
 app_pid=$!
 window=$("$probe" find Tirlo 60000) || { echo "no window"; exit 1; }
 xdotool windowfocus "$window"
@@ -167,4 +180,5 @@ awk '
             n["right"], b["right"], n["wrong"], b["wrong"], n["other"], b["other"]
     }' "$work/check.txt" "$work/expected.txt"
 [ "$load" -eq 1 ] && echo "(under stress-ng --cpu $(nproc))"
+[ "$load" -eq 2 ] && echo "(display server, program and stress-ng --cpu 2 on one core)"
 exit $status

@@ -269,6 +269,14 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     if (const std::tm* local = std::localtime(&t))
         startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
     lastPump_ = start_;
+    if (const char* timing = std::getenv("TIRLO_TIMING"))
+        timing_ = *timing != '\0' && std::string(timing) != "0";
+    if (timing_) {
+        timespec wall;
+        clock_gettime(CLOCK_REALTIME, &wall);
+        std::fprintf(stderr, "tirlo timing: start at %lld.%06ld\n",
+                     static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000);
+    }
 
     // The end signals go to this thread alone: every thread the libraries
     // start from here on keeps them blocked.
@@ -402,6 +410,7 @@ void WindowBackend::poll() {
 
 void WindowBackend::waitForPress(double deadline) {
     presentIfPending();
+    noteWait();
     double seconds = kLongestSleepMs / 1000.0;
     if (deadline >= 0.0) {
         // The deadline is on the program's clock, which may run ahead of
@@ -423,6 +432,7 @@ void WindowBackend::emptyRead(bool repeated) {
         // The program polls the keyboard in a loop: it waits for a key, so
         // it sleeps here until something happens.
         presentIfPending();
+        noteWait();
         waitForEvents(kLongestSleepMs / 1000.0);
         presentIfPending();
     } else {
@@ -457,10 +467,12 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
     case SDL_QUIT:
         exitProcess(0);
     case SDL_KEYDOWN:
+        noteKeyEvent();
         showPointer(false);
         handleKeyDown(event.key);
         break;
     case SDL_TEXTINPUT:
+        noteKeyEvent();
         showPointer(false);
         handleText(event.text.text);
         break;
@@ -597,6 +609,33 @@ void WindowBackend::present() {
     lastPresentEnd_ = t1;
     lastPresentCost_ = t1 - t0;
     slowPresent_ = std::max(lastPresentCost_, slowPresent_ * 0.9);
+    if (timing_) notePresent(t1);
+}
+
+void WindowBackend::noteKeyEvent() {
+    if (!timing_ || keyFirstFrame_ >= 0.0) return;
+    // A key that changed nothing on the screen yet gives way to the next.
+    keyAt_ = steadySeconds();
+}
+
+void WindowBackend::notePresent(double end) {
+    if (++presents_ == 1)
+        std::fprintf(stderr, "tirlo timing: first frame %.2f ms after start\n", end * 1000.0);
+    if (keyAt_ >= 0.0 && keyFirstFrame_ < 0.0) keyFirstFrame_ = end;
+}
+
+void WindowBackend::noteWait() {
+    if (!timing_) return;
+    if (!screenReported_ && presents_ > 1) {
+        screenReported_ = true;
+        std::fprintf(stderr, "tirlo timing: first screen finished %.2f ms after start\n",
+                     lastPresentEnd_ * 1000.0);
+    }
+    if (keyAt_ < 0.0 || keyFirstFrame_ < 0.0) return;
+    std::fprintf(stderr, "tirlo timing: key to first frame %.2f ms, to finished frame %.2f ms\n",
+                 (keyFirstFrame_ - keyAt_) * 1000.0, (lastPresentEnd_ - keyAt_) * 1000.0);
+    keyAt_ = -1.0;
+    keyFirstFrame_ = -1.0;
 }
 
 // Scales the frame into the surface. Only the rows of the window that show

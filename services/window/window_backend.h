@@ -82,6 +82,14 @@ private:
 
     double steadySeconds() const;
 
+    // Timestamps on standard error, when TIRLO_TIMING asks for them: the
+    // first frame, the first finished screen, and for each key the present
+    // of the first frame after it and of the frame the program has
+    // finished when it waits again.
+    void noteKeyEvent();
+    void notePresent(double end);
+    void noteWait();
+
     // Clock
     Clock::time_point start_;
     double startOfDay_ = 0.0;
@@ -119,6 +127,13 @@ private:
     double lastPresentEnd_ = -1.0;
     double lastPresentCost_ = 0.0;
     double slowPresent_ = 0.0;  // the slowest recent present, fading
+
+    // Timing report
+    bool timing_ = false;
+    int presents_ = 0;
+    bool screenReported_ = false;
+    double keyAt_ = -1.0;          // steadySeconds() of a key not yet shown
+    double keyFirstFrame_ = -1.0;  // end of the first present after it
 
     // Sound. The tone queue is shared with the audio thread under
     // audioLock_; everything from voicePhase_ on belongs to the audio thread.
