@@ -94,6 +94,16 @@ int onXError(Display* display, XErrorEvent* error) {
     }
     return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
+
+// The display server itself gone (stopped, or its connection lost): Xlib's
+// own handler would print its text and end the process from inside the
+// library. The program says so in its own line and ends with 1, as when it
+// finds no display at start, without a word more to the server.
+int onXIOError(Display*) {
+    windowGone = true;
+    std::fputs("tirlo: the display has gone away\n", stderr);
+    exitProcess(1);
+}
 #endif
 
 void watchWindowEnd(SDL_Window* window) {
@@ -107,6 +117,11 @@ void watchWindowEnd(SDL_Window* window) {
     if (setHandler == nullptr) return;
     watchedXWindow = info.info.x11.window;
     previousXErrorHandler = setHandler(onXError);
+    using IOHandler = int (*)(Display*);
+    using IOSetter = IOHandler (*)(IOHandler);
+    if (const auto setIOHandler =
+            reinterpret_cast<IOSetter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        setIOHandler(onXIOError);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
     (void)window;
