@@ -3,136 +3,26 @@
 // reaches an item of the list before each word.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "bench/bench_backend.h"
+#include "bench/typing_right.h"
 #include "core/main_loop.h"
 #include "core/state.h"
-#include "exercise/key_check.h"
-#include "exercise/word_display.h"
-#include "services/backend.h"
-#include "services/services.h"
 #include "words/word_list.h"
 
 namespace {
 
-// The word list holds items 1 to 500: word positions 2 to 501.
-constexpr float kFirstPosition = 2;
-constexpr float kLastPosition = kWordCount + 1;
-
-// Turns of the missing-letter phase: one per character, at most five.
-int missingLetterTurns(int n) { return n > 5 ? 5 : n; }
-
-// Keys of one word typed right in phases 1 to 5: the word forwards, the
-// word backwards, one key per gap, and the word twice more.
-int keysOfWord(const std::string& word) {
-    const int n = static_cast<int>(word.size());
-    return 4 * n + missingLetterTurns(n);
-}
-
-[[noreturn]] void typingWentWrong(const char* what) {
-    std::fprintf(stderr, "word pass: %s (word \"%s\", position %g, right keys %g)\n", what,
-                 runState.currentWord.c_str(), static_cast<double>(runState.wordIndex),
-                 static_cast<double>(scoreTotals.rightKeys));
-    std::abort();
-}
-
-// rightKeys when the current word pass began.
-float rightKeysBeforeWord = 0;
-
-void pressCharacter(char c) { pressKey(std::string(1, c)); }
-
-// The slot a phase frames next must be the one the count of keys says.
-void expectSlot(int slot) {
-    if (letterLayout.slotColumn != 10.0f * static_cast<float>(slot))
-        typingWentWrong("the phase asks for another slot than the keys counted so far say");
-}
-
-// At every input point of a word pass: the right key for what the running
-// phase asks now. Which phase runs follows from the right keys of this word
-// so far (no key is ever wrong); the phase's own state then names the
-// character: the slot at slotColumn in phases 1, 2, 4 and 5, the letter
-// taken out in phase 3. After the last key the end-of-word step waits its
-// two quiet seconds.
-void typeRightKey() {
-    // A wrong key would have the phase ask again for the same character.
-    if (scoreTotals.wrongKeys != 0) typingWentWrong("a wrong key was counted");
-    const std::string& word = runState.currentWord;
-    const int n = static_cast<int>(word.size());
-    const int turns = missingLetterTurns(n);
-    const int k = toInt(scoreTotals.rightKeys - rightKeysBeforeWord);
-    const bool hintLetterSet = !expectedLetter.empty();
-    // The word pass of item i runs with wordIndex = i + 1.
-    const int item = toInt(runState.wordIndex) - 1;
-    if (item < 1 || item > kWordCount) typingWentWrong("a word pass outside the list");
-    const std::string& listed = storedItems()[static_cast<std::size_t>(item - 1)];
-    const bool inGapTurn = k >= 2 * n && k < 2 * n + turns;
-    if (!inGapTurn && word != listed) typingWentWrong("the word is not the item being practised");
-    if (k < n) {  // copy: left to right
-        expectSlot(k);
-        if (hintLetterSet) typingWentWrong("the copy phase has a letter to hint");
-        pressCharacter(word[k]);
-    } else if (k < 2 * n) {  // reverse copy: right to left, slotColumn after the slot
-        const int p = 2 * n - k;
-        expectSlot(p);
-        if (hintLetterSet) typingWentWrong("the reverse-copy phase has a letter to hint");
-        pressCharacter(word[p - 1]);
-    } else if (k < 2 * n + turns) {  // missing letter
-        const int gap = toInt(missingPosition);
-        if (expectedLetter.size() != 1 || gap < 1 || gap > n || word[gap - 1] != ' ' ||
-            expectedLetter[0] != listed[static_cast<std::size_t>(gap - 1)])
-            typingWentWrong("no gap in the missing-letter phase");
-        pressKey(expectedLetter);
-    } else if (k < 4 * n + turns) {  // self-dictation, then the cash machine
-        const int p = (k - 2 * n - turns) % n + 1;
-        expectSlot(p - 1);
-        if (hintLetterSet) typingWentWrong("a letter to hint before the key");
-        pressCharacter(word[p - 1]);
-    } else if (k == 4 * n + turns) {
-        benchBackend().startWait(2);
-    } else {
-        typingWentWrong("more right keys than the word has");
-    }
-}
-
-// One step of the main loop, as mainLoop does it: a word pass or a restart
-// pass, then the counters.
-void mainLoopStep() {
-    if (!restartMarkerSet()) rightKeysBeforeWord = scoreTotals.rightKeys;
-    perWordStep();
-    runState.wordIndex += 1;
-    if (runState.wordIndex > exerciseSettings.lastWord) {
-        runState.wordIndex = exerciseSettings.firstWord;
-        repositionWordList();
-    }
-    scoreTotals.wordsDone += 1;
-}
-
 // One iteration practises the whole list once, item 1 to item 500, each
 // word pass followed by its restart pass, starting from fresh scores.
 void WordPassAllPhasesTypedRight(benchmark::State& state) {
-    ExerciseSettings& s = exerciseSettings;
-    if (s.soundOn != 0) {
+    if (!startWholeListTypedRight()) {
         state.SkipWithError("the sound must be off, as at start-up");
         return;
     }
-    s.firstPhase = 1;
-    s.lastPhase = 5;
-    s.firstWord = kFirstPosition;
-    s.lastWord = kLastPosition;
-    runState.restartMarker.clear();
-    runState.wordIndex = kFirstPosition;
-    rewindWordList();
-    setMode(VideoMode::Exercise);
-    clearScreen();
 
     long long keysOfList = 0;
     for (int i = 0; i < kWordCount; ++i) keysOfList += keysOfWord(storedItems()[i]);
     const int stepsOfList = 2 * kWordCount;  // a word pass and a restart pass per item
 
-    setInputPoint(typeRightKey);
     for (auto _ : state) {
         scoreTotals = ScoreTotals{};
         for (int step = 0; step < stepsOfList; ++step) mainLoopStep();
