@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_probe: no display\n");
         return 1;
     }
+    // Closed on every way out, so that a build with the sanitizers sees
+    // nothing of the connection left over.
+    struct Closer {
+        Display* display;
+        ~Closer() { XCloseDisplay(display); }
+    } closer{d};
     XSetErrorHandler(ignoreErrors);
     const auto windowArg = [&](int i) -> Window {
         return i < argc ? Window(std::strtoul(argv[i], nullptr, 0)) : 0;

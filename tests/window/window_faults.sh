@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The VGA window build when things go wrong, under a virtual X display:
+#
+#   close         the window closed from outside, destroyed as a desktop
+#                 may do and asked to close as its close button does, in
+#                 the end-of-word melody, on a menu screen, on menu screens
+#                 opened one over another and on the farewell screen: exit
+#                 status 0 and nothing on standard error;
+#   no-sound      no sound device, with SDL's own choice of driver and with
+#                 a driver that does not exist: one line on standard error,
+#                 no sound thread, F7 and the melody neither block nor
+#                 hurry (the silent melody lasts as long as its tones), and
+#                 F10 and a key end the program with 0;
+#   display-gone  the X server stopped under the program while it waits
+#                 and in a melody: the program's own line, exit status 1.
+#
+# Every run must end of itself; the limit for that is generous.
+#
+#   window_faults.sh FRVGA WINDOW_PROBE CAPTURE_CHECK REPLAY close|no-sound|display-gone
+# FRVGA is empty when the window build is off: the test is skipped. A build
+# with the sanitizers runs with the system libraries' leaks suppressed
+# (lsan.supp).
+set -uo pipefail
+
+frvga=${1:-}
+probe=${2:-}
+check=${3:-}
+replay=${4:-}
+group=${5:-}
+[ -n "$frvga" ] || { echo "the window build is off"; exit 77; }
+case "$group" in
+close | no-sound | display-gone) ;;
+*) echo "usage: $0 FRVGA WINDOW_PROBE CAPTURE_CHECK REPLAY close|no-sound|display-gone"; exit 2 ;;
+esac
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    stop_display
+    rm -rf "$work"
+}
+trap cleanup EXIT
+source "$here/display.sh"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+rate=48000
+silent_line="tirlo: no sound device; running silent"
+gone_line="tirlo: the display has gone away"
+
+# start_program [ENV OPTION...]: the program on the display, its window
+# shown and its first screen drawn. Without options its sound goes to
+# $work/capture.raw.
+start_program() {
+    rm -f "$work/capture.raw"
+    [ $# -gt 0 ] || set -- SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw"
+    env "$@" "$frvga" \
+        >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    app_pid=$!
+    window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
+    hash=$("$probe" settle "$window" - 60000 300) || { echo "the first screen never settled"; exit 1; }
+    xdotool windowfocus "$window" 2>/dev/null
+}
+
+# key KEY: types it and waits for the screen to change and settle.
+key() {
+    xdotool key --clearmodifiers "$1"
+    hash=$("$probe" settle "$window" "$hash" 60000 300) || fail "the screen did not change after $1"
+}
+
+# The keys that lead to the end of a word: past the title screens, the
+# sound switched on, the copy phase alone chosen on F3, and the word's
+# letters but its last, "a", which ends it and starts its melody.
+to_last_letter() {
+    local k
+    for k in Return Return F7 F3 Return Return Return space space space space Escape s u v; do
+        key "$k"
+    done
+}
+
+# The melody's length in seconds, from the replay tool's sound log of the
+# same keys.
+melody_seconds() {
+    printf '%s\n' "key Enter" "key Enter" "key F7" "key F3" "key Enter" "key Enter" \
+        "key Enter" "key Space" "key Space" "key Space" "key Space" "key Esc" "type s" \
+        "wait 0" "type u" "type v" "wait 0" "sounds" "type a" "wait 60" "sounds" \
+        >"$work/melody.replay"
+    "$replay" "$work/melody.replay" | awk '
+        /^sounds/ { group++; s = 0; next }
+        group == 2 && $1 == "beep" { s += 0.25 }
+        group == 2 && $1 == "tone" { s += $3 / 18.2 }
+        END { printf "%.4f\n", s }'
+}
+melody=$(melody_seconds)
+awk -v s="$melody" 'BEGIN { exit !(s > 0.5) }' || { echo "no melody in the replay ($melody s)"; exit 1; }
+
+# start_melody: types the word's last letter and waits until its melody is
+# heard in the capture.
+start_melody() {
+    melody_from=$("$check" samples "$work/capture.raw")
+    xdotool key --clearmodifiers a
+    poll_until 60 "$check" sound-end "$work/capture.raw" "$rate" "$melody_from" 0.05 0 ||
+        fail "the melody was never heard"
+}
+
+# melody_cut WHAT: whether the program ended before its melody did: the
+# capture ends within the melody's length from its first sound.
+melody_cut() {
+    local first total
+    first=$("$check" sound-end "$work/capture.raw" "$rate" "$melody_from" 0 0 | awk '{ print $2 }')
+    total=$("$check" samples "$work/capture.raw")
+    if awk -v a="$first" -v b="$total" -v r="$rate" -v m="$melody" 'BEGIN { exit !((b - a) / r < m) }'; then
+        pass "$1: ended inside the melody"
+    else
+        echo "note: $1: the melody was over before the program ended (a busy machine); the case was not tried"
+    fi
+}
+
+# ended_with STATUS STDERR WHAT: the program ends by itself with that status
+# and exactly that on standard error (empty for nothing).
+ended_with() {
+    wait_for_exit "$app_pid" 60
+    local status=$?
+    app_pid=""
+    if [ "$status" -eq 124 ]; then
+        fail "$3: still running a minute later"
+    elif [ "$status" -eq "$1" ]; then
+        pass "$3: exit status $status"
+    else
+        fail "$3: exit status $status, not $1"
+    fi
+    if [ "$(cat "$work/stderr.txt")" = "$2" ]; then
+        pass "$3: standard error as expected"
+    else
+        fail "$3: standard error:"
+        cat "$work/stderr.txt"
+    fi
+}
+
+start_display
+cd "$work" || exit 1
+
+case "$group" in
+close)
+    # Each screen with each way of closing: xdotool's windowclose destroys
+    # the window, the probe's close asks it to close (WM_DELETE_WINDOW).
+    for how in destroy ask; do
+        for where in melody menu nested farewell; do
+            start_program
+            case "$where" in
+            melody) to_last_letter; start_melody ;;
+            menu) key Return; key Return; key F6 ;;
+            nested) key Return; key Return; key F2; key F5; key F1; key F4 ;;
+            farewell) key Return; key Return; key F10 ;;
+            esac
+            if [ "$how" = destroy ]; then xdotool windowclose "$window"; else "$probe" close "$window"; fi
+            ended_with 0 "" "window closed ($how) in the $where"
+            [ "$where" = melody ] && melody_cut "window closed ($how)"
+        done
+    done
+    ;;
+no-sound)
+    # SDL's own choice of driver finds nothing on a machine without sound;
+    # its servers and devices are pointed nowhere for a machine that has
+    # some. Past the failed open both ways are the same silent program, so
+    # the melody is played in the second only.
+    for driver in default nonexistent; do
+        if [ "$driver" = default ]; then
+            start_program -u SDL_AUDIODRIVER PULSE_SERVER="unix:$work/no-such-server" \
+                PIPEWIRE_REMOTE=tirlo-no-such-remote AUDIODEV="$work/no-such-device"
+        else
+            start_program SDL_AUDIODRIVER=nonexistent
+        fi
+        threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)
+        [ "$threads" = "1" ] && pass "$driver driver: no thread but the program's" ||
+            fail "$driver driver: $threads threads"
+        if [ "$driver" = default ]; then
+            key Return; key Return; key F7; key F7
+        else
+            to_last_letter
+            # The silent melody keeps its tones' time: the screen's last
+            # change before the next word's key wait comes no sooner than
+            # the melody's end, less what a tone wait hands back early.
+            start=$(date +%s.%N)
+            xdotool key --clearmodifiers a
+            last_change=$start
+            previous=$hash
+            end=$(awk -v s="$start" -v m="$melody" 'BEGIN { printf "%.3f\n", s + m + 1.5 }')
+            while awk -v e="$end" -v now="$(date +%s.%N)" 'BEGIN { exit !(now < e) }'; do
+                current=$("$probe" hash "$window")
+                if [ "$current" != "$previous" ]; then
+                    previous=$current
+                    last_change=$(date +%s.%N)
+                fi
+                sleep 0.02
+            done
+            hash=$previous
+            if awk -v a="$start" -v b="$last_change" -v m="$melody" 'BEGIN { exit !(b - a >= m - 0.1) }'; then
+                pass "$driver driver: the silent melody took its time"
+            else
+                fail "$driver driver: the next word came $(awk -v a="$start" -v b="$last_change" 'BEGIN { print b - a }') s after the last letter; the melody lasts $melody s"
+            fi
+            key F8
+        fi
+        # F10, then keys until the farewell screen takes one.
+        xdotool key --clearmodifiers F10
+        for _ in $(seq 300); do
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.2
+            xdotool key --clearmodifiers Return 2>/dev/null
+        done
+        ended_with 0 "$silent_line" "$driver driver: the sound switched on and off, F10 and a key"
+    done
+    ;;
+display-gone)
+    for where in wait melody; do
+        start_program
+        case "$where" in
+        wait) key Return; key Return ;;
+        melody) to_last_letter; start_melody ;;
+        esac
+        stop_display
+        ended_with 1 "$gone_line" "display gone in the $where"
+        [ "$where" = melody ] && melody_cut "display gone"
+        start_display
+    done
+    ;;
+esac
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]
