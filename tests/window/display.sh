@@ -3,17 +3,27 @@
 # machines. Sourced; expects $work (a scratch folder) to exist.
 
 # start_display: starts Xvfb on a free display number and exports DISPLAY.
+# Servers started at the same moment (tests side by side) can reach for the
+# same number, and the one that loses gives up: it is started again.
 start_display() {
     command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)"; exit 1; }
     command -v xdotool >/dev/null || { echo "xdotool is missing (Debian package xdotool)"; exit 1; }
-    exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
     local number=""
-    for _ in $(seq 300); do
-        read -r -t 0.1 number <&"$display_fd" && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        exec {display_fd}<> <(:)
+        Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp \
+            >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 300); do
+            read -r -t 0.1 number <&"$display_fd" && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+        done
+        exec {display_fd}>&-
+        [ -n "$number" ] && break
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+        sleep "0.$((RANDOM % 9 + 1))"
     done
     [ -n "$number" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
     export DISPLAY=":$number"
