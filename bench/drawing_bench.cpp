@@ -128,17 +128,6 @@ BENCHMARK_CAPTURE(PrintLineScrolling, menu_screen, VideoMode::Menu);
 // through the readPixel service, or straight from the frame buffer as the
 // replay tool reads them.
 enum class Dots { ReadPixel, FrameBuffer };
-std::map<std::uint64_t, unsigned char> glyphLookup() {
-    std::map<std::uint64_t, unsigned char> lookup;
-    for (int b = 1; b < 256; ++b) {
-        if (!fontHasGlyph(static_cast<unsigned char>(b))) continue;
-        std::uint64_t bits = 0;
-        for (std::uint8_t row : fontGlyph(static_cast<unsigned char>(b))) bits = (bits << 8) | row;
-        if (bits != 0) lookup.emplace(bits, static_cast<unsigned char>(b));
-    }
-    return lookup;
-}
-
 template <Dots source>
 bool dotLit(const FrameBuffer& fb, int x, int y) {
     if constexpr (source == Dots::ReadPixel)
@@ -149,7 +138,6 @@ bool dotLit(const FrameBuffer& fb, int x, int y) {
 
 template <Dots source>
 std::string screenText() {
-    static const std::map<std::uint64_t, unsigned char> lookup = glyphLookup();
     const FrameBuffer& fb = frameBuffer();
     const int columns = fb.columns;
     std::string text;
@@ -166,8 +154,8 @@ std::string screenText() {
             if (bits == 0) {
                 cells += ' ';
             } else {
-                const auto it = lookup.find(bits);
-                cells += it == lookup.end() ? '?' : static_cast<char>(it->second);
+                const int character = characterOfDots(bits);
+                cells += character < 0 ? '?' : static_cast<char>(character);
             }
         }
         cells.erase(cells.find_last_not_of(' ') + 1);

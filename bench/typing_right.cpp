@@ -108,11 +108,5 @@ bool startWholeListTypedRight() {
 
 void mainLoopStep() {
     if (!restartMarkerSet()) rightKeysBeforeWord = scoreTotals.rightKeys;
-    perWordStep();
-    runState.wordIndex += 1;
-    if (runState.wordIndex > exerciseSettings.lastWord) {
-        runState.wordIndex = exerciseSettings.firstWord;
-        repositionWordList();
-    }
-    scoreTotals.wordsDone += 1;
+    mainLoopWord();
 }

@@ -75,14 +75,16 @@ void perWordStep() {
     endOfWordStep();
 }
 
-void mainLoop() {
-    for (;;) {
-        perWordStep();
-        runState.wordIndex += 1;
-        if (runState.wordIndex > exerciseSettings.lastWord) {
-            runState.wordIndex = exerciseSettings.firstWord;
-            repositionWordList();
-        }
-        scoreTotals.wordsDone += 1;
+void mainLoopWord() {
+    perWordStep();
+    runState.wordIndex += 1;
+    if (runState.wordIndex > exerciseSettings.lastWord) {
+        runState.wordIndex = exerciseSettings.firstWord;
+        repositionWordList();
     }
+    scoreTotals.wordsDone += 1;
+}
+
+void mainLoop() {
+    for (;;) mainLoopWord();
 }

@@ -48,6 +48,8 @@ Backend& backend();
 // An extended key as readKey returns it: a zero byte and the PC scan code.
 std::string extendedKey(int scanCode);
 constexpr int kF1ScanCode = 59;  // F1 to F10 are 59 to 68
+// The function key (1 to 10) a key stands for, 0 for any other key.
+int functionKeyNumber(const std::string& key);
 
 // A key press from the platform: an ordinary key goes to the type-ahead
 // buffer (15 keys, as the PC keyboard), a function key whose trap is enabled

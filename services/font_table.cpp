@@ -9,6 +9,7 @@
 #include "services/font.h"
 
 #include <cstddef>
+#include <map>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -1301,4 +1302,19 @@ bool fontHasGlyph(unsigned char character) {
 
 const GlyphDots& fontGlyph(unsigned char character) {
     return font().glyphs[character];
+}
+
+int characterOfDots(std::uint64_t dots) {
+    static const std::map<std::uint64_t, unsigned char> byDots = [] {
+        std::map<std::uint64_t, unsigned char> lookup;
+        for (int b = 1; b < 256; ++b) {
+            if (!fontHasGlyph(static_cast<unsigned char>(b))) continue;
+            std::uint64_t bits = 0;
+            for (std::uint8_t row : fontGlyph(static_cast<unsigned char>(b))) bits = (bits << 8) | row;
+            if (bits != 0) lookup.emplace(bits, static_cast<unsigned char>(b));
+        }
+        return lookup;
+    }();
+    const auto it = byDots.find(dots);
+    return it == byDots.end() ? -1 : it->second;
 }

@@ -29,12 +29,6 @@ struct FunctionKeyTrap {
 FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
 int handlerDepth = 0;        // handlers running one inside another
 
-int functionKeyNumber(const std::string& key) {
-    if (key.size() != 2 || key[0] != '\0') return 0;
-    const int scan = static_cast<unsigned char>(key[1]);
-    return scan >= kF1ScanCode && scan < kF1ScanCode + 10 ? scan - kF1ScanCode + 1 : 0;
-}
-
 // Runs the handlers of pressed keys. A handler may be interrupted by other
 // keys' handlers, never by its own: a press of its own key during it makes it
 // run again once it has returned.
@@ -96,6 +90,12 @@ void serviceBoundary() {
     lastCallWasEmptyRead = false;
     backend().poll();
     runPendingTraps();
+}
+
+int functionKeyNumber(const std::string& key) {
+    if (key.size() != 2 || key[0] != '\0') return 0;
+    const int scan = static_cast<unsigned char>(key[1]);
+    return scan >= kF1ScanCode && scan < kF1ScanCode + 10 ? scan - kF1ScanCode + 1 : 0;
 }
 
 std::string extendedKey(int scanCode) {

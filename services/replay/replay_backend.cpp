@@ -77,3 +77,21 @@ std::vector<std::string> ReplayBackend::takeSounds(std::size_t& dropped) {
     droppedSounds_ = 0;
     return taken;
 }
+
+const std::map<std::string, std::string>& namedKeys() {
+    static const std::map<std::string, std::string> keys = [] {
+        std::map<std::string, std::string> k = {
+            {"Enter", "\r"},   {"Esc", "\x1b"},         {"Space", " "},
+            {"Backspace", "\b"}, {"Tab", "\t"},
+            {"F11", extendedKey(133)}, {"F12", extendedKey(134)},
+            {"Up", extendedKey(72)},   {"Down", extendedKey(80)},
+            {"Left", extendedKey(75)}, {"Right", extendedKey(77)},
+            {"Home", extendedKey(71)}, {"End", extendedKey(79)},
+            {"PgUp", extendedKey(73)}, {"PgDn", extendedKey(81)},
+            {"Ins", extendedKey(82)},  {"Del", extendedKey(83)},
+        };
+        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(kF1ScanCode + n - 1);
+        return k;
+    }();
+    return keys;
+}

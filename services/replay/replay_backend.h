@@ -4,10 +4,15 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "services/backend.h"
+
+// The keys a replay script names ("Enter", "Esc", "F1", "Up", ...), each
+// with the bytes readKey gives for it.
+const std::map<std::string, std::string>& namedKeys();
 
 class ReplayBackend : public Backend {
 public:

@@ -38,24 +38,6 @@ std::unique_ptr<ReplayBackend> replay;
 
 // --- keys ------------------------------------------------------------------------
 
-const std::map<std::string, std::string>& namedKeys() {
-    static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k = {
-            {"Enter", "\r"},   {"Esc", "\x1b"},         {"Space", " "},
-            {"Backspace", "\b"}, {"Tab", "\t"},
-            {"F11", extendedKey(133)}, {"F12", extendedKey(134)},
-            {"Up", extendedKey(72)},   {"Down", extendedKey(80)},
-            {"Left", extendedKey(75)}, {"Right", extendedKey(77)},
-            {"Home", extendedKey(71)}, {"End", extendedKey(79)},
-            {"PgUp", extendedKey(73)}, {"PgDn", extendedKey(81)},
-            {"Ins", extendedKey(82)},  {"Del", extendedKey(83)},
-        };
-        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(kF1ScanCode + n - 1);
-        return k;
-    }();
-    return keys;
-}
-
 // The code page 437 bytes of a UTF-8 text; a character the code page
 // lacks is an error of the script, not a key or byte silently dropped.
 std::string exactlyCp437(const std::string& utf8, const std::string& where) {
@@ -168,19 +150,7 @@ std::string unquoteText(const std::string& quoted) {
 
 // --- output commands -------------------------------------------------------------------
 
-std::map<std::uint64_t, unsigned char> glyphLookup() {
-    std::map<std::uint64_t, unsigned char> lookup;
-    for (int b = 1; b < 256; ++b) {
-        if (!fontHasGlyph(static_cast<unsigned char>(b))) continue;
-        std::uint64_t bits = 0;
-        for (std::uint8_t row : fontGlyph(static_cast<unsigned char>(b))) bits = (bits << 8) | row;
-        if (bits != 0) lookup.emplace(bits, static_cast<unsigned char>(b));
-    }
-    return lookup;
-}
-
 void printScreen() {
-    static const std::map<std::uint64_t, unsigned char> lookup = glyphLookup();
     const FrameBuffer& fb = frameBuffer();
     std::printf("screen %s %dx25\n", fb.mode == VideoMode::Menu ? "menu" : "exercise", fb.columns);
     for (int row = 1; row <= 25; ++row) {
@@ -196,8 +166,9 @@ void printScreen() {
             if (bits == 0) {
                 cells.emplace_back(" ");
             } else {
-                auto it = lookup.find(bits);
-                cells.push_back(it == lookup.end() ? utf8Of(0x2591) : utf8Of(cp437ToUnicode(it->second)));
+                const int character = characterOfDots(bits);
+                cells.push_back(character < 0 ? utf8Of(0x2591)
+                                              : utf8Of(cp437ToUnicode(static_cast<unsigned char>(character))));
             }
         }
         while (!cells.empty() && cells.back() == " ") cells.pop_back();

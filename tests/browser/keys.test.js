@@ -5,23 +5,11 @@
 // screen.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const lib = require('./lib.js');
 
-let browser;
-let shotDir;
-before(async () => {
-  browser = await lib.launch();
-  shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tirlo-shots-'));
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (shotDir) fs.rmSync(shotDir, { recursive: true, force: true });
-});
+const held = lib.browserWithShots();
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -43,7 +31,7 @@ function toPerche(build) {
 for (const build of lib.BUILDS) {
   test(`${build}: an accented letter composed after a dead key is right where the word has it`, { timeout: lib.WAIT_MS * 4 }, async () => {
     const before = [...toPerche(build), { shot: 'perch' }];
-    const replay = lib.replayScript(build, [...before, { type: 'é' }, { shot: 'accent' }], shotDir);
+    const replay = lib.replayScript(build, [...before, { type: 'é' }, { shot: 'accent' }], held.shotDir);
     const state = lib.replayState(build, replay.steps.filter((s) => !s.shot).map((s) =>
       s.type !== undefined ? `type ${s.type}` : s.key !== undefined ? `key ${s.key}` : s.replay));
     // In the replay tool's run, é ended the copy phase at the E with its
@@ -52,7 +40,7 @@ for (const build of lib.BUILDS) {
     assert.equal(state.slotColumn, '70');
     assert.equal(state.wrongKeys, '0');
 
-    const page = await lib.openPage(browser, build);
+    const page = await lib.openPage(held.browser, build);
     const frames = await lib.playOnPage(page, replay.steps.slice(0, before.length));
     lib.assertSamePicture(frames[0].picture, replay.shots[0].picture, 'before the accent');
 
@@ -78,8 +66,8 @@ test('vga: a tap on the picture brings up the text field, and what a tablet type
   const build = 'vga';
   const steps = [...titleSteps(build), { shot: 'missing-1' }, { expected: true }, { shot: 'missing-2' },
     { key: 'Backspace' }, { shot: 'after-backspace' }];
-  const replay = lib.replayScript(build, steps, shotDir);
-  const page = await lib.openPage(browser, build, { touch: true });
+  const replay = lib.replayScript(build, steps, held.shotDir);
+  const page = await lib.openPage(held.browser, build, { touch: true });
   const cdp = await lib.cdpOf(page);
   await lib.playOnPage(page, replay.steps.slice(0, 2));
   assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing');
@@ -110,7 +98,7 @@ test('vga: a tap on the picture brings up the text field, and what a tablet type
 });
 
 test('vga: F1 to F10 keep the browser\'s own actions away, F11 and F12 do not', { timeout: lib.WAIT_MS * 2 }, async () => {
-  const page = await lib.openPage(browser, 'vga');
+  const page = await lib.openPage(held.browser, 'vga');
   await page.evaluate(() => {
     window.prevented = {};
     window.addEventListener('keydown', (e) => { window.prevented[e.key] = e.defaultPrevented; });
@@ -134,7 +122,7 @@ test('vga: F1 to F10 keep the browser\'s own actions away, F11 and F12 do not', 
 });
 
 test('cga: Alt+Enter and the button switch to full screen and back, and no key reaches the program', { timeout: lib.WAIT_MS * 2 }, async () => {
-  const page = await lib.openPage(browser, 'cga');
+  const page = await lib.openPage(held.browser, 'cga');
   const waits = page.keyWaits;
   const full = () => page.evaluate(() => !!document.fullscreenElement);
   await page.keyboard.down('Alt');

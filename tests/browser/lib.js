@@ -413,7 +413,25 @@ function textAt(rows, row, column, length) {
   return rows[row - 1].substr(column - 1, length);
 }
 
+// A browser and a scratch folder for the replay tool's shots, shared by the
+// tests of one file: the fields `browser` and `shotDir` of the object
+// returned, ready when the file's tests run and gone after them.
+function browserWithShots() {
+  const { before, after } = require('node:test');
+  const held = {};
+  before(async () => {
+    held.browser = await launch();
+    held.shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tirlo-shots-'));
+  });
+  after(async () => {
+    if (held.browser) await held.browser.close();
+    if (held.shotDir) fs.rmSync(held.shotDir, { recursive: true, force: true });
+  });
+  return held;
+}
+
 module.exports = {
+  browserWithShots,
   BUILDS, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR,
   pageUrl, launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
   replayScript, replayState, runReplay, playOnPage,

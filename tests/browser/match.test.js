@@ -5,23 +5,11 @@
 // and wrong keys that leave the screen as it was.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const lib = require('./lib.js');
 
-let browser;
-let shotDir;
-before(async () => {
-  browser = await lib.launch();
-  shotDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tirlo-shots-'));
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (shotDir) fs.rmSync(shotDir, { recursive: true, force: true });
-});
+const held = lib.browserWithShots();
 
 // The keys that pass the title screens, with a shot of each.
 function titleSteps(build) {
@@ -43,8 +31,8 @@ function allPhasesSteps() {
 }
 
 async function compare(build, steps) {
-  const replay = lib.replayScript(build, steps, shotDir);
-  const page = await lib.openPage(browser, build);
+  const replay = lib.replayScript(build, steps, held.shotDir);
+  const page = await lib.openPage(held.browser, build);
   const frames = await lib.playOnPage(page, replay.steps);
   assert.equal(frames.length, replay.shots.length);
   replay.shots.forEach((shot, i) => {

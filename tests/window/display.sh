@@ -1,6 +1,29 @@
 # Shared by the window tests: a virtual X display of our own, the program
 # started on it, and waits on conditions with generous limits for slow
-# machines. Sourced; expects $work (a scratch folder) to exist.
+# machines. Sourced; scratch_folder makes the scratch folder $work.
+
+# scratch_folder [KEEP]: makes the scratch folder $work; on exit the program
+# ($app_pid) and any load ($stress_pid) are stopped, the display too, and
+# $work is removed. With KEEP, a failed run keeps what it saw in
+# ${TMPDIR:-/tmp}/KEEP, for a look afterwards.
+scratch_folder() {
+    work=$(mktemp -d)
+    app_pid=""
+    stress_pid=""
+    keep_as=${1:-}
+    trap end_scratch EXIT
+}
+end_scratch() {
+    local status=$?
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
+    stop_display
+    if [ -n "$keep_as" ] && [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+        rm -rf "${TMPDIR:-/tmp}/$keep_as"
+        cp -r "$work" "${TMPDIR:-/tmp}/$keep_as" && echo "kept in ${TMPDIR:-/tmp}/$keep_as"
+    fi
+    rm -rf "$work"
+}
 
 # start_display: starts Xvfb on a free display number and exports DISPLAY.
 # Servers started at the same moment (tests side by side) can reach for the

@@ -18,22 +18,8 @@ probe=${4:-}
 [ -n "$frvga" ] || { echo "the window build is off"; exit 77; }
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    local status=$?
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    stop_display
-    # A failed run keeps what it saw, for a look afterwards.
-    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
-        rm -rf "${TMPDIR:-/tmp}/tirlo-sound-capture"
-        cp -r "$work" "${TMPDIR:-/tmp}/tirlo-sound-capture" &&
-            echo "kept in ${TMPDIR:-/tmp}/tirlo-sound-capture"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$here/display.sh"
+scratch_folder tirlo-sound-capture
 rate=48000
 
 # The keys: the key xdotool types, then the same key as a replay script

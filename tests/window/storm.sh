@@ -32,20 +32,8 @@ probe=${2:-}
 [ -n "$probe" ] || { echo "usage: $0 [--seconds S] [--seed N] FRVGA WINDOW_PROBE"; exit 2; }
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    local status=$?
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    stop_display
-    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
-        rm -rf "${TMPDIR:-/tmp}/tirlo-storm"
-        cp -r "$work" "${TMPDIR:-/tmp}/tirlo-storm" && echo "kept in ${TMPDIR:-/tmp}/tirlo-storm"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$here/display.sh"
+scratch_folder tirlo-storm
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 RANDOM=$seed
 

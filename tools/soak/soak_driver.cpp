@@ -57,31 +57,6 @@ double steadySeconds() {
 
 // --- keys ------------------------------------------------------------------------
 
-const std::map<std::string, std::string>& namedKeys() {
-    static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k = {
-            {"Enter", "\r"},     {"Esc", "\x1b"},           {"Space", " "},
-            {"Backspace", "\b"}, {"Tab", "\t"},
-            {"F11", extendedKey(133)}, {"F12", extendedKey(134)},
-            {"Up", extendedKey(72)},   {"Down", extendedKey(80)},
-            {"Left", extendedKey(75)}, {"Right", extendedKey(77)},
-            {"Home", extendedKey(71)}, {"End", extendedKey(79)},
-            {"PgUp", extendedKey(73)}, {"PgDn", extendedKey(81)},
-            {"Ins", extendedKey(82)},  {"Del", extendedKey(83)},
-        };
-        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(kF1ScanCode + n - 1);
-        return k;
-    }();
-    return keys;
-}
-
-// The function key a key stands for, 0 for any other key.
-int functionKeyOf(const std::string& key) {
-    if (key.size() != 2 || key[0] != '\0') return 0;
-    const int scan = static_cast<unsigned char>(key[1]);
-    return scan >= kF1ScanCode && scan < kF1ScanCode + 10 ? scan - kF1ScanCode + 1 : 0;
-}
-
 const char* const kAccented[] = {"à", "è", "é", "ì", "ò", "ù"};  // 0x85 0x8A 0x82 0x8D 0x95 0x97
 const char* const kOtherKeys[] = {"Tab", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F11", "F12"};
 const char* const kArrows[] = {"Up", "Down", "Left", "Right"};
@@ -579,7 +554,7 @@ void Soak::programEnded() {
 
 void Soak::press(const std::string& key) {
     ++stats_.keys;
-    const int n = functionKeyOf(key);
+    const int n = functionKeyNumber(key);
     // From the farewell's first step the function keys are plain keys.
     const bool farewell = functionKeyHandlerRunning(10);
     const bool trapped = n != 0 && !farewell && (n != 9 || kProfile.bindsF9);

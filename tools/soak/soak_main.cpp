@@ -172,6 +172,18 @@ void quietChild() {
     }
 }
 
+// A child's run tells its parent through its shared slot how it failed and
+// how it ended.
+void reportInto(SoakRun& run, Slot* slot) {
+    run.onFailure = [slot](const std::string& kind, const std::string&) {
+        std::snprintf(slot->kind, sizeof slot->kind, "%s", kind.c_str());
+    };
+    run.onEnd = [slot](const SoakStats& stats) {
+        slot->stats = stats;
+        slot->ended = true;
+    };
+}
+
 // --- a random run in a child ----------------------------------------------------------
 
 [[noreturn]] void childRun(Slot* slot, std::uint64_t runSeed, double stopAt) {
@@ -186,13 +198,7 @@ void quietChild() {
     run.programSeed = s.programSeed;
     run.picture = options.picture;
     run.record = [slot](const std::string& line) { slot->append(line); };
-    run.onFailure = [slot](const std::string& kind, const std::string&) {
-        std::snprintf(slot->kind, sizeof slot->kind, "%s", kind.c_str());
-    };
-    run.onEnd = [slot](const SoakStats& stats) {
-        slot->stats = stats;
-        slot->ended = true;
-    };
+    reportInto(run, slot);
     runSoak(run);
 }
 
@@ -222,17 +228,12 @@ std::vector<std::string> readScript(const std::string& path) {
     run.startClock = startClock;
     run.programSeed = programSeed;
     run.picture = options.picture;
-    run.onFailure = [slot](const std::string& kind, const std::string&) {
-        std::snprintf(slot->kind, sizeof slot->kind, "%s", kind.c_str());
-    };
-    run.onEnd = [slot](const SoakStats& stats) {
-        slot->stats = stats;
-        slot->ended = true;
-    };
+    reportInto(run, slot);
     runSoak(run);
 }
 
-// Plays candidate scripts, up to --jobs at a time, and tells how each ended.
+// Plays candidate scripts, as many at a time as there are processors (or
+// --jobs, when that is more), and tells how each ended.
 std::vector<std::string> playScripts(const std::vector<std::vector<std::string>>& scripts, double startClock,
                                      std::uint64_t programSeed) {
     static std::vector<Slot*> slots;
