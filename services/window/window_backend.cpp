@@ -814,7 +814,10 @@ void WindowBackend::openAudio() {
             want.freq = 48000;
             want.format = AUDIO_F32SYS;
             want.channels = 1;
-            want.samples = 512;
+            // About 21 ms a buffer: a beep still follows its key at once,
+            // and the device's thread wakes half as often as with 512
+            // while the program waits.
+            want.samples = 1024;
             want.callback = &WindowBackend::audioCallback;
             want.userdata = this;
             audioDevice_ = SDL_OpenAudioDevice(
