@@ -18,49 +18,25 @@ set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-load=0
-pin=()
-case "${1:-}" in
---load) load=1; shift ;;
---one-core) load=2; pin=(taskset -c 0); shift ;;
-esac
+source "$here/load.sh"
+load_option "${1:-}" && shift
 frvga=$(realpath "${1:-$root/build/frvga}")
 build=$(dirname "$frvga")
 probe=$build/tests/window/window_probe
+replay=$build/frvga-replay
 cmake -S "$here" -B "$build/bench-window" >/dev/null && cmake --build "$build/bench-window" >/dev/null ||
     { echo "cannot build frame_watch (libxdamage-dev, libxtst-dev)"; exit 1; }
 watch=$build/bench-window/frame_watch
 
-work=$(mktemp -d)
-app_pid=""
-stress_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/tests/window/display.sh"
-if [ "$load" -eq 2 ]; then
-    # The display server on the busy core too.
-    Xvfb() { exec taskset -c 0 /usr/bin/Xvfb "$@"; }
-fi
+scratch_folder
+pin_display
 start_display
 cd "$work" || exit 1
 cp "$(dirname "$frvga")/1.pic" . 2>/dev/null
 
-if [ "$load" -eq 1 ]; then
-    stress-ng --cpu "$(nproc)" --timeout 3600 >/dev/null 2>&1 &
-    stress_pid=$!
-    sleep 2
-    echo "load: stress-ng --cpu $(nproc)"
-elif [ "$load" -eq 2 ]; then
-    taskset -c 0 stress-ng --cpu 2 --timeout 3600 >/dev/null 2>&1 &
-    stress_pid=$!
-    sleep 2
-    echo "load: display server, program and stress-ng --cpu 2 on one core"
-fi
+start_load
+echo "load: $(load_name)"
 
 # Context switches of the program's main thread: each is a wakeup.
 switches() {
@@ -85,9 +61,20 @@ wakeups() {  # wakeups WHAT: main-thread wakeups a second and CPU share over 30 
     echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) / 30 }')," \
         "CPU $(share "$c" "$d" 30) % of one core (main thread $(share "$e" "$f" 30) %)"
 }
-key() {  # key KEYSYM: types it and waits for the window to settle
+key() {  # key KEYSYM [NAME [QUIET_MS]]: types it, waits for the window to settle
     xdotool key --clearmodifiers "$1"
-    hash=$("$probe" settle "$window" "$hash" 60000 500)
+    hash=$("$probe" settle "$window" "$hash" 60000 "${3:-500}")
+    timed "${2:-$1}"
+}
+# timed KEYSYM: the program's timing of the key just typed, kept with its
+# name: a letter typed in the exercise or a key that brings a screen.
+timed_lines=0
+timed() {
+    local lines
+    lines=$(grep -c '^tirlo timing: key to' "$work/timing.txt")
+    [ "$lines" -gt "$timed_lines" ] &&
+        grep '^tirlo timing: key to' "$work/timing.txt" | sed -n "${lines}p" | sed "s/^/$1 /" >>"$work/keys.txt"
+    timed_lines=$lines
 }
 
 launched=$(date +%s.%N)
@@ -103,6 +90,7 @@ wakeups "picture screen (waitSeconds)"
 line=$("$watch" "$window" Return 1500 60000)
 echo "title screen after its key: $line"
 hash=$("$probe" settle "$window" - 60000 500)
+timed title
 wakeups "title screen (waitSeconds)"
 
 key Return
@@ -110,9 +98,35 @@ wakeups "exercise (shared key wait)"
 
 # Copy phase alone, then the word: the last letter brings the end-of-word
 # screen (the sound stays off: its melody is two quiet seconds).
-for k in F3 Return Return Return space space space space Escape s u v; do key "$k"; done
+for k in F3 Return Return Return space space space space Escape; do key "$k"; done
+key s answer
+key u
+key v
 line=$("$watch" "$window" a 1500 60000)
 echo "end-of-word screen after the last letter: $line"
+"$probe" settle "$window" - 60000 500 >/dev/null
+timed end-of-word
+
+# More words typed right, each letter timed: the words come from the replay
+# tool, given the same keys. The last letter of each brings the end-of-word
+# screen and its two quiet seconds before the next word.
+script=$work/keys.replay
+printf '%s\n' "key Enter" "key Enter" "key F3" "key Enter" "key Enter" "key Enter" \
+    "key Space" "key Space" "key Space" "key Space" "key Esc" "type s" "type u" "type v" \
+    "type a" "wait 60" >"$script"
+for _ in 1 2 3 4 5 6 7 8; do
+    word=$( (cat "$script"; echo state) | "$replay" /dev/stdin |
+        sed -n 's/^currentWord "\(.*\)"$/\1/p' | tail -1)
+    case "$word" in
+    *[!A-Z]* | "") echo "(the letters stop at the word \"$word\")"; break ;;
+    esac
+    for ((i = 0; i < ${#word}; i++)); do
+        c=$(tr 'A-Z' 'a-z' <<<"${word:i:1}")
+        if [ "$i" -lt $((${#word} - 1)) ]; then key "$c"; else key "$c" end-of-word 3000; fi
+        echo "type $c" >>"$script"
+    done
+    echo "wait 60" >>"$script"
+done
 
 echo "threads: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status")"
 echo "peak resident memory: $(awk '/^VmHWM:/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$app_pid/status")"
@@ -124,17 +138,17 @@ awk -v launched="$launched" '
     /^tirlo timing: first screen finished/ { screen = $6 }
     END { printf "start-up: %.1f ms to the backend, first frame %.1f ms, first screen finished %.1f ms after the launch\n",
           exec_ms, exec_ms + first, exec_ms + screen }' "$work/timing.txt"
-# Key to present, as the program timed them: every key of the run above.
-awk '/^tirlo timing: key to/ { n++; f[n] = $7 + 0; d[n] = $12 + 0 }
-    function median(a, n,   i, j, t) {
-        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+# Key to present, as the program timed them: the letters typed in the
+# exercise, and the other keys (a title page, a menu screen, the end of a word).
+awk '{ kind = ($1 ~ /^[a-z]$/) ? "letters typed" : "other keys (title, menu, end of word)"
+       n[kind]++; f[kind] = f[kind] " " $8; d[kind] = d[kind] " " $13 }
+    function stats(list,   a, k, i, j, t, most) {
+        k = split(list, a, " ")
+        for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return sprintf("median %.2f ms, most %.2f ms", k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2, a[k])
     }
-    END {
-        for (i = 1; i <= n; i++) { if (f[i] > mf) mf = f[i]; if (d[i] > md) md = d[i] }
-        printf "key to present (%d keys): first frame median %.2f ms, most %.2f ms; finished frame median %.2f ms, most %.2f ms\n",
-            n, median(f, n), mf, median(d, n), md
-    }' "$work/timing.txt"
+    END { for (kind in n) printf "key to present, %s (%d): first frame %s; finished frame %s\n",
+            kind, n[kind], stats(f[kind]), stats(d[kind]) }' "$work/keys.txt"
 kill -TERM "$app_pid"
 wait_for_exit "$app_pid" 30 >/dev/null
 app_pid=""

@@ -16,13 +16,11 @@ set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-load=0
+source "$here/load.sh"
 right=200
-pin=()
 while [ $# -gt 0 ]; do
+    if load_option "$1"; then shift; continue; fi
     case "$1" in
-    --load) load=1; shift ;;
-    --one-core) load=2; pin=(taskset -c 0); shift ;;
     --right) right=$2; shift 2 ;;
     *) break ;;
     esac
@@ -34,20 +32,9 @@ probe=$build/tests/window/window_probe
 check=$build/tests/window/capture_check
 rate=48000
 
-work=$(mktemp -d)
-app_pid=""
-stress_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$root/tests/window/display.sh"
-if [ "$load" -eq 2 ]; then
-    Xvfb() { exec taskset -c 0 /usr/bin/Xvfb "$@"; }
-fi
+scratch_folder
+pin_display
 
 # The script so far: each key line followed by "sounds", as the window test.
 script=$work/keys.replay
@@ -65,15 +52,7 @@ replay_groups() {
 start_display
 cd "$work" || exit 1
 cp "$(dirname "$frvga")/1.pic" . 2>/dev/null
-if [ "$load" -eq 1 ]; then
-    stress-ng --cpu "$(nproc)" --timeout 7200 >/dev/null 2>&1 &
-    stress_pid=$!
-    sleep 2
-elif [ "$load" -eq 2 ]; then
-    taskset -c 0 stress-ng --cpu 2 --timeout 7200 >/dev/null 2>&1 &
-    stress_pid=$!
-    sleep 2
-fi
+start_load
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" "${pin[@]}" "$frvga" >/dev/null 2>"$work/stderr.txt" &
 app_pid=$!
 window=$("$probe" find Tirlo 60000) || { echo "no window"; exit 1; }
@@ -179,6 +158,5 @@ awk '
         printf "right sweeps %d, faulty %d; wrong sweeps %d, faulty %d; other sound groups %d, faulty %d\n",
             n["right"], b["right"], n["wrong"], b["wrong"], n["other"], b["other"]
     }' "$work/check.txt" "$work/expected.txt"
-[ "$load" -eq 1 ] && echo "(under stress-ng --cpu $(nproc))"
-[ "$load" -eq 2 ] && echo "(display server, program and stress-ng --cpu 2 on one core)"
+echo "($(load_name))"
 exit $status
