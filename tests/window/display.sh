@@ -57,6 +57,19 @@ stop_display() {
     xvfb_pid=""
 }
 
+# start_program [ENV OPTION...]: $frvga on the display, run through env with
+# these options (by default its sound captured in $work/capture.raw), its
+# window found and its first screen drawn; sets $app_pid, $window and $hash.
+start_program() {
+    rm -f "$work/capture.raw"
+    [ $# -gt 0 ] || set -- SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw"
+    env "$@" "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    app_pid=$!
+    window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
+    hash=$("$probe" settle "$window" - 60000 300) || { echo "the first screen never settled"; exit 1; }
+    xdotool windowfocus "$window" 2>/dev/null
+}
+
 # wait_for_exit PID SECONDS: the process's exit status, or 124 when it is
 # still running after that long.
 wait_for_exit() {

@@ -44,20 +44,6 @@ rate=48000
 silent_line="tirlo: no sound device; running silent"
 gone_line="tirlo: the display has gone away"
 
-# start_program [ENV OPTION...]: the program on the display, its window
-# shown and its first screen drawn. Without options its sound goes to
-# $work/capture.raw.
-start_program() {
-    rm -f "$work/capture.raw"
-    [ $# -gt 0 ] || set -- SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw"
-    env "$@" "$frvga" \
-        >"$work/stdout.txt" 2>"$work/stderr.txt" &
-    app_pid=$!
-    window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
-    hash=$("$probe" settle "$window" - 60000 300) || { echo "the first screen never settled"; exit 1; }
-    xdotool windowfocus "$window" 2>/dev/null
-}
-
 # key KEY: types it and waits for the screen to change and settle.
 key() {
     xdotool key --clearmodifiers "$1"

@@ -21,17 +21,6 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# start_program [ENV OPTION...]: the program with a silent sound file, its
-# window shown and its first screen drawn.
-start_program() {
-    env "$@" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$frvga" \
-        >"$work/stdout.txt" 2>"$work/stderr.txt" &
-    app_pid=$!
-    window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
-    hash=$("$probe" settle "$window" - 60000 300) || { echo "the first screen never settled"; exit 1; }
-    xdotool windowfocus "$window" 2>/dev/null
-}
-
 # ended_with STATUS WHAT: the program ends with that status, quietly.
 ended_with() {
     wait_for_exit "$app_pid" 60
@@ -101,7 +90,7 @@ ended_with 143 "SIGTERM"
 
 # A background job of a script starts with SIGINT ignored; a program started
 # from a terminal has it at its default.
-start_program --default-signal=INT
+start_program --default-signal=INT SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw"
 kill -INT "$app_pid"
 ended_with 130 "SIGINT"
 
