@@ -153,7 +153,12 @@ no-sound)
         else
             start_program SDL_AUDIODRIVER=nonexistent
         fi
-        threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)
+        # A thread of a driver that failed to open may take a moment to go.
+        for _ in $(seq 50); do
+            threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)
+            [ "$threads" = "1" ] && break
+            sleep 0.1
+        done
         [ "$threads" = "1" ] && pass "$driver driver: no thread but the program's" ||
             fail "$driver driver: $threads threads"
         if [ "$driver" = default ]; then
