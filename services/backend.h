@@ -75,8 +75,9 @@ int functionKeyHandlerDepth();
 // the next calls return instead.
 void queueRandomValue(float value);
 
-// The seed of the generator at start (the window backend picks one from the
-// clock, the replay tool a fixed one or its --seed).
+// The seed of the generator at start, for what is drawn before the program
+// seeds it from the clock (the replay tool sets a fixed one or its --seed;
+// the window and the browser leave the default).
 void setRandomSeed(unsigned long long seed);
 
 // The file loadPicture reads instead of the one the program names (the
