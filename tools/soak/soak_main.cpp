@@ -232,6 +232,18 @@ std::vector<std::string> readScript(const std::string& path) {
     runSoak(run);
 }
 
+// Plays one script in a child with its output shown, and tells how it ended.
+std::string playScriptAloud(const std::vector<std::string>& lines, double startClock, std::uint64_t programSeed) {
+    Slot* slot = Slot::make();
+    slot->clear();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) childScript(slot, lines, startClock, programSeed, false);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return outcome(status, *slot);
+}
+
 // Plays candidate scripts, as many at a time as there are processors (or
 // --jobs, when that is more), and tells how each ended.
 std::vector<std::string> playScripts(const std::vector<std::vector<std::string>>& scripts, double startClock,
@@ -348,13 +360,7 @@ std::vector<std::string> cutDown(std::vector<std::string> lines, const std::stri
                                     : options.failureFile;
     std::ofstream(file) << script;
     std::fprintf(stderr, "written to %s; its report:\n", file.c_str());
-    std::fflush(nullptr);
-    Slot* again = Slot::make();
-    again->clear();
-    const pid_t pid = fork();
-    if (pid == 0) childScript(again, lines, s.startClock, s.programSeed, false);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    playScriptAloud(lines, s.startClock, s.programSeed);
     std::exit(1);
 }
 
@@ -439,15 +445,7 @@ int soak() {
 }
 
 int playScriptFile() {
-    const std::vector<std::string> lines = readScript(options.script);
-    Slot* slot = Slot::make();
-    slot->clear();
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) childScript(slot, lines, options.clock, options.programSeed, false);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string result = outcome(status, *slot);
+    const std::string result = playScriptAloud(readScript(options.script), options.clock, options.programSeed);
     std::printf("%s: %s: %s\n", programName, options.script.c_str(), result.c_str());
     return result == "pass" ? 0 : 1;
 }
