@@ -47,13 +47,11 @@ std::uint32_t ByteChoices::below(std::uint32_t n) {
     return v % n;
 }
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
 double steadySeconds() {
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+namespace {
 
 // --- keys ------------------------------------------------------------------------
 

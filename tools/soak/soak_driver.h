@@ -65,8 +65,7 @@ struct SoakRun {
     const std::vector<std::string>* script = nullptr;
 
     // Random mode: key presses before F10 ends the run, and a steady-clock
-    // time (seconds since the epoch of std::chrono::steady_clock) after which
-    // it ends early; negative for none.
+    // time (steadySeconds()) after which it ends early; negative for none.
     std::uint64_t keyBudget = 1000;
     double stopAt = -1;
 
@@ -85,6 +84,9 @@ struct SoakRun {
 };
 
 constexpr int kInvariantExit = 3;
+
+// Seconds since the epoch of std::chrono::steady_clock.
+double steadySeconds();
 
 // Starts the program under the driver. Never returns: the process ends with
 // the program (exit code 0), at the end of a script (0), or on a failure.

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +28,6 @@
 #include "tools/soak/soak_driver.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double steadySeconds() {
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
 
 struct Options {
     double seconds = -1;
