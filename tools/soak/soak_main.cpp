@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,16 +298,9 @@ std::vector<std::string> cutDown(std::vector<std::string> lines, const std::stri
     for (std::size_t i = 0; i < lines.size() && steadySeconds() < until; ++i) {
         if (lines[i].rfind("key ", 0) != 0) continue;
         for (;;) {
+            std::istringstream in(lines[i].substr(4));
             std::vector<std::string> names;
-            std::string rest = lines[i].substr(4), name;
-            for (char ch : rest + " ") {
-                if (ch == ' ') {
-                    if (!name.empty()) names.push_back(name);
-                    name.clear();
-                } else {
-                    name += ch;
-                }
-            }
+            for (std::string name; in >> name;) names.push_back(name);
             if (names.size() < 2) break;
             std::vector<std::string> shorter = lines;
             shorter[i] = "key";
