@@ -34,43 +34,64 @@ function checkPictureGeometry(canvas) {
   assert.deepEqual(outside, [], 'something is drawn outside the picture');
 }
 
-test('vga: the picture screen and the program title read from the canvas', { timeout: lib.WAIT_MS * 3 }, async () => {
-  // A wide window: black bands left and right.
-  const page = await lib.openPage(browser, 'vga', { width: 1600, height: 1000 });
-  let canvas = await lib.canvasPixels(page);
-  checkPictureGeometry(canvas);
-  assert.ok(canvas.picture.x > 0, 'a wide window has bands at the sides');
-  let rows = lib.readScreenText(canvas, 640, 200);
-  // Written on rows 16 and 24; the line end on row 24 scrolls both up.
-  assert.equal(lib.textAt(rows, 15, 25, 11), 'PRESENTA...');
-  assert.equal(lib.textAt(rows, 23, 15, 15), 'UN TASTO, PREGO');
+// Each build in a window of another shape, and the screens it opens with:
+// the frame's width and the texts at their rows and columns.
+const TITLE_PAGES = [
+  {
+    build: 'vga', width: 1600, height: 1000, bands: 'x', what: 'a wide window has bands at the sides',
+    screens: [
+      // Written on rows 16 and 24; the line end on row 24 scrolls both up.
+      { frameWidth: 640, texts: [[15, 25, 'PRESENTA...'], [23, 15, 'UN TASTO, PREGO']] },
+      { frameWidth: 320, texts: [[19, 2, '(Quinta parte: parole e frasi)'], [22, 15, 'UN TASTO, PREGO']] },
+    ],
+  },
+  {
+    build: 'cga', width: 900, height: 1200, bands: 'y', what: 'a tall window has bands above and below',
+    screens: [
+      { frameWidth: 320, texts: [[19, 2, '(Quinta parte: parole e frasi)'], [22, 15, 'UN TASTO, PREGO']] },
+    ],
+  },
+];
 
-  await lib.pressNamed(page, 'Enter');
-  await lib.settle(page);
-  canvas = await lib.canvasPixels(page);
-  checkPictureGeometry(canvas);
-  rows = lib.readScreenText(canvas, 320, 200);
-  assert.equal(lib.textAt(rows, 19, 2, 30), '(Quinta parte: parole e frasi)');
-  assert.equal(lib.textAt(rows, 22, 15, 15), 'UN TASTO, PREGO');
-  assert.deepEqual(page.problems, []);
-  // One file: the page asked for nothing but itself, the title picture
-  // and the program included.
-  assert.deepEqual(page.requests.filter((u) => !u.startsWith('data:')), [lib.pageUrl('vga')]);
-  await page.close();
-});
+// The texts of one of those screens, read from the canvas.
+function checkTexts(canvas, screen, what) {
+  const rows = lib.readScreenText(canvas, screen.frameWidth, 200);
+  for (const [row, column, text] of screen.texts) {
+    assert.equal(lib.textAt(rows, row, column, text.length), text, `${what}, row ${row}`);
+  }
+}
 
-test('cga: the program title read from the canvas', { timeout: lib.WAIT_MS * 3 }, async () => {
-  // A tall window: black bands above and below.
-  const page = await lib.openPage(browser, 'cga', { width: 900, height: 1200 });
-  const canvas = await lib.canvasPixels(page);
-  checkPictureGeometry(canvas);
-  assert.ok(canvas.picture.y > 0, 'a tall window has bands above and below');
-  const rows = lib.readScreenText(canvas, 320, 200);
-  assert.equal(lib.textAt(rows, 19, 2, 30), '(Quinta parte: parole e frasi)');
-  assert.equal(lib.textAt(rows, 22, 15, 15), 'UN TASTO, PREGO');
-  assert.deepEqual(page.problems, []);
-  await page.close();
-});
+for (const t of TITLE_PAGES) {
+  test(`${t.build}: the title screens read from the canvas`, { timeout: lib.WAIT_MS * 3 }, async () => {
+    const page = await lib.openPage(browser, t.build, { width: t.width, height: t.height });
+    for (const [i, screen] of t.screens.entries()) {
+      if (i > 0) {
+        await lib.pressNamed(page, 'Enter');
+        await lib.settle(page);
+      }
+      const canvas = await lib.canvasPixels(page);
+      checkPictureGeometry(canvas);
+      assert.ok(canvas.picture[t.bands] > 0, t.what);
+      checkTexts(canvas, screen, `screen ${i}`);
+    }
+    // Turned the other way, the page draws the same screen again at the
+    // new shape, with no key and no change of the frame.
+    const waits = page.keyWaits;
+    await page.setViewport({ width: t.height, height: t.width });
+    await page.waitForFunction((w) => document.getElementById('picture').width === w,
+      { timeout: lib.WAIT_MS }, t.height);
+    const turned = await lib.canvasPixels(page);
+    checkPictureGeometry(turned);
+    assert.ok(turned.picture[t.bands === 'x' ? 'y' : 'x'] > 0, 'the bands did not move with the shape');
+    checkTexts(turned, t.screens[t.screens.length - 1], 'turned');
+    assert.equal((await lib.state(page)).keyWaits, waits, 'a change of size reached the program');
+    assert.deepEqual(page.problems, []);
+    // One file: the page asked for nothing but itself, the title picture
+    // and the program included.
+    assert.deepEqual(page.requests.filter((u) => !u.startsWith('data:')), [lib.pageUrl(t.build)]);
+    await page.close();
+  });
+}
 
 test('the bar has the function keys of each build, with their labels', { timeout: lib.WAIT_MS * 2 }, async () => {
   const labels = {};
@@ -107,11 +128,9 @@ test('from a web server: index.html links both pages, and each runs', { timeout:
     const links = await index.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
     assert.deepEqual(links.sort(), ['tirlo-cga.html', 'tirlo-vga.html']);
     await index.close();
-    for (const build of lib.BUILDS) {
+    for (const { build, screens } of TITLE_PAGES) {
       const page = await lib.openPage(browser, build, { url: `${base}tirlo-${build}.html` });
-      const canvas = await lib.canvasPixels(page);
-      const rows = build === 'vga' ? lib.readScreenText(canvas, 640, 200) : lib.readScreenText(canvas, 320, 200);
-      assert.equal(lib.textAt(rows, build === 'vga' ? 23 : 22, 15, 15), 'UN TASTO, PREGO');
+      checkTexts(await lib.canvasPixels(page), screens[0], `${build} from the server`);
       assert.deepEqual(page.problems, []);
       await page.close();
     }
