@@ -32,8 +32,7 @@ for (const build of lib.BUILDS) {
   test(`${build}: an accented letter composed after a dead key is right where the word has it`, { timeout: lib.WAIT_MS * 4 }, async () => {
     const before = [...toPerche(build), { shot: 'perch' }];
     const replay = lib.replayScript(build, [...before, { type: 'é' }, { shot: 'accent' }], held.shotDir);
-    const state = lib.replayState(build, replay.steps.filter((s) => !s.shot).map((s) =>
-      s.type !== undefined ? `type ${s.type}` : s.key !== undefined ? `key ${s.key}` : s.replay));
+    const state = lib.replayState(build, replay.steps.filter((s) => s.shot === undefined).map(lib.replayLine));
     // In the replay tool's run, é ended the copy phase at the E with its
     // accent: the reverse copy waits at the last of the seven letters.
     assert.equal(state.currentWord, '"PERCHE\'"');

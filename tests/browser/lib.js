@@ -434,6 +434,6 @@ module.exports = {
   browserWithShots,
   BUILDS, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR,
   pageUrl, launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
-  replayScript, replayState, runReplay, playOnPage,
+  replayLine, replayScript, replayState, runReplay, playOnPage,
   pageFrame, canvasPixels, readPng, assertSamePicture, readScreenText, textAt,
 };
