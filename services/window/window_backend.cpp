@@ -590,7 +590,8 @@ void WindowBackend::presentIfDue() {
     // At most once a display refresh, and a slow present leaves the
     // program twice its own time to draw before the next one.
     if (lastPresentStart_ >= 0.0 && t < lastPresentStart_ + refreshSeconds_) return;
-    if (lastPresentEnd_ >= 0.0 && t < lastPresentEnd_ + 2.0 * lastPresentCost_) return;
+    if (lastPresentEnd_ >= 0.0 && t < lastPresentEnd_ + 2.0 * (lastPresentEnd_ - lastPresentStart_))
+        return;
     if (!presentSafeForAudio()) return;
     present();
 }
@@ -622,8 +623,7 @@ void WindowBackend::present() {
     const double t1 = steadySeconds();
     lastPresentStart_ = t0;
     lastPresentEnd_ = t1;
-    lastPresentCost_ = t1 - t0;
-    slowPresent_ = std::max(lastPresentCost_, slowPresent_ * 0.9);
+    slowPresent_ = std::max(t1 - t0, slowPresent_ * 0.9);
     if (timing_) notePresent(t1);
 }
 
@@ -832,9 +832,9 @@ void WindowBackend::openAudio() {
         return;
     }
     sampleRate_ = have.freq > 0 ? have.freq : 48000;
-    deviceSamples_ = have.samples > 0 ? have.samples : 512;
+    const int deviceSamples = have.samples > 0 ? have.samples : 512;
     drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds),
-                                           3 * std::int64_t(deviceSamples_));
+                                           3 * std::int64_t(deviceSamples));
     gainStep_ = 1.0 - std::exp(-1.0 / (sampleRate_ * kGainTime));
     SDL_PauseAudioDevice(audioDevice_, 0);
 }
@@ -923,11 +923,6 @@ void WindowBackend::queueTone(double frequency, double seconds) {
 std::int64_t WindowBackend::queuedSamples() {
     std::lock_guard<std::mutex> lock(audioLock_);
     return queuedSamples_;
-}
-
-double WindowBackend::queuedSeconds() {
-    if (silent_) return std::max(0.0, scheduledEnd_ - steadySeconds());
-    return double(queuedSamples()) / sampleRate_;
 }
 
 std::int64_t WindowBackend::lookaheadSamples() const {

@@ -73,7 +73,6 @@ private:
     void goSilent(const char* message, double queuedSeconds);
     void queueTone(double frequency, double seconds);
     void toneWait();
-    double queuedSeconds();
     std::int64_t queuedSamples();
     std::int64_t lookaheadSamples() const;
     bool presentSafeForAudio();
@@ -125,7 +124,6 @@ private:
     std::vector<std::uint32_t> composed_;   // for a window surface of another pixel format
     double lastPresentStart_ = -1.0;
     double lastPresentEnd_ = -1.0;
-    double lastPresentCost_ = 0.0;
     double slowPresent_ = 0.0;  // the slowest recent present, fading
 
     // Timing report
@@ -145,7 +143,6 @@ private:
     bool audioStalled_ = false;
     bool silent_ = false;
     int sampleRate_ = 48000;
-    int deviceSamples_ = 512;
     std::int64_t drainSamples_ = 2048;  // a tone wait returns with this much left
     double sampleRemainder_ = 0.0;
     double gainStep_ = 0.0;
