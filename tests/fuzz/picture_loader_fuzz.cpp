@@ -10,13 +10,14 @@
 // length as 16-bit little-endian words) and at least `length` bytes that
 // fit the 16 KiB screen memory at segment:offset. A picture that loads must
 // light exactly the dots of the bytes that land in the shown part of each
-// 8000-byte bank.
+// 8000-byte bank, each where the layout of the screen memory puts it.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "services/backend.h"
 #include "services/services.h"
@@ -45,6 +46,7 @@ int nullFd = -1;
 
 constexpr long kScreenStart = 0xB8000;
 constexpr long kScreenBytes = 0x4000;
+constexpr long kMenuWidth = 640, kMenuHeight = 200;
 
 bool acceptable(const std::uint8_t* d, std::size_t size) {
     if (size < 7 || d[0] != 0xFD) return false;
@@ -54,12 +56,19 @@ bool acceptable(const std::uint8_t* d, std::size_t size) {
            static_cast<long>(size) - 7 >= length;
 }
 
-long dotsOf(const std::uint8_t* d) {
+// The dots an accepted picture lights on the 640 x 200 menu screen: even
+// lines from offset 0, odd ones from 0x2000, 80 bytes a line, the leftmost
+// dot in a byte's top bit; the last 192 bytes of each bank are not shown.
+std::vector<std::uint8_t> dotsOf(const std::uint8_t* d) {
     const long start = (d[1] | d[2] << 8) * 16L + (d[3] | d[4] << 8) - kScreenStart;
     const long length = d[5] | d[6] << 8;
-    long dots = 0;
-    for (long i = 0; i < length; ++i)
-        if ((start + i) % 0x2000 < 8000) dots += __builtin_popcount(d[7 + i]);
+    std::vector<std::uint8_t> dots(kMenuWidth * kMenuHeight, 0);
+    for (long i = 0; i < length; ++i) {
+        const long bank = (start + i) / 0x2000, inBank = (start + i) % 0x2000;
+        if (inBank >= 8000) continue;
+        const long y = 2 * (inBank / 80) + bank, x = inBank % 80 * 8;
+        for (int b = 0; b < 8; ++b) dots[static_cast<std::size_t>(y * kMenuWidth + x + b)] = (d[7 + i] >> (7 - b)) & 1;
+    }
     return dots;
 }
 
@@ -99,11 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded != wanted)
         fault(std::string("picture loader: ") + (loaded ? "loaded a file that is no picture" : "refused a picture"));
     if (loaded) {
-        long lit = 0;
-        for (std::uint8_t p : frameBuffer().pixels) lit += p != 0;
-        if (lit != dotsOf(data))
-            fault("picture loader: " + std::to_string(lit) + " dots lit for " + std::to_string(dotsOf(data)) +
-                  " dots in the file");
+        const FrameBuffer& fb = frameBuffer();
+        if (fb.width != kMenuWidth || fb.height != kMenuHeight) fault("picture loader: not on the menu screen");
+        const std::vector<std::uint8_t> wantedDots = dotsOf(data);
+        long wrong = 0, first = -1;
+        for (std::size_t i = 0; i < wantedDots.size(); ++i) {
+            if ((fb.pixels[i] != 0) == (wantedDots[i] != 0)) continue;
+            ++wrong;
+            if (first < 0) first = static_cast<long>(i);
+        }
+        if (wrong > 0)
+            fault("picture loader: " + std::to_string(wrong) + " dots differ from the file's, the first at x " +
+                  std::to_string(first % kMenuWidth) + ", y " + std::to_string(first / kMenuWidth));
     }
     return 0;
 }
