@@ -19,6 +19,7 @@
 #include "services/cp437.h"
 #include "services/icon.h"
 #include "services/video.h"
+#include "services/window/square_voice.h"
 
 namespace {
 
@@ -213,38 +214,6 @@ int pcScanCode(SDL_Scancode code, bool numLock) {
     case SDL_SCANCODE_KP_PERIOD: return 83;
     default: return 0;
     }
-}
-
-// ---------------------------------------------------------------------------
-// The voice
-
-// The band-limited step correction of a square wave's edge at phase t for
-// a phase step of dt per sample (PolyBLEP), so high notes do not alias.
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-// One sample of the square wave at phase p in [0, 1): high in the first
-// half, low in the second, with both edges softened.
-double squareSample(double p, double dt) {
-    // The falling edge's phase runs half a period behind. Its sum must stay
-    // below 1 while the square is still high: phase + 0.5 can round up to
-    // exactly 1 (0.49999999999999994 + 0.5), and a wrapped phase of 0 would
-    // take that sample for the far side of the edge and double it.
-    const bool high = p < 0.5;
-    const double falling = high ? std::min(p + 0.5, std::nextafter(1.0, 0.0)) : p - 0.5;
-    const double value = (high ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(falling, dt);
-    // Both corrections stay within the square's swing; the bound holds even
-    // where their windows meet, near the top of the range.
-    return std::clamp(value, -1.0, 1.0);
 }
 
 // ---------------------------------------------------------------------------
