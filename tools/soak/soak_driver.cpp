@@ -187,6 +187,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& kind, const std::string& what);
+    void reportEnd();  // the run has passed: its figures to run_.onEnd
     void startTracking();
     void trackRange();
     void trackMarker();
@@ -289,9 +290,8 @@ void Soak::serviceCall() {
             // A range that a `set` put past the list reads no word; with a
             // key typed ahead, nothing waits any more and the loop goes round
             // for ever. The program promises nothing there: the run ends.
-            stats_.wordsDone = scoreTotals.wordsDone;
             stats_.endedSpinning = true;
-            if (run_.onEnd) run_.onEnd(stats_);
+            reportEnd();
             exitProcess(0);
         }
         fail("loop", std::to_string(callsSinceInput_) + " service calls without an input point");
@@ -529,8 +529,7 @@ void Soak::inputPoint() {
         } else {
             if (!run_.script || scriptAt_ >= run_.script->size()) {
                 // The script is over: the run passes, as the replay tool ends.
-                stats_.wordsDone = scoreTotals.wordsDone;
-                if (run_.onEnd) run_.onEnd(stats_);
+                reportEnd();
                 exitProcess(0);
             }
             line = (*run_.script)[scriptAt_++];
@@ -544,6 +543,10 @@ void Soak::inputPoint() {
 void Soak::programEnded() {
     if (!f10Pressed_) fail("farewell", "the program ended without F10");
     if (!farewellKeyPressed_) fail("farewell", "the program ended before the farewell's key");
+    reportEnd();
+}
+
+void Soak::reportEnd() {
     stats_.wordsDone = scoreTotals.wordsDone;
     if (run_.onEnd) run_.onEnd(stats_);
 }
