@@ -19,6 +19,7 @@
 #include "services/cp437.h"
 #include "services/icon.h"
 #include "services/video.h"
+#include "services/window/pc_keys.h"
 #include "services/window/square_voice.h"
 
 namespace {
@@ -168,53 +169,6 @@ public:
 private:
     int saved_ = -1;
 };
-
-// ---------------------------------------------------------------------------
-// Keys
-
-// The PC scan code of a key that arrives as a zero byte and its code, or 0.
-int pcScanCode(SDL_Scancode code, bool numLock) {
-    switch (code) {
-    case SDL_SCANCODE_F1: return 59;
-    case SDL_SCANCODE_F2: return 60;
-    case SDL_SCANCODE_F3: return 61;
-    case SDL_SCANCODE_F4: return 62;
-    case SDL_SCANCODE_F5: return 63;
-    case SDL_SCANCODE_F6: return 64;
-    case SDL_SCANCODE_F7: return 65;
-    case SDL_SCANCODE_F8: return 66;
-    case SDL_SCANCODE_F9: return 67;
-    case SDL_SCANCODE_F10: return 68;
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    default: break;
-    }
-    // With Num Lock on the keypad types digits, which come as text.
-    if (numLock) return 0;
-    switch (code) {
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    default: return 0;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // The picture
@@ -488,39 +442,17 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
 
 void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
-    const SDL_Scancode code = key.keysym.scancode;
     const Uint16 mod = key.keysym.mod;
 
     // Ctrl+C in the window is Ctrl+C in a terminal.
     if ((mod & KMOD_CTRL) && sym == SDLK_c) endBySignal(SIGINT);
-
-    if (sym == SDLK_RETURN || sym == SDLK_RETURN2 || sym == SDLK_KP_ENTER) {
-        // Alt+Enter is the window's own.
-        if (mod & KMOD_ALT) {
-            if (!key.repeat) toggleFullscreen();
-            return;
-        }
-        pressKey("\r");
+    // Alt+Enter is the window's own.
+    if ((sym == SDLK_RETURN || sym == SDLK_RETURN2 || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+        if (!key.repeat) toggleFullscreen();
         return;
     }
-    // Printable keys come as text events, composed with any dead key
-    // before them; only the keys that type no text are handled here.
-    switch (sym) {
-    case SDLK_ESCAPE:
-        pressKey(std::string(1, '\x1b'));
-        return;
-    case SDLK_BACKSPACE:
-        pressKey(std::string(1, '\b'));
-        return;
-    case SDLK_TAB:
-        // Shift+Tab is the PC's back tab.
-        pressKey((mod & KMOD_SHIFT) ? extendedKey(15) : std::string(1, '\t'));
-        return;
-    default:
-        break;
-    }
-    const int scanCode = pcScanCode(code, (mod & KMOD_NUM) != 0);
-    if (scanCode != 0) pressKey(extendedKey(scanCode));
+    const std::string pressed = pcKey(sym, key.keysym.scancode, mod);
+    if (!pressed.empty()) pressKey(pressed);
 }
 
 void WindowBackend::handleText(const char* utf8) {
