@@ -120,6 +120,45 @@ test('vga: F1 to F10 keep the browser\'s own actions away, F11 and F12 do not', 
   await page.close();
 });
 
+// Keys held with a modifier: whether the page keeps the browser's action
+// away, and whether the program gets a key.
+const HELD_KEYS = [
+  { modifier: 'Control', key: 'letter', prevented: false, reaches: false },
+  { modifier: 'Meta', key: 'letter', prevented: false, reaches: false },
+  { modifier: null, key: 'Tab', prevented: true, reaches: true },
+  { modifier: 'Shift', key: 'Tab', prevented: true, reaches: true },
+];
+
+test('vga: Tab and Shift+Tab reach the program, Ctrl and Cmd shortcuts stay the browser\'s', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const steps = [...titleSteps('vga'), { shot: 'missing-1' }, { expected: true }, { shot: 'missing-2' }];
+  const replay = lib.replayScript('vga', steps, held.shotDir);
+  const letter = replay.steps[replay.steps.length - 2].type;
+  const page = await lib.openPage(held.browser, 'vga');
+  const frames = await lib.playOnPage(page, replay.steps.slice(0, -2));
+  lib.assertSamePicture(frames[0].picture, replay.shots[0].picture, 'before the keys');
+  await page.evaluate(() => {
+    window.prevented = [];
+    window.addEventListener('keydown', (e) => {
+      if (!['Control', 'Meta', 'Shift'].includes(e.key)) window.prevented.push(e.defaultPrevented);
+    });
+  });
+  for (const k of HELD_KEYS) {
+    if (k.modifier) await page.keyboard.down(k.modifier);
+    await page.keyboard.press(k.key === 'letter' ? letter : k.key);
+    if (k.modifier) await page.keyboard.up(k.modifier);
+    if (k.reaches) await lib.settle(page);
+  }
+  assert.deepEqual(await page.evaluate(() => window.prevented), HELD_KEYS.map((h) => h.prevented));
+  // The tabs are wrong keys, and the letter under Ctrl or Cmd never came:
+  // the screen is as it was, and the letter typed alone is the right key.
+  lib.assertSamePicture(await lib.pageFrame(page), replay.shots[0].picture, 'after the held keys');
+  await lib.typeCharacter(page, letter);
+  await lib.settle(page);
+  lib.assertSamePicture(await lib.pageFrame(page), replay.shots[1].picture, 'after the letter');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('cga: Alt+Enter and the button switch to full screen and back, and no key reaches the program', { timeout: lib.WAIT_MS * 2 }, async () => {
   const page = await lib.openPage(held.browser, 'cga');
   const waits = page.keyWaits;
