@@ -183,10 +183,7 @@ void informationPages() {
     for (int page = 1; page <= 8; ++page) {
         writePage(page);
         sharedKeyWait();
-        if (restartMarkerSet()) {
-            leaveOnRestartMarker();
-            return;
-        }
+        if (restartMarkerSet()) return;  // a screen opened over the pages has ended
         if (keyCode() == 27) break;
     }
     leaveScreen();

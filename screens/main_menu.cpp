@@ -31,8 +31,7 @@ void mainMenu() {
         sharedKeyWait();
         if (restartMarkerSet()) {
             if (openedOnRestartMarker) break;
-            leaveOnRestartMarker();
-            return;
+            return;  // a screen opened over this one has ended
         }
         if (keyCode() == 27) break;
     }

@@ -70,13 +70,14 @@ void moveLastPhase() {
 
 }  // namespace
 
+// A screen opened over this one ends it: the phases chosen so far stay.
 void phaseSettingsScreen() {
     if (entryGuardStops()) return;
     drawPhaseSettings();
     for (;;) {
         writeMarkers();
         sharedKeyWait();
-        if (restartMarkerSet()) break;
+        if (restartMarkerSet()) return;
         upperCaseKeyText();
         const int code = keyCode();
         if (code == 13) {
@@ -90,13 +91,11 @@ void phaseSettingsScreen() {
                 leaveScreen();
                 return;
             }
-            if (answer == 0) break;
+            if (answer == 0) return;
             writeAt(23, 10, std::string(51, ' '));
             beepIfSoundOn();
             exerciseSettings.firstPhase = 1;
             exerciseSettings.lastPhase = 5;
         }
     }
-    // A screen opened over this one has ended; the phases chosen so far stay.
-    leaveOnRestartMarker();
 }

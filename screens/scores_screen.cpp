@@ -45,11 +45,8 @@ void scoresScreen() {
         writeScores();
         const int answer = yesNoPrompt();
         if (answer == 2) break;
-        if (answer == 0) {
-            // A screen opened over this one has ended: the totals stay.
-            leaveOnRestartMarker();
-            return;
-        }
+        // A screen opened over this one has ended: the totals stay.
+        if (answer == 0) return;
         resetScores();
         beepIfSoundOn();
     }

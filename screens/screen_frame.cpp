@@ -50,12 +50,3 @@ void leaveScreen() {
     setMode(VideoMode::Exercise);
     clearScreen();
 }
-
-void leaveOnRestartMarker() {
-    // Only a screen that never switched to the exercise screen again can
-    // still be showing the menu mode; the exercise must not run on it.
-    if (currentMode() == VideoMode::Menu) {
-        setMode(VideoMode::Exercise);
-        clearScreen();
-    }
-}

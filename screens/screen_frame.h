@@ -42,10 +42,8 @@ void upperCaseKeyText();
 
 // The leaving steps: the restart marker becomes "dacapo", the word index
 // steps back by 1 when above 1, and the exercise screen comes back empty.
-void leaveScreen();
-
 // A screen whose wait ended without a key because the restart marker was
-// set (a screen opened over it has ended) leaves at once: the marker stays
-// set and the word index is not stepped back a second time. The inner
-// screen has already brought the exercise screen back.
-void leaveOnRestartMarker();
+// set (a screen opened over it has ended) just returns: the inner screen's
+// leaving steps have already done all this, and the word index is not
+// stepped back a second time.
+void leaveScreen();

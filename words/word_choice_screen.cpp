@@ -196,17 +196,13 @@ void wordChoiceScreen() {
     const RangeSettings found = currentRange();
     showTypeMenu();
     sharedKeyWait();
-    if (restartMarkerSet()) {
-        // A screen opened over the type menu has ended: no type is chosen.
-        leaveOnRestartMarker();
-        return;
-    }
+    // A screen opened over the type menu has ended: no type is chosen.
+    if (restartMarkerSet()) return;
     const int t = typeOfKey(runState.keyText);
     chooseType(t);
     showSecondPage(t);
     if (narrowRange() == Ending::RestartMarker) {
         restoreRange(found);
-        leaveOnRestartMarker();
         return;
     }
     runState.wordIndex = exerciseSettings.firstWord;
