@@ -60,18 +60,17 @@ std::string keyOfName(const std::string& name) {
 
 // --- numbers and texts -------------------------------------------------------------
 
+// A control byte as the script writes it: \xNN.
+std::string hexEscape(unsigned char b) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    return hex;
+}
+
 // A script's word as an error message shows it: control bytes as \xNN.
 std::string printable(const std::string& text) {
     std::string out;
-    for (unsigned char b : text) {
-        if (b < 32) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
+    for (unsigned char b : text) out += b < 32 ? hexEscape(b) : std::string(1, static_cast<char>(b));
     return out;
 }
 
@@ -100,9 +99,7 @@ std::string quoteText(const std::string& bytes) {
         if (b == 0) {
             out += "\\0";
         } else if (b < 32) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
+            out += hexEscape(b);
         } else if (b == '"') {
             out += "\\\"";
         } else if (b == '\\') {
