@@ -145,14 +145,12 @@ void BrowserBackend::waitForPress(double deadline) {
 }
 
 void BrowserBackend::emptyRead(bool repeated) {
-    if (takeKeys()) return;
-    if (!repeated) {
-        showIfDue();
-        return;
-    }
+    // The poll of this read has just taken the keys and shown the picture.
+    if (!repeated) return;
     // The program polls the keyboard in a loop with nothing in between:
     // only a key can change what it finds, so the page sleeps until one
     // comes, with no timer running.
+    if (takeKeys()) return;
     if (framePending()) show();
     tirlo_wait_for_key(-1.0);
     lastYield_ = steadySeconds();
