@@ -157,12 +157,8 @@ void BrowserBackend::emptyRead(bool repeated) {
     takeKeys();
 }
 
-void BrowserBackend::programEnded() {
-    show();
-    ended_ = true;
-    tirlo_ended();
-}
-
+// The end of the program, whether it ends by itself or by an error: the
+// last screen shown, the bar's button to start again.
 void BrowserBackend::shutdown() {
     if (ended_) return;
     show();

@@ -29,7 +29,6 @@ public:
     void beep() override;
     double now() override;
     void screenChanged() override;
-    void programEnded() override;
     void shutdown() override;
 
 private:
