@@ -2,6 +2,7 @@
 // and clock, driven by a script. See the README for the commands.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -306,9 +307,13 @@ int main(int argc, char** argv) {
             if (*text == '\0' || *end != '\0' || !(startClock >= 0 && startClock < kLongestWait))
                 usage(argv[0]);
         } else if (a == "--seed" && hasValue) {
+            // Digits only: strtoull alone would take "" as 0 and wrap "-1".
+            const char* text = argv[++i];
             char* end = nullptr;
-            const unsigned long long seed = std::strtoull(argv[++i], &end, 10);
-            if (*end != '\0') usage(argv[0]);
+            errno = 0;
+            const unsigned long long seed = std::strtoull(text, &end, 10);
+            if (!std::isdigit(static_cast<unsigned char>(*text)) || *end != '\0' || errno == ERANGE)
+                usage(argv[0]);
             setRandomSeed(seed);
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             usage(argv[0]);

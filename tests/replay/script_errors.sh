@@ -34,6 +34,20 @@ check "set to not a number" 'set drawColour nan'
 check "set beyond single precision" 'set drawColour 1e39'
 check "random value of 1" 'random 1'
 
+# Options the tool must refuse with its usage and exit 2.
+for option in "--seed ''" "--seed -1" "--seed 18446744073709551616" "--seed 1x" \
+  "--clock ''" "--clock -1" "--clock nan" "--clock 86400"; do
+  eval "set -- $option"
+  err=$(printf 'time\n' | "$tool" "$@" 2>&1 >/dev/null)
+  code=$?
+  if [ "$code" != 2 ] || [[ "$err" != *usage* ]]; then
+    echo "FAIL: option $option: exit $code, standard error: $err"
+    fail=1
+  fi
+done
+out=$(printf 'time\n' | "$tool" --seed 0 --clock 0 2>&1)
+[ $? = 0 ] || { echo "FAIL: --seed 0 --clock 0 refused: $out"; fail=1; }
+
 # Accepted: a wait of exactly one day, and a pixel far outside the screen,
 # which reads colour 0 as readPixel does.
 out=$(printf 'pixel 10000000000 -3\nwait 86400\n' | "$tool" 2>&1)
