@@ -44,7 +44,6 @@ var TirloPage = (function () {
     // be played), 'ended'.
     activity: 'running',
     keyWaits: 0,
-    ended: false,
     wake: null,
     wakeTimer: null,
     waiters: [],
@@ -66,8 +65,10 @@ var TirloPage = (function () {
 
   // --- keys ------------------------------------------------------------------
 
+  function ended() { return page.activity === 'ended'; }
+
   function queueKey(key) {
-    if (page.ended) return;
+    if (ended()) return;
     if (page.keys.length < MOST_QUEUED_KEYS) page.keys.push(key);
     wakeProgram();
   }
@@ -230,7 +231,6 @@ var TirloPage = (function () {
   page.takeKey = function () { return page.keys.length ? page.keys.shift() : 0; };
 
   page.end = function () {
-    page.ended = true;
     page.activity = 'ended';
     page.keys = [];
     document.body.classList.add('ended');
@@ -240,7 +240,7 @@ var TirloPage = (function () {
   function settleWaiters() {
     var still = [];
     page.waiters.forEach(function (w) {
-      if (page.ended || (page.activity === 'key' && page.keyWaits > w.after)) w.resolve(page.ended ? -1 : page.keyWaits);
+      if (ended() || (page.activity === 'key' && page.keyWaits > w.after)) w.resolve(ended() ? -1 : page.keyWaits);
       else still.push(w);
     });
     page.waiters = still;
@@ -496,7 +496,7 @@ var TirloPage = (function () {
       return {
         activity: page.activity,
         keyWaits: page.keyWaits,
-        ended: page.ended,
+        ended: ended(),
         audio: audio.context ? audio.context.state : 'none',
         audioTime: audio.context ? audio.context.currentTime : -1,
         sampleRate: audio.context ? audio.context.sampleRate : 0,
