@@ -173,7 +173,7 @@ var TirloPage = (function () {
 
   function pressFunctionKey(n) {
     startAudio();
-    queueKey(KEY_EXTENDED + 58 + n);
+    queueKey(KEY_EXTENDED + SCAN_CODES['F' + n]);
   }
 
   // --- the program's waits ----------------------------------------------------
