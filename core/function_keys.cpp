@@ -12,6 +12,28 @@
 
 namespace {
 
+// The handlers of F1, F8 and F9; F7 is soundSwitch, F10 the farewell.
+void informationKey() {
+    clearScreen();
+    beepIfSoundOn();
+    informationPages();
+}
+
+void melodyKey() {
+    nextMelody();
+    if (kProfile.melodyMessage)
+        writeStatusText(23, 24, "     Melodia cambiata" + std::string(26, ' '));
+}
+
+void drawColourKey() {
+    seedRandom(clockSeconds());
+    // A colour that rounds to 0 would draw typed letters and cursor frames
+    // in the background colour: pick again.
+    do {
+        exerciseSettings.drawColour = randomNumber() * 128;
+    } while (cint(exerciseSettings.drawColour) == 0);
+}
+
 struct FunctionKey {
     int number;
     KeyHandler handler;
@@ -41,27 +63,6 @@ void bindFunctionKeys() {
         trapFunctionKey(key.number, key.handler);
         enableKeyTraps(key.number);
     }
-}
-
-void informationKey() {
-    clearScreen();
-    beepIfSoundOn();
-    informationPages();
-}
-
-void melodyKey() {
-    nextMelody();
-    if (kProfile.melodyMessage)
-        writeStatusText(23, 24, "     Melodia cambiata" + std::string(26, ' '));
-}
-
-void drawColourKey() {
-    seedRandom(clockSeconds());
-    // A colour that rounds to 0 would draw typed letters and cursor frames
-    // in the background colour: pick again.
-    do {
-        exerciseSettings.drawColour = randomNumber() * 128;
-    } while (cint(exerciseSettings.drawColour) == 0);
 }
 
 // Every function key ends the farewell's wait like any other key from here
