@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "services/cp437.h"
+
 namespace {
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kEmptyReadSeconds = 0.001;  // each empty read during a wait
@@ -15,6 +17,30 @@ std::string formatNumber(float value) {
     std::string text(buffer, result.ptr);
     if (text == "-0") text = "0";
     return text;
+}
+
+std::string hexEscape(unsigned char b) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    return hex;
+}
+
+std::string quoteText(const std::string& bytes) {
+    std::string out = "\"";
+    for (unsigned char b : bytes) {
+        if (b == 0) {
+            out += "\\0";
+        } else if (b < 32) {
+            out += hexEscape(b);
+        } else if (b == '"') {
+            out += "\\\"";
+        } else if (b == '\\') {
+            out += "\\\\";
+        } else {
+            out += utf8Of(cp437ToUnicode(b));
+        }
+    }
+    return out + "\"";
 }
 
 ReplayBackend::ReplayBackend(double startClock, std::function<void()> inputPoint)

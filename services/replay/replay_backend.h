@@ -49,3 +49,9 @@ private:
 // A single-precision number as the shortest decimal that reads back as the
 // same value ("12", "121.5", "10.416667").
 std::string formatNumber(float value);
+// A control byte as a script writes it: \xNN.
+std::string hexEscape(unsigned char byte);
+// A text as a script writes it and `state` prints it: in double quotes, the
+// zero byte as \0, other control bytes as \xNN, a quote and a backslash
+// escaped, the rest as UTF-8.
+std::string quoteText(const std::string& bytes);

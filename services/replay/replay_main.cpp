@@ -61,13 +61,6 @@ std::string keyOfName(const std::string& name) {
 
 // --- numbers and texts -------------------------------------------------------------
 
-// A control byte as the script writes it: \xNN.
-std::string hexEscape(unsigned char b) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", b);
-    return hex;
-}
-
 // A script's word as an error message shows it: control bytes as \xNN.
 std::string printable(const std::string& text) {
     std::string out;
@@ -92,24 +85,6 @@ float parseNumber(const std::string& text) {
     if (!std::isfinite(static_cast<float>(v)))
         scriptError("not a finite single-precision number: '" + printable(text) + "'");
     return static_cast<float>(v);
-}
-
-std::string quoteText(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char b : bytes) {
-        if (b == 0) {
-            out += "\\0";
-        } else if (b < 32) {
-            out += hexEscape(b);
-        } else if (b == '"') {
-            out += "\\\"";
-        } else if (b == '\\') {
-            out += "\\\\";
-        } else {
-            out += utf8Of(cp437ToUnicode(b));
-        }
-    }
-    return out + "\"";
 }
 
 std::string unquoteText(const std::string& quoted) {

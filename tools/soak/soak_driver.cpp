@@ -125,24 +125,10 @@ bool hasOneGap(const std::string& shown, const std::string& word) {
     return gaps == 1;
 }
 
-std::string quoted(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char b : bytes) {
-        if (b < 32 || b == '"' || b == '\\') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out += utf8Of(cp437ToUnicode(b));
-        }
-    }
-    return out + "\"";
-}
-
 std::string stateDump() {
     std::string out;
     for (const StateField& f : stateFields())
-        out += std::string("  ") + f.name + " " + (f.number ? formatNumber(*f.number) : quoted(*f.text)) + "\n";
+        out += std::string("  ") + f.name + " " + (f.number ? formatNumber(*f.number) : quoteText(*f.text)) + "\n";
     return out;
 }
 
@@ -351,8 +337,8 @@ void Soak::restartObserved() {
     historyClean_ = bounds;
     relationExpected_ = bounds;
     if (bounds && runState.currentWord != itemAt(w - 1))
-        fail("word", "the word pass at word position " + show(w) + " read " + quoted(runState.currentWord) +
-                         " instead of item " + show(w - 1) + " " + quoted(itemAt(w - 1)));
+        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(runState.currentWord) +
+                         " instead of item " + show(w - 1) + " " + quoteText(itemAt(w - 1)));
 }
 
 // --- at input points --------------------------------------------------------------------
@@ -431,21 +417,21 @@ void Soak::checkWord() {
     if (relationExpected_ && !screenOrMarker) {
         const std::string& item = itemAt(runState.wordIndex - 1);
         if (w != item && !hasOneGap(w, item))
-            fail("word", "currentWord " + quoted(w) + " at word position " + show(runState.wordIndex) +
-                             " is neither item " + quoted(item) + " nor that item with one gap");
+            fail("word", "currentWord " + quoteText(w) + " at word position " + show(runState.wordIndex) +
+                             " is neither item " + quoteText(item) + " nor that item with one gap");
     }
     if (historyClean_) {
         const bool known = w.empty() ? !seenWord_ : words_.count(w) > 0 || gapped_.count(w) > 0;
-        if (!known) fail("word", "currentWord " + quoted(w) + " is no word of the list (nor one with a gap)");
+        if (!known) fail("word", "currentWord " + quoteText(w) + " is no word of the list (nor one with a gap)");
     }
     seenWord_ = seenWord_ || !w.empty();
 
     if (!runState.restartMarker.empty() && runState.restartMarker != kDacapo)
-        fail("marker", "restartMarker " + quoted(runState.restartMarker));
+        fail("marker", "restartMarker " + quoteText(runState.restartMarker));
     if (runState.timingAnswer != 0 && runState.timingAnswer != 1)
         fail("timing", "timingAnswer " + show(runState.timingAnswer));
     const std::string& k = runState.keyText;
-    if (k.size() > 2 || (k.size() == 2 && k[0] != '\0')) fail("keyText", "keyText " + quoted(k));
+    if (k.size() > 2 || (k.size() == 2 && k[0] != '\0')) fail("keyText", "keyText " + quoteText(k));
 }
 
 // At every service call: the key counts grow by the keys judged, or the
