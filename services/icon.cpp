@@ -34,8 +34,7 @@ DotBox litBox() {
 
 // How much of the pixel (x, y) lies inside the rounded square that fills
 // the icon, from 4 x 4 samples.
-double backgroundCover(int x, int y, int size) {
-    const double radius = size / 8.0;
+double backgroundCover(int x, int y, int size, double radius) {
     int inside = 0;
     for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) {
@@ -62,14 +61,17 @@ IconLetter iconLetter(int size) {
     letter.dot = dot;
     letter.left = (size - dot * wide) / 2 - dot * box.left;
     letter.top = (size - dot * tall) / 2 - dot * box.top;
+    letter.dots = &fontGlyph(kLetter);
+    letter.rgb = vgaColour(kLetterColour);
+    letter.cornerRadius = size / 8.0;
     return letter;
 }
 
 std::vector<std::uint8_t> iconRgba(int size) {
     if (size < 1) return {};
     const IconLetter letter = iconLetter(size);
-    const GlyphDots& dots = fontGlyph(kLetter);
-    const std::uint32_t colour = vgaColour(kLetterColour);
+    const GlyphDots& dots = *letter.dots;
+    const std::uint32_t colour = letter.rgb;
 
     std::vector<std::uint8_t> pixels(std::size_t(size) * std::size_t(size) * 4, 0);
     for (int y = 0; y < size; ++y)
@@ -84,7 +86,7 @@ std::vector<std::uint8_t> iconRgba(int size) {
                 p[2] = std::uint8_t(colour);
                 p[3] = 255;
             } else {
-                p[3] = std::uint8_t(std::lround(255 * backgroundCover(x, y, size)));
+                p[3] = std::uint8_t(std::lround(255 * backgroundCover(x, y, size, letter.cornerRadius)));
             }
         }
     return pixels;

@@ -3,6 +3,7 @@
 //
 //   make_icons FOLDER   writes FOLDER/<size>x<size>/apps/NAME.png and
 //                       FOLDER/scalable/apps/NAME.svg
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,6 @@
 
 #include "services/font.h"
 #include "services/icon.h"
-#include "services/palette.h"
 #include "services/png_writer.h"
 
 namespace {
@@ -23,11 +23,12 @@ constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 std::string iconSvg() {
     constexpr int size = 256;
     const IconLetter letter = iconLetter(size);
-    const GlyphDots& dots = fontGlyph('T');
+    const GlyphDots& dots = *letter.dots;
     char colour[8];
-    std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(vgaColour(121)));
+    std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(letter.rgb));
+    const std::string corner = std::to_string(std::lround(letter.cornerRadius));
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
-    svg += "  <rect width=\"256\" height=\"256\" rx=\"32\" ry=\"32\" fill=\"#000000\"/>\n";
+    svg += "  <rect width=\"256\" height=\"256\" rx=\"" + corner + "\" ry=\"" + corner + "\" fill=\"#000000\"/>\n";
     svg += std::string("  <g fill=\"") + colour + "\" shape-rendering=\"crispEdges\">\n";
     for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 8; ++k)
