@@ -2,7 +2,8 @@
 // the canvas was drawn from, pixel by pixel, against the replay tool's
 // shot of the same script, in both builds: the title screens, the first
 // word, a word in each phase, a menu screen opened by the bar's button,
-// and wrong keys that leave the screen as it was.
+// the screen after each of the bar's buttons, and wrong keys that leave
+// the screen as it was.
 'use strict';
 
 const { test } = require('node:test');
@@ -96,6 +97,16 @@ for (const build of lib.BUILDS) {
     assert.equal(lib.textAt(rows, 11, 2, 22), '>F2... Per questo men\u00f9');
   });
 }
+
+// Every button of the bar presses its own key: the screen after it is the
+// replay tool's after that key, from the first word on.
+test('vga: each button of the bar shows what its function key shows', { timeout: lib.WAIT_MS * 12 }, async () => {
+  for (let n = 1; n <= 10; n += 1) {
+    // The farewell shows its picture a second before it asks for a key.
+    const later = n === 10 ? [{ wait: 1 }] : [];
+    await compare('vga', [...titleSteps('vga'), { click: `F${n}` }, ...later, { shot: `f${n}` }]);
+  }
+});
 
 function rgbToRgba(picture) {
   const out = Buffer.alloc(picture.width * picture.height * 4);
