@@ -117,6 +117,14 @@ test('vga: F1 to F10 keep the browser\'s own actions away, F11 and F12 do not', 
   assert.equal((await lib.state(page)).ended, true, 'the program did not end');
   assert.equal(await page.$eval('#again', (b) => getComputedStyle(b).display !== 'none'), true);
   assert.deepEqual(page.problems, []);
+  // The bar's button starts the program again, on its first screen.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#again')]);
+  page.keyWaits = 0;
+  await lib.settle(page);
+  const s = await lib.state(page);
+  assert.equal(s.ended, false);
+  assert.equal(s.keyWaits, 1, 'the program did not start again');
+  assert.equal(await page.$eval('#again', (b) => getComputedStyle(b).display), 'none');
   await page.close();
 });
 
