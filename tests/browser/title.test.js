@@ -105,6 +105,15 @@ test('the bar has the function keys of each build, with their labels', { timeout
   assert.deepEqual(labels.cga, labels.vga.filter((l) => l !== 'F9Colore'));
 });
 
+test('the bar takes one row on a wide page and two on a phone held upright', { timeout: lib.WAIT_MS * 2 }, async () => {
+  for (const [width, height, rows] of [[1280, 1024, 1], [400, 800, 2]]) {
+    const page = await lib.openPage(browser, 'vga', { width, height });
+    const tops = await page.$$eval('#bar .fkey', (buttons) => buttons.map((b) => b.getBoundingClientRect().top));
+    assert.equal(new Set(tops).size, rows, `${width}x${height}: the keys' rows`);
+    await page.close();
+  }
+});
+
 test('from a web server: index.html links both pages, and each runs', { timeout: lib.WAIT_MS * 3 }, async () => {
   // A plain web server on this machine's loopback, serving the build folder.
   const served = [];
