@@ -85,7 +85,6 @@ test('vga: audio starts with the first key; F7 beeps twice; a right and a wrong 
   await page.evaluate(() => tirlo.clearTones());
   await lib.pressNamed(page, 'F7');
   await lib.settle(page);
-  s = await lib.state(page);
   let taken = await takeTones(page);
   assert.deepEqual(taken.asLogged, logs[1]);
   taken.tones.forEach((t) => assert.ok(t.start >= 0, 'a beep in silence though the audio runs'));
