@@ -76,8 +76,9 @@ int functionKeyHandlerDepth();
 void queueRandomValue(float value);
 
 // The seed of the generator at start, for what is drawn before the program
-// seeds it from the clock (the replay tool sets a fixed one or its --seed;
-// the window and the browser leave the default).
+// seeds it from the clock (the replay tool sets a fixed one or its --seed,
+// the browser page the one its address names or one from the clock; the
+// window leaves the default).
 void setRandomSeed(unsigned long long seed);
 
 // The file loadPicture reads instead of the one the program names (the
