@@ -62,7 +62,7 @@ TEST_P(MelodyPlayedWhole, EveryPairWithItsTicksOfSilence) {
             continue;
         }
         ++counted;
-        if (p.note == 0 || p.note < 39 || p.note > 64) want.push_back(kTickOfSilence);
+        if (p.note < 39 || p.note > 64) want.push_back(kTickOfSilence);  // counted rests included
     }
     ASSERT_EQ(counted, c.length) << "counted steps of stored melody " << c.storedMelody;
 
