@@ -1,7 +1,9 @@
-// The word list as the reader hands it out: 500 items, then "END" and "0",
-// and the known shape of the list (lengths, letters, duplicates).
+// The word list as the reader hands it out: the 500 items of the list kept
+// in tests/unit/data/word_list.txt, then "END" and "0", and the known shape
+// of the list (lengths, letters, duplicates).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,11 +27,24 @@ std::string itemAt(int k) {
     return readItem();
 }
 
+// The 500 items as written down apart from the program, one a line; lines
+// that start with '#' and empty lines are notes.
+std::vector<std::string> writtenList() {
+    std::ifstream in(TIRLO_UNIT_DATA_DIR "/word_list.txt");
+    std::vector<std::string> items;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') items.push_back(line);
+    return items;
+}
+
 TEST(WordList, FiveHundredItemsThenTheEndItems) {
+    const std::vector<std::string> written = writtenList();
+    ASSERT_EQ(written.size(), 500u) << "tests/unit/data/word_list.txt";
     const auto items = readAll();
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(items[i], written[i]) << "item " << i + 1;
     EXPECT_EQ(items[500], "END");
     EXPECT_EQ(items[501], "0");
-    for (int i = 0; i < 500; ++i) EXPECT_NE(items[i], "END") << "item " << i + 1;
+    // The table the other parts index is the one the reader hands out.
     EXPECT_EQ(storedItems(), items);
 }
 
