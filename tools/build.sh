@@ -77,11 +77,44 @@ case "$action" in
   test)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=OFF -DCMAKE_BUILD_TYPE=Debug
-    (cd build && ctest --output-on-failure -j "$jobs")
-    (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+    build build-sanitize -DTIRLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     web_pages
-    browser_tests
+    # Every stage runs even when an earlier one fails; the last line counts
+    # the tests of all of them: both CTest runs from their JUnit reports,
+    # the browser runs from each summary of node's TAP output.
+    results=$(mktemp -d)
+    trap 'rm -rf "$results"' EXIT
+    stage_failed=0
+    for dir in build build-sanitize; do
+      (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$results/$dir.xml") ||
+        stage_failed=1
+    done
+    browser_tests 2>&1 | tee "$results/browser.txt" || stage_failed=1
+    passed=0 failed=0 skipped=0
+    # The counts are attributes of the report's first element, <testsuite>.
+    junit_count() { grep -m 1 -oE "\<$1=\"[0-9]+\"" "$2" | grep -oE '[0-9]+'; }
+    for dir in build build-sanitize; do
+      report=$results/$dir.xml
+      if ! tests=$(junit_count tests "$report"); then
+        echo "$dir: no test report"
+        failed=$((failed + 1))
+        continue
+      fi
+      fails=$(junit_count failures "$report") skips=$(junit_count skipped "$report")
+      passed=$((passed + tests - fails - skips)) failed=$((failed + fails)) skipped=$((skipped + skips))
+    done
+    tap_sum() { awk -v key="$1" '$1 == "#" && $2 == key && $3 ~ /^[0-9]+$/ { n += $3 } END { print n + 0 }' \
+      "$results/browser.txt"; }
+    browser_summaries=$(grep -c '^# pass [0-9]' "$results/browser.txt" || true)
+    [ "$browser_summaries" -gt 0 ] || { echo "browser tests: no summary"; failed=$((failed + 1)); }
+    passed=$((passed + $(tap_sum pass)))
+    failed=$((failed + $(tap_sum fail) + $(tap_sum cancelled)))
+    skipped=$((skipped + $(tap_sum skipped) + $(tap_sum todo)))
+    # A stage that failed with no failed test counted (a crash of the
+    # runner, a missing report) counts as one failure.
+    [ "$stage_failed" = 0 ] || [ "$failed" -gt 0 ] || failed=1
+    echo "$passed passed, $failed failed, $skipped skipped"
+    [ "$failed" = 0 ]
     ;;
   package)
     install_missing

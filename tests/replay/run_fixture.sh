@@ -10,9 +10,28 @@
 #   #>! LINE      a line the output must not contain anywhere
 #   #exit N       the exit code (0 when absent)
 #   #stderr TEXT  text standard error must contain
+# A fixture must expect something beyond its exit code (a #>, #>|, #>! or
+# #stderr line), and a line that looks like one of these but is not (#>x,
+# # > LINE, #exit with no number) is refused rather than ignored.
 set -u
 tool=$1
 fixture=$2
+
+# Lines that start like an expectation: '#', maybe blanks, then '>' or '!';
+# or '#' right before the word exit or stderr.
+looks_like='^#([[:space:]]*[>!]|[Ee][Xx][Ii][Tt]|[Ss][Tt][Dd][Ee][Rr][Rr])'
+well_formed='(#> |#>$|#>\| |#>\|$|#>! .|#! |#exit [0-9]+$|#stderr .)'
+misspelt=$(grep -nE "$looks_like" "$fixture" | grep -vE "^[0-9]+:$well_formed")
+if [ -n "$misspelt" ]; then
+  echo "$fixture: lines that look like expectations but are none:"
+  echo "$misspelt"
+  exit 1
+fi
+if ! grep -qE '^(#>|#stderr )' "$fixture"; then
+  echo "$fixture: no expectation (#>, #>|, #>! or #stderr line)"
+  exit 1
+fi
+
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT

@@ -2,6 +2,13 @@
 // the next row of a text that does not fit, the pending wrap of a text that
 // exactly fills its row, the scroll of rows 1 to 24, and the cells as the
 // font draws them. Positions are read back from the pixels.
+//
+// What a cell should show comes from the font table the printer draws from
+// (cellShows): the glyphs are the program's own drawing, with no table
+// outside the code to take them from. So these tests guard where text
+// lands and that a cell holds exactly its glyph's dots, rows in order and
+// the leftmost dot from bit 7, not the glyphs' shapes; font_test.cpp checks
+// that the font is complete and that no two glyphs look alike.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -286,7 +293,9 @@ TEST(Cells, TextOverTextReplacesTheCell) {
     }
 }
 
-// readPixel gives back the very dots of the font.
+// readPixel gives back the very dots of the font: the printer copies the
+// table's rows and bits into the cell unchanged, in both modes. A glyph
+// drawn wrong in the table itself passes here.
 TEST(Cells, PrintedCellEqualsGlyphDots) {
     const unsigned char characters[] = {'A', 'M', 'g', '\'', '0', 0x85, 0x8A, 0x97, 0xDB};
     for (VideoMode mode : {VideoMode::Exercise, VideoMode::Menu}) {

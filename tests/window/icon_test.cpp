@@ -3,14 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "services/font.h"
 #include "services/icon.h"
-#include "services/palette.h"
 
 namespace {
+
+// The colour of a VGA colour number as the adapter shows it after it
+// switches to its 256-colour mode, read from the reference table (6-bit
+// values, scaled to 8 bits), not from the program's own palette.
+std::uint32_t referenceVgaColour(int number) {
+    std::ifstream file(TIRLO_REFERENCE_DIR "/vga-default-palette.csv");
+    if (!file) {
+        ADD_FAILURE() << "cannot read " TIRLO_REFERENCE_DIR "/vga-default-palette.csv";
+        return 0;
+    }
+    std::string line;
+    std::getline(file, line);  // the heading
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        int index = -1, red = 0, green = 0, blue = 0;
+        char comma;
+        fields >> index >> comma >> red >> comma >> green >> comma >> blue;
+        if (index != number) continue;
+        auto to8 = [](int v) { return std::uint32_t(std::lround(v * 255.0 / 63.0)); };
+        return to8(red) << 16 | to8(green) << 8 | to8(blue);
+    }
+    ADD_FAILURE() << "no colour " << number << " in the reference palette";
+    return 0;
+}
 
 struct Rgba {
     std::uint8_t r, g, b, a;
@@ -22,11 +49,15 @@ Rgba at(const std::vector<std::uint8_t>& icon, int size, int x, int y) {
 }
 
 // The colour of the word drawn magnified at start: colour 121.
-const std::uint32_t kLetter = vgaColour(121);
+std::uint32_t letterColour() {
+    static const std::uint32_t colour = referenceVgaColour(121);
+    return colour;
+}
 
 bool isLetter(const Rgba& p) {
-    return p.a == 255 && p.r == (kLetter >> 16 & 0xFF) && p.g == (kLetter >> 8 & 0xFF) &&
-           p.b == (kLetter & 0xFF);
+    const std::uint32_t letter = letterColour();
+    return p.a == 255 && p.r == (letter >> 16 & 0xFF) && p.g == (letter >> 8 & 0xFF) &&
+           p.b == (letter & 0xFF);
 }
 
 class IconSizes : public ::testing::TestWithParam<int> {};
@@ -113,7 +144,15 @@ TEST_P(IconSizes, RoundedBlackSquare) {
 
 INSTANTIATE_TEST_SUITE_P(DesktopSizes, IconSizes, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
 
-TEST(Icon, SameSizeSamePixels) { EXPECT_EQ(iconRgba(48), iconRgba(48)); }
+// The window and the desktop icons of every size come from the same
+// drawing: the icon depends on its size alone, not on what was drawn
+// before it (no state kept from an earlier call, no memory left unset).
+// There is no drawing to compare with but the function's own.
+TEST(Icon, SameSizeSamePixels) {
+    const std::vector<std::uint8_t> first = iconRgba(48);
+    for (int other : {16, 256, 47}) iconRgba(other);
+    EXPECT_EQ(iconRgba(48), first);
+}
 
 TEST(Icon, NoPixelsBelowOnePixel) {
     EXPECT_TRUE(iconRgba(0).empty());

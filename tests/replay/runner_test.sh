@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The fixture runner itself: a fixture that expects nothing and one with a
+# line that looks like an expectation but is none must fail, whatever the
+# tool prints; well-formed fixtures still pass. Each case is a fixture's text
+# and the verdict the runner must give.
+#
+#   runner_test.sh TOOL
+set -u
+tool=$1
+runner=$(cd "$(dirname "$0")" && pwd)/run_fixture.sh
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail=0
+
+check() {  # check pass|fail DESCRIPTION FIXTURE-TEXT
+  local want=$1 what=$2 text=$3
+  printf '%b' "$text" >"$scratch/case.replay"
+  local report got=pass
+  report=$(bash "$runner" "$tool" "$scratch/case.replay" 2>&1) || got=fail
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: $what: the runner said $got, expected $want"
+    echo "$report" | sed 's/^/    /'
+    fail=1
+  fi
+}
+
+# Each failing case but the first two also has a line the output does hold,
+# so that only the faulty line can fail it.
+check pass "well-formed lines" \
+  '#> mode menu\n#>| time 36000\n#>! time 1\n#exit 0\nmode\ntime\n'
+check pass "standard error as the only expectation" \
+  '#! --picture @DATA@/empty.pic\n#exit 1\n#stderr short\nmode\n'
+check fail "no expectation at all" '# the time\ntime\n'
+check fail "an exit code alone" '#exit 0\ntime\n'
+check fail "#>x" '#> time 36000\n#>x\ntime\n'
+check fail "# > with a blank after the hash" '#> time 36000\n# > time 36000\ntime\n'
+check fail "#>|x" '#> time 36000\n#>|x\ntime\n'
+check fail "#>!x" '#> time 36000\n#>!x\ntime\n'
+check fail "#>! with nothing to forbid" '#> time 36000\n#>!\ntime\n'
+check fail "#exit with no number" '#> time 36000\n#exit\ntime\n'
+check fail "#exit with a word" '#> time 36000\n#exit zero\ntime\n'
+check fail "#stderr with no text" '#> time 36000\n#stderr\ntime\n'
+check fail "#Stderr misspelt" '#> time 36000\n#Stderr x\ntime\n'
+check fail "#!args with no blank" '#> time 36000\n#!--seed 1\ntime\n'
+exit $fail
