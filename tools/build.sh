@@ -77,7 +77,7 @@ case "$action" in
   test)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    build build-sanitize -DTIRLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=ON -DCMAKE_BUILD_TYPE=Debug
     web_pages
     # Every stage runs even when an earlier one fails; the last line counts
     # the tests of all of them: both CTest runs from their JUnit reports,
