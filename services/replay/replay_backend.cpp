@@ -28,12 +28,16 @@ double clockAfterSteps(double clock, double step, double target) {
     // the step falls exactly halfway between two multiples; there the
     // steps are taken one by one.
     while (clock < target) {
+        if (clock <= 0) {  // no binade: one plain step
+            clock += step;
+            continue;
+        }
         const int exponent = std::ilogb(clock);
         const double ulp = std::ldexp(1.0, exponent - 52);
         const double end = std::ldexp(1.0, exponent + 1);  // the next binade
         const double multiples = step / ulp;
         const double whole = std::nearbyint(multiples);
-        if (clock <= 0 || multiples >= 0x1p52 || std::fabs(multiples - std::trunc(multiples)) == 0.5 ||
+        if (multiples >= 0x1p52 || std::fabs(multiples - std::trunc(multiples)) == 0.5 ||
             whole == 0) {
             clock += step;
             continue;
