@@ -67,8 +67,7 @@ std::string printable(const std::string& text) {
 // The line being carried out, quoted for a message.
 std::string quotedLine() {
     if (currentLine.size() <= kQuotedBytes) return "\"" + printable(currentLine) + "\"";
-    return "\"" + printable(currentLine.substr(0, kQuotedBytes)) + "\"... (" +
-           std::to_string(currentLine.size()) + " bytes)";
+    return "\"" + printable(currentLine.substr(0, kQuotedBytes)) + "\"...";
 }
 
 [[noreturn]] void scriptError(const std::string& what) {
@@ -92,7 +91,7 @@ bool readScriptLine(std::string& line) {
         if (line.size() == kLongestLine) {
             ++lineNumber;
             currentLine = line;
-            scriptError("a line longer than 65536 bytes");
+            scriptError("a line longer than " + std::to_string(kLongestLine) + " bytes");
         }
         line += static_cast<char>(c);
     }
