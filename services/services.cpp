@@ -31,8 +31,9 @@ int handlerDepth = 0;        // handlers running one inside another
 
 // Runs the handlers of pressed keys. A handler may be interrupted by other
 // keys' handlers, never by its own: a press of its own key during it makes it
-// run again once it has returned.
-void runPendingTraps() {
+// run again once it has returned. True when one ran.
+bool runPendingTraps() {
+    bool ranAny = false;
     for (bool ranOne = true; ranOne;) {
         ranOne = false;
         for (int n = 1; n <= 10; ++n) {
@@ -44,16 +45,20 @@ void runPendingTraps() {
             trap.handler();
             --handlerDepth;
             trap.running = false;
-            ranOne = true;
+            ranOne = ranAny = true;
             break;
         }
     }
+    return ranAny;
 }
 
 // Whether the call before this one was a readKey that found nothing: a
 // program polling in a loop, which a backend lets sleep.
 bool lastCallWasEmptyRead = false;
 bool previousCallWasEmptyRead = false;
+// Whether a key was pressed while the last service call, an empty readKey,
+// looked: to a wait that follows at once, that press came during it.
+bool pressDuringLastCall = false;
 
 // --- random numbers ------------------------------------------------------------
 
@@ -88,6 +93,7 @@ Backend& backend() {
 void serviceBoundary() {
     previousCallWasEmptyRead = lastCallWasEmptyRead;
     lastCallWasEmptyRead = false;
+    pressDuringLastCall = false;
     backend().poll();
     runPendingTraps();
 }
@@ -158,16 +164,26 @@ std::string readKey() {
         typeAhead.pop_front();
         return key;
     }
+    const unsigned long long pressesBefore = pressCount;
     backend().emptyRead(previousCallWasEmptyRead);
-    lastCallWasEmptyRead = true;
+    // A function key pressed while the read looked acts at the boundary
+    // right after it, before the caller goes on with what it found.
+    const bool handlerRan = runPendingTraps();
+    lastCallWasEmptyRead = !handlerRan;
+    pressDuringLastCall = pressCount != pressesBefore;
     return std::string();
 }
 
 void waitSeconds(float n) {
-    serviceBoundary();
-    if (keyPending()) return;
-    const double deadline = n > 0 ? backend().now() + n : -1.0;
+    // Any key ends the wait: one pending at its start, a function key
+    // pressed at its own boundary, or one pressed during the empty read
+    // just before (its handler has run; an ordinary key would still be
+    // pending).
+    const bool pressedJustBefore = pressDuringLastCall;
     const unsigned long long pressesBefore = pressCount;
+    serviceBoundary();
+    if (keyPending() || pressedJustBefore || pressCount != pressesBefore) return;
+    const double deadline = n > 0 ? backend().now() + n : -1.0;
     while (pressCount == pressesBefore) {
         if (deadline >= 0 && backend().now() >= deadline) break;
         backend().waitForPress(deadline);
