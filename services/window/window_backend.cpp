@@ -197,7 +197,72 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
     return rb | g;
 }
 
+// ---------------------------------------------------------------------------
+// The video drivers that show a window, in the order they are tried when
+// the user names none in SDL_VIDEODRIVER, with the variable that tells each
+// where its display server is. SDL's other drivers draw off-screen or take
+// over the console, which shows a child nothing on a desktop.
+
+struct WindowDriver {
+    const char* name;
+    const char* displayVariable;
+};
+constexpr WindowDriver kWindowDrivers[] = {
+    {"x11", "DISPLAY"},
+    {"wayland", "WAYLAND_DISPLAY"},
+};
+
+bool driverBuiltIn(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (SDL_strcasecmp(SDL_GetVideoDriver(i), name) == 0) return true;
+    return false;
+}
+
+[[noreturn]] void noWindow(const std::string& what, const std::string& hint = "") {
+    std::fprintf(stderr, "tirlo: cannot open a window: %s\n", what.c_str());
+    if (!hint.empty()) std::fprintf(stderr, "tirlo: %s\n", hint.c_str());
+    SDL_Quit();
+    std::exit(1);
+}
+
 }  // namespace
+
+// The video subsystem on a driver that shows a window: the user's own
+// choice when SDL_VIDEODRIVER names one, else the first of kWindowDrivers
+// whose display server answers. Without one the program says what it
+// tried and ends with 1.
+void WindowBackend::openVideo() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noWindow(SDL_GetError());
+        return;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) noWindow(SDL_GetError());
+    std::string tried;
+    for (const WindowDriver& driver : kWindowDrivers) {
+        const char* where = std::getenv(driver.displayVariable);
+        tried += tried.empty() ? "tried " : ", ";
+        tried += driver.name;
+        if (!driverBuiltIn(driver.name)) {
+            tried += " (not in this SDL)";
+            continue;
+        }
+        tried += where != nullptr && *where != '\0'
+                     ? std::string(" with ") + driver.displayVariable + "=" + where
+                     : std::string(" with ") + driver.displayVariable + " not set";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.name);
+        bool opened;
+        {
+            // The display libraries print their own complaints about a
+            // server that is not there.
+            QuietStandardError quiet;
+            opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (opened) return;
+    }
+    noWindow("no display server answered (" + tried + ")",
+             "a graphical session (X11 or Wayland) is needed: start Tirlo from the desktop");
+}
 
 // ---------------------------------------------------------------------------
 // Start and end
@@ -229,10 +294,11 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     // carry on while it waits for a child's key.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tirlo: cannot open a window: %s\n", SDL_GetError());
-        std::exit(1);
-    }
+    // The window's class is its menu entry's, so that a dock shows the
+    // running program as that entry (a class set by the user stays).
+    setenv("SDL_VIDEO_X11_WMCLASS", TIRLO_WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", TIRLO_WINDOW_CLASS, 0);
+    openVideo();
 
     // A comfortable size, smaller when the desktop is small.
     int width = 960;

@@ -44,6 +44,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Start
+    void openVideo();
+
     // Events
     void pumpEvents();
     // Sleeps until an event arrives or `seconds` have passed, then handles

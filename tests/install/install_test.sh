@@ -13,12 +13,12 @@ trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 cmake --install "$build" --prefix "$scratch/prefix" --component replay >/dev/null
 
-for f in share/tirlo/1.pic share/applications/io.github.tirlo.Tirlo.VGA.desktop \
-  share/applications/io.github.tirlo.Tirlo.CGA.desktop share/metainfo/io.github.tirlo.Tirlo.metainfo.xml \
+for f in share/tirlo/1.pic share/applications/io.github.tirlo.tirlo.desktop \
+  share/applications/io.github.tirlo.tirlo.cga.desktop share/metainfo/io.github.tirlo.tirlo.metainfo.xml \
   share/man/man1/frvga.1.gz share/man/it/man1/frcga.1.gz share/doc/tirlo/copyright \
-  share/icons/hicolor/scalable/apps/io.github.tirlo.Tirlo.svg \
-  share/icons/hicolor/16x16/apps/io.github.tirlo.Tirlo.png \
-  share/icons/hicolor/256x256/apps/io.github.tirlo.Tirlo.png; do
+  share/icons/hicolor/scalable/apps/io.github.tirlo.tirlo.svg \
+  share/icons/hicolor/16x16/apps/io.github.tirlo.tirlo.png \
+  share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png; do
   [ -f "$scratch/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
