@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "services/adapter.h"
 #include "services/cp437.h"
 #include "services/icon.h"
 #include "services/video.h"
@@ -268,6 +269,10 @@ void WindowBackend::openVideo() {
 // Start and end
 
 WindowBackend::WindowBackend() : start_(Clock::now()) {
+    // The title picture of the VGA build is checked before anything opens:
+    // a program that cannot show it ends with its message, no window
+    // flashing up and gone.
+    if (kAdapter == Adapter::Vga) checkPictureFile("1.pic");
     const std::time_t t = std::time(nullptr);
     if (const std::tm* local = std::localtime(&t))
         startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
