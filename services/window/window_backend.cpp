@@ -41,6 +41,8 @@ constexpr double kDrainSeconds = 0.04;
 // before the frame is presented, so that the queue outlasts the present.
 constexpr double kLeastLookahead = 0.15;
 constexpr double kMostLookahead = 0.5;
+// The sound device is let go this long after the last tone has ended.
+constexpr double kRestAfter = 2.0;
 constexpr double kPumpInterval = 0.001;
 constexpr int kLongestSleepMs = 1000;       // a waiting program wakes once a second
 constexpr int kMinimumWidth = 320;
@@ -420,6 +422,7 @@ void WindowBackend::poll() {
 void WindowBackend::waitForPress(double deadline) {
     presentIfPending();
     noteWait();
+    restAudioIfIdle();
     double seconds = kLongestSleepMs / 1000.0;
     if (deadline >= 0.0) {
         // The deadline is on the program's clock, which may run ahead of
@@ -442,6 +445,7 @@ void WindowBackend::emptyRead(bool repeated) {
         // it sleeps here until something happens.
         presentIfPending();
         noteWait();
+        restAudioIfIdle();
         waitForEvents(kLongestSleepMs / 1000.0);
         presentIfPending();
     } else {
@@ -775,12 +779,14 @@ bool WindowBackend::composeFrame(SDL_Surface* target, bool whole, int& top, int&
 // ---------------------------------------------------------------------------
 // Sound
 
-void WindowBackend::openAudio() {
+// Opens the sound device and sets the voice to its rate; false when there
+// is none to open.
+bool WindowBackend::openAudioDevice() {
     SDL_AudioSpec have;
     SDL_zero(have);
     {
         QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want;
             SDL_zero(want);
             want.freq = 48000;
@@ -788,7 +794,7 @@ void WindowBackend::openAudio() {
             want.channels = 1;
             // About 21 ms a buffer: a beep still follows its key at once,
             // and the device's thread wakes half as often as with 512
-            // while the program waits.
+            // while the program plays.
             want.samples = 1024;
             want.callback = &WindowBackend::audioCallback;
             want.userdata = this;
@@ -797,24 +803,55 @@ void WindowBackend::openAudio() {
                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         }
     }
-    if (audioDevice_ == 0) {
-        // Nothing to play on: no driver threads left running for nothing.
-        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        goSilent("tirlo: no sound device; running silent", 0.0);
-        return;
-    }
+    if (audioDevice_ == 0) return false;
     sampleRate_ = have.freq > 0 ? have.freq : 48000;
     const int deviceSamples = have.samples > 0 ? have.samples : 512;
     drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds),
                                            3 * std::int64_t(deviceSamples));
     gainStep_ = 1.0 - std::exp(-1.0 / (sampleRate_ * kGainTime));
     SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+}
+
+void WindowBackend::openAudio() {
+    if (openAudioDevice()) return;
+    // Nothing to play on: no driver threads left running for nothing.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    goSilent("tirlo: no sound device; running silent", 0.0);
 }
 
 void WindowBackend::closeAudio() {
     // A device whose thread hangs in the driver would hang the close too.
     if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
     audioDevice_ = 0;
+}
+
+// While nothing plays the device is let go, so that its thread does not
+// wake every buffer to play silence: once the last tone has ended and the
+// voice has rung down, kRestAfter later. Its last buffers were silence, so
+// letting it go makes no click.
+void WindowBackend::restAudioIfIdle() {
+    if (silent_ || audioDevice_ == 0 || audioStalled_) return;
+    if (steadySeconds() < scheduledEnd_ + kRestAfter) return;
+    {
+        std::lock_guard<std::mutex> lock(audioLock_);
+        if (!tones_.empty() || gain_ != 0.0) return;
+    }
+    closeAudio();
+    // The audio thread has ended: the voice is this thread's again.
+    audioResting_ = true;
+    runPlaying_ = false;
+    runHeld_ = false;
+    sampleRemainder_ = 0.0;
+}
+
+// The device again for the next tone, before the tone is scheduled, so
+// that the time taken to open it delays the run as a whole and no tone of
+// it comes late against the next.
+void WindowBackend::wakeAudio() {
+    if (!audioResting_) return;
+    audioResting_ = false;
+    if (!openAudioDevice()) goSilent("tirlo: the sound device cannot be opened again; running silent", 0.0);
 }
 
 void WindowBackend::goSilent(const char* message, double queuedSeconds) {
@@ -875,6 +912,7 @@ void WindowBackend::fillAudio(float* out, int count) {
 void WindowBackend::queueTone(double frequency, double seconds) {
     if (!(seconds > 0.0)) seconds = 0.0;
     if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
+    wakeAudio();
     scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
     if (silent_) return;
     // Whole samples, with the fraction carried to the next tone so that a

@@ -71,8 +71,11 @@ private:
     bool composeFrame(SDL_Surface* target, bool whole, int& top, int& bottom);
 
     // Sound
+    bool openAudioDevice();
     void openAudio();
     void closeAudio();
+    void restAudioIfIdle();
+    void wakeAudio();
     void goSilent(const char* message, double queuedSeconds);
     void queueTone(double frequency, double seconds);
     void toneWait();
@@ -143,6 +146,7 @@ private:
         std::int64_t samples;
     };
     std::uint32_t audioDevice_ = 0;
+    bool audioResting_ = false;  // let go while nothing plays, opened for the next tone
     bool audioStalled_ = false;
     bool silent_ = false;
     int sampleRate_ = 48000;
