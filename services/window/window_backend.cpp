@@ -821,6 +821,7 @@ void WindowBackend::openAudio() {
 }
 
 void WindowBackend::closeAudio() {
+    if (resting_.joinable()) resting_.join();
     // A device whose thread hangs in the driver would hang the close too.
     if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
     audioDevice_ = 0;
@@ -837,12 +838,24 @@ void WindowBackend::restAudioIfIdle() {
         std::lock_guard<std::mutex> lock(audioLock_);
         if (!tones_.empty() || gain_ != 0.0) return;
     }
-    closeAudio();
-    // The audio thread has ended: the voice is this thread's again.
+    // Closing waits for the device's thread to end, a buffer or two: a
+    // thread of its own does it, so that a key pressed meanwhile is not
+    // kept waiting. Nothing else of the sound is touched until it is done.
+    const std::uint32_t device = audioDevice_;
+    audioDevice_ = 0;
+    const bool timing = timing_;
+    const sigset_t ends = endSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
+    resting_ = std::thread([device, timing] {
+        const Clock::time_point t0 = Clock::now();
+        SDL_CloseAudioDevice(device);
+        if (timing)
+            std::fprintf(stderr, "tirlo timing: sound device let go in %.2f ms\n",
+                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     audioResting_ = true;
-    runPlaying_ = false;
-    runHeld_ = false;
-    sampleRemainder_ = 0.0;
 }
 
 // The device again for the next tone, before the tone is scheduled, so
@@ -851,7 +864,27 @@ void WindowBackend::restAudioIfIdle() {
 void WindowBackend::wakeAudio() {
     if (!audioResting_) return;
     audioResting_ = false;
-    if (!openAudioDevice()) goSilent("tirlo: the sound device cannot be opened again; running silent", 0.0);
+    const double t0 = steadySeconds();
+    if (resting_.joinable()) resting_.join();
+    // The old device's thread has ended: the voice starts afresh.
+    runPlaying_ = false;
+    runHeld_ = false;
+    gain_ = 0.0;
+    sampleRemainder_ = 0.0;
+    // The device's new thread keeps the end signals blocked, as the first
+    // one did: they go to this thread alone.
+    const sigset_t ends = endSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
+    const bool opened = openAudioDevice();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!opened) {
+        goSilent("tirlo: the sound device cannot be opened again; running silent", 0.0);
+        return;
+    }
+    if (timing_)
+        std::fprintf(stderr, "tirlo timing: sound device opened again in %.2f ms\n",
+                     (steadySeconds() - t0) * 1000.0);
 }
 
 void WindowBackend::goSilent(const char* message, double queuedSeconds) {

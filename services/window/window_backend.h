@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "services/backend.h"
@@ -147,6 +148,7 @@ private:
     };
     std::uint32_t audioDevice_ = 0;
     bool audioResting_ = false;  // let go while nothing plays, opened for the next tone
+    std::thread resting_;        // closes the device when it is let go
     bool audioStalled_ = false;
     bool silent_ = false;
     int sampleRate_ = 48000;
