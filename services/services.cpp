@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <vector>
 
 #include "services/backend.h"
 #include "services/service_boundary.h"
@@ -141,18 +142,31 @@ void overridePicturePath(const std::string& path) {
     pictureOverride = path;
 }
 
-std::string resolvePicturePath(const std::string& file) {
+std::vector<PicturePlace> picturePlaces(const std::string& file) {
     namespace fs = std::filesystem;
-    if (pictureOverridden) return pictureOverride;
+    if (pictureOverridden) return {{pictureOverride, ""}};
+    if (fs::path(file).is_absolute()) return {{file, ""}};
+    std::vector<PicturePlace> places;
+    std::vector<fs::path> seen;
     std::error_code ec;
-    if (fs::exists(file, ec) || fs::path(file).is_absolute()) return file;
+    const auto add = [&](const fs::path& path, const char* where) {
+        const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+        for (const fs::path& s : seen)
+            if (s == full) return;  // the same place reached twice (started from its own folder)
+        seen.push_back(full);
+        places.push_back({full.empty() ? path.string() : full.string(), where});
+    };
+    // The program's own picture first: beside the executable (a build
+    // folder, or a folder that holds the program and its picture), then
+    // where an installed program keeps its data (bin/../share/tirlo/). The
+    // current folder comes last, for a program that has none of its own.
     const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) return file;
-    // Beside the executable (a build folder), or where an installed
-    // program keeps its data: bin/../share/tirlo/.
-    for (const fs::path& candidate : {folder / file, folder / ".." / "share" / "tirlo" / file})
-        if (fs::exists(candidate, ec)) return candidate.lexically_normal().string();
-    return file;
+    if (!ec) {
+        add(folder / file, "beside the program");
+        add(folder / ".." / "share" / "tirlo" / file, "the program's data folder");
+    }
+    add(fs::path(file), "the current folder");
+    return places;
 }
 
 // --- keyboard and control ----------------------------------------------------------
