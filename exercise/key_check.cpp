@@ -4,11 +4,7 @@
 
 #include "core/key_wait.h"
 #include "core/state.h"
-#include "exercise/word_display.h"
 #include "services/services.h"
-
-std::string expectedLetter;
-float wrongRun = 0;
 
 //                                      accent  sets   compares  time before
 const AnswerRules kCopyRules =          {true,  false, false,    false};

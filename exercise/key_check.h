@@ -5,11 +5,6 @@
 #include <optional>
 #include <string>
 
-// The character the learner has to type now, as the letter hint knows it.
-extern std::string expectedLetter;
-// Wrong keys in a row since the last right key; carried across phases and words.
-extern float wrongRun;
-
 enum class Answer { Right, Wrong, PhaseOver, Restart };
 
 // How one phase checks its keys.
