@@ -38,7 +38,7 @@ struct CursorCorners {
 };
 
 enum class ScoreColourScheme {
-    Foreground,          // setColours(CINT(rnd * 128))
+    Foreground,          // setColours(CINT(rnd * 128)), drawn again while it is 0
     BackgroundPalette,   // setColours(CINT(rnd * 2), CINT(rnd * 16))
 };
 

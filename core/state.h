@@ -66,6 +66,6 @@ extern const std::string kDacapo;
 
 inline bool restartMarkerSet() { return runState.restartMarker == kDacapo; }
 
-// The header of the exercise screen and the main menu; its 39 characters fit
-// the 40 columns of the exercise screen.
+// The header of the exercise screen, the main menu and the information
+// pages; its 39 characters fit the 40 columns of the exercise screen.
 extern const std::string kShortHeader;

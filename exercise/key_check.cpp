@@ -1,5 +1,6 @@
 // Nothing wrong ever reaches the screen: a wrong key only sounds, counts
-// and, from the third in a row, brings up the letter hint.
+// and, from the third in a row, brings up the letter hint when the phase
+// has set expectedLetter.
 #include "exercise/key_check.h"
 
 #include "core/key_wait.h"
@@ -32,8 +33,8 @@ bool contains(const std::string& text, const std::string& part) {
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
-// One random capital from A to Y, added with two blanks before it unless
-// the hint has it already.
+// One random capital from A to Y half the time, none otherwise, added with
+// two blanks before it unless the hint has it already.
 void addRandomLetters(std::string& hint) {
     const float n = intPart(2 * randomNumber());
     for (float i = 1; i <= n; ++i) {

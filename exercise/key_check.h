@@ -21,8 +21,9 @@ extern const AnswerRules kMissingLetterRules;
 extern const AnswerRules kSelfDictationRules;
 extern const AnswerRules kCashMachineRules;
 
-// Waits for a key and judges it against position p (from 1) of currentWord.
-// The answer time is taken after the wait unless the phase took it before.
+// Waits for a key and judges it against position p (from 1) of currentWord,
+// or against expectedLetter where the rules say so. The answer time is taken
+// after the wait unless the phase took it before.
 Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
 
 void onRightKey();

@@ -3,8 +3,9 @@
 // 1 or 5) and the space bar and "-" (the last word down by 1 or 5). A step
 // past either end of the type wraps to the other end, and a step across the
 // other end of the range stops there with a beep, so the range is never
-// empty and never leaves the type. Esc asks for confirmation; a confirmed
-// range ends through the scores screen.
+// empty and never leaves the type. A step from a one-word range first opens
+// the other end out to the end of the type. Esc asks for confirmation; a
+// confirmed range ends through the scores screen.
 #include "words/word_choice_screen.h"
 
 #include "core/key_codes.h"
