@@ -53,8 +53,9 @@ extern LetterLayout letterLayout;
 // Position (from 1) of the letter the missing-letter phase took out; 0 before
 // its first turn.
 extern float missingPosition;
-// The character the letter hint shows: set by the phases that hint, empty
-// after a right key and in the phases that never hint.
+// The character asked for, as the answer check of the last three phases
+// compares it and the letter hint shows it; empty after a right key and in
+// the copy phases, which never hint.
 extern std::string expectedLetter;
 // Wrong keys in a row since the last right key; carried across phases and words.
 extern float wrongRun;
