@@ -202,6 +202,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     } else if (!S_ISREG(info.st_mode)) {
         result.error = both("Registro: " + path + " non \xc3\xa8 un file di registro",
                             "Records: " + path + " is not a records file");
+        result.refused = true;
         return result;
     }
 
@@ -226,6 +227,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
                                          (applicationId != 0 || objects != 0 || version != 0))) {
         result.error = both("Registro: " + path + " non \xc3\xa8 un file di registro di Tirlo",
                             "Records: " + path + " is not a Tirlo records file");
+        result.refused = true;
         return result;
     }
     if (rc != SQLITE_OK) {
@@ -238,6 +240,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
                                 std::to_string(version) + ")",
                             "Records: " + path + " comes from a newer Tirlo (schema " +
                                 std::to_string(version) + ")");
+        result.refused = true;
         return result;
     }
     if (objects == 0 && mode == OpenMode::Read) {
@@ -259,7 +262,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
 std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string& error) {
     OpenResult opened = openDatabase(path, OpenMode::Write);
     error = opened.error;
-    if (!opened.database) return nullptr;
+    if (opened.refused) return nullptr;
     return std::unique_ptr<Recorder>(new Recorder(path, std::move(opened.database)));
 }
 

@@ -92,8 +92,9 @@ struct Database {
 };
 
 struct OpenResult {
-    std::unique_ptr<Database> database;  // null when refused
+    std::unique_ptr<Database> database;  // null when refused or out of reach
     std::string error;                   // the message, in Italian and English
+    bool refused = false;                // not a records file, or a newer one
 };
 
 // The writing side, used by the program during a lesson. A write that fails
@@ -103,7 +104,9 @@ struct OpenResult {
 // only after writing had come back.
 class Recorder {
 public:
-    // Null with the reason in error when the file is refused.
+    // Null with the reason in error when the file is refused. A file that
+    // cannot be opened or created for now (a read-only or full disk) gives a
+    // recorder all the same, which keeps the work until it can write it.
     static std::unique_ptr<Recorder> open(const std::string& path, std::string& error);
     ~Recorder();
 
