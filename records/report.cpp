@@ -356,7 +356,7 @@ std::string csvCell(const std::string& text) {
     // A spreadsheet reads these as the start of a formula; an apostrophe in
     // front makes it show the text as it is.
     if (!value.empty() && std::string("=+-@\t\r").find(value[0]) != std::string::npos) value = "'" + value;
-    if (value.find_first_of(",\"\r\n'") == std::string::npos) return value;
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";
     for (char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
