@@ -162,7 +162,8 @@ h2 { font-size: 14pt; margin: 6mm 0 2mm; border-bottom: 1px solid #888; }
 h3 { font-size: 11pt; margin: 4mm 0 1mm; }
 p.nota { color: #444; margin: 1mm 0 3mm; }
 table { border-collapse: collapse; width: 100%; margin: 1mm 0 3mm; table-layout: auto; }
-th, td { border: 1px solid #aaa; padding: 1mm 1.5mm; text-align: left; vertical-align: top; overflow-wrap: anywhere; }
+th, td { border: 1px solid #aaa; padding: 1mm 1.5mm; text-align: left; vertical-align: top; overflow-wrap: break-word; }
+td.data { white-space: nowrap; }
 td.n, th.n { text-align: right; white-space: nowrap; }
 thead { display: table-header-group; }
 tr, figure { break-inside: avoid; page-break-inside: avoid; }
@@ -172,6 +173,8 @@ svg { width: 100%; max-width: 170mm; height: auto; display: block; }
 svg text { font-size: 11px; fill: #333; }
 svg .griglia { stroke: #ddd; stroke-width: 1; }
 section.alunno { break-before: page; page-break-before: always; }
+div.blocco { break-inside: avoid; page-break-inside: avoid; }
+h3 { break-after: avoid; page-break-after: avoid; }
 .su { color: #0a6b1f; } .giu { color: #a11; }
 )css";
 
@@ -207,7 +210,8 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
                 attribute("right", std::to_string(counts.right)) + attribute("wrong", std::to_string(counts.wrong)) +
                 attribute("minutes", number(minutes, 1)) + attribute("accuracy", number(counts.accuracy(), 1)) +
                 attribute("seconds-per-letter", number(counts.secondsPerLetter(), 2)) + ">" +
-                cell(shownDate(session->started)) + numberCell(shown(minutes, 0)) +
+                "<td class=\"data\">" + htmlEscape(shownDate(session->started)) + "</td>" +
+                numberCell(shown(minutes, 0)) +
                 numberCell(std::to_string(counts.words)) + numberCell(std::to_string(counts.right)) +
                 numberCell(std::to_string(counts.wrong)) + numberCell(shown(counts.accuracy(), 1) + " %") +
                 numberCell(shown(counts.secondsPerLetter(), 1)) + "</tr>";
@@ -258,7 +262,8 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
     std::vector<std::pair<std::string, int>> letters(missed.begin(), missed.end());
     std::stable_sort(letters.begin(), letters.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (letters.size() > 12) letters.resize(12);
-    page += "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>";
+    // The short tables keep their heading with them on one page.
+    page += "<div class=\"blocco\"><h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>";
     if (letters.empty()) {
         page += "<p class=\"nota\">Nessun tasto sbagliato.</p>";
     } else {
@@ -267,17 +272,24 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
             std::vector<std::pair<std::string, int>> typed(confusion[letter.first].begin(),
                                                            confusion[letter.first].end());
             std::stable_sort(typed.begin(), typed.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            // The page names the six keys typed most often; the data has them all.
             std::string instead, data;
+            int others = 0;
             for (const auto& t : typed) {
-                instead += (instead.empty() ? "" : ", ") + keyShown(t.first) + " (" + std::to_string(t.second) + ")";
+                if (&t - &typed[0] < 6)
+                    instead += (instead.empty() ? "" : ", ") + keyShown(t.first) + " (" + std::to_string(t.second) + ")";
+                else
+                    others += t.second;
                 data += (data.empty() ? "" : " ") + t.first + ":" + std::to_string(t.second);
             }
+            if (others > 0) instead += " e altri " + std::to_string(others);
             page += "<tr" + attribute("asked", letter.first) + attribute("missed", std::to_string(letter.second)) +
                     attribute("instead", data) + ">" + cell(keyShown(letter.first)) +
                     numberCell(std::to_string(letter.second)) + cell(instead) + "</tr>";
         }
         page += "</tbody></table>";
     }
+    page += "</div>";
 
     std::vector<std::pair<std::string, double>> hardest;
     for (const auto& word : byWord) {
@@ -287,7 +299,7 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
     }
     std::stable_sort(hardest.begin(), hardest.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (hardest.size() > 10) hardest.resize(10);
-    page += "<h3>Parole pi\xc3\xb9 difficili</h3>";
+    page += "<div class=\"blocco\"><h3>Parole pi\xc3\xb9 difficili</h3>";
     if (hardest.empty()) {
         page += "<p class=\"nota\">Nessuna parola con errori.</p>";
     } else {
@@ -302,8 +314,9 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
         }
         page += "</tbody></table>";
     }
+    page += "</div>";
 
-    page += "<h3>Precisione per tipo di parole</h3><p class=\"nota\">Ogni tipo allena una difficolt\xc3\xa0 "
+    page += "<div class=\"blocco\"><h3>Precisione per tipo di parole</h3><p class=\"nota\">Ogni tipo allena una difficolt\xc3\xa0 "
             "dell'ortografia: una precisione bassa indica quella ancora da superare.</p>" +
             tableHead({{"Tipo", false}, {"Parole", true}, {"Giuste", true}, {"Sbagliate", true},
                        {"Precisione", true}});
@@ -316,9 +329,9 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
                 numberCell(std::to_string(type.second.practised)) + numberCell(std::to_string(type.second.right)) +
                 numberCell(std::to_string(type.second.wrong)) +
                 numberCell(shown(type.second.accuracy(), 1) + " %") + "</tr>";
-    page += "</tbody></table>";
+    page += "</tbody></table></div>";
 
-    page += "<h3>Fasi</h3>" + tableHead({{"Fase", false}, {"Parole", true}, {"Tasti sbagliati", true},
+    page += "<div class=\"blocco\"><h3>Fasi</h3>" + tableHead({{"Fase", false}, {"Parole", true}, {"Tasti sbagliati", true},
                                          {"Sbagliati per parola", true}});
     for (const auto& phase : byPhase) {
         double perWord = phase.second.first > 0 ? double(phase.second.second) / phase.second.first : 0;
@@ -329,7 +342,7 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
                 numberCell(std::to_string(phase.second.first)) + numberCell(std::to_string(phase.second.second)) +
                 numberCell(shown(perWord, 2)) + "</tr>";
     }
-    page += "</tbody></table></section>";
+    page += "</tbody></table></div></section>";
     return page;
 }
 
@@ -485,7 +498,7 @@ std::string htmlReport(const Records& records, const std::string& madeOn) {
                 attribute("trend", number(trend, 1)) + ">" + cell(pupil.first) +
                 numberCell(std::to_string(pupil.second.size())) + numberCell(std::to_string(all.words)) +
                 numberCell(shown(all.accuracy(), 1) + " %") + numberCell(shown(all.secondsPerLetter(), 1)) +
-                cell(shownDate(pupil.second.back()->started)) + "<td class=\"n\">" +
+                "<td class=\"data\">" + htmlEscape(shownDate(pupil.second.back()->started)) + "</td><td class=\"n\">" +
                 trendShown(trend, pupil.second.size()) + "</td></tr>";
     }
     page += "</tbody></table>";

@@ -17,11 +17,11 @@ cd "$here"
 action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev)
 # The test command also checks the desktop entries and the metainfo; the
 # package needs the Debian tools that work out its dependencies and check it.
 case "$action" in
-  test) packages+=(desktop-file-utils appstream xvfb xdotool) ;;
+  test) packages+=(desktop-file-utils appstream xvfb xdotool poppler-utils) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
