@@ -218,11 +218,15 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
 
-    // Only reads until the file is known to be ours.
+    // Only reads until the file is known to be ours; the three values come
+    // from one view of it, so that another program making the schema just
+    // now cannot make a new file look foreign.
     int applicationId = 0, version = 0, objects = 0;
-    rc = pragmaNumber(db, "PRAGMA application_id", applicationId);
+    rc = exec(db, "BEGIN");
+    if (rc == SQLITE_OK) rc = pragmaNumber(db, "PRAGMA application_id", applicationId);
     if (rc == SQLITE_OK) rc = pragmaNumber(db, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) rc = pragmaNumber(db, "SELECT count(*) FROM sqlite_schema", objects);
+    exec(db, "COMMIT");
     if ((rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && applicationId != kApplicationId &&
                                          (applicationId != 0 || objects != 0 || version != 0))) {
         result.error = both("Registro: " + path + " non \xc3\xa8 un file di registro di Tirlo",
