@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PupilName, ::testing::Values(
     Name{"Anna\nRossi", false, ""},
     Name{"Ann\xc3", false, ""},            // cut in the middle of a character
     Name{"\xc0\xc1", false, ""},           // overlong encoding
-    Name{"Anna \xc3\x97 2", false, ""}));  // the multiplication sign is no letter
+    Name{"Anna \xc3\x97 2", false, ""}),  // the multiplication sign is no letter
+    [](const auto& info) { return (info.param.ok ? "taken" : "refused") + std::to_string(info.index); });
 
 TEST(ClassFile, NamesCommentsAndBlankLines) {
     records::ClassList list = records::parseClassFile(

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Fixture, ReportFigures, ::testing::Values(
     Figures{"word", "L&#39;ALBERO", F{{"wrong", "3"}, {"per-letter", "0.429"}}},
     Figures{"type", "7", F{{"right", "10"}, {"wrong", "2"}, {"accuracy", "83.3"}}},
     Figures{"type", "0", F{{"right", "8"}, {"wrong", "1"}, {"accuracy", "88.9"}}},
-    Figures{"phase", "4", F{{"words", "4"}, {"wrong", "1"}}}));
+    Figures{"phase", "4", F{{"words", "4"}, {"wrong", "1"}}}),
+    [](const auto& info) { return std::string(info.param.key) + std::to_string(info.index); });
 
 TEST_F(ReportFigures, WordsWithoutWrongKeysAreNotAmongTheHardest) {
     EXPECT_TRUE(dataOf(*html_, "word", "PALLA").empty());
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, CsvCell, ::testing::Values(
     Cell{"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
     Cell{"a,b", "\"a,b\""},
     Cell{"L'ALBERO", "L'ALBERO"},
-    Cell{"due\nrighe", "\"due\nrighe\""}));
+    Cell{"due\nrighe", "\"due\nrighe\""}),
+    [](const auto& info) { return "cell" + std::to_string(info.index); });
 
 TEST(ReportEscaping, NamesAndWordsWithMarkupStayText) {
     TempFolder folder;
