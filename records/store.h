@@ -112,7 +112,7 @@ public:
 
     // Returns the session's id.
     std::string beginSession(SessionStart start);
-    // One transaction per word.
+    // One transaction per word. A word recorded before any session is not kept.
     void recordWord(WordPractised word);
     void endSession(std::string ended = "");
 

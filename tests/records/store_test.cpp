@@ -69,12 +69,15 @@ TEST(RecordsStore, ASessionOfThreeWordsWritesItsRowsAndTotals) {
 
 TEST(RecordsStore, TheDefaultFileIsMadeInAPrivateFolder) {
     TempFolder folder;
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
     setenv("XDG_DATA_HOME", (folder / "dati").c_str(), 1);
     std::string path = records::defaultRecordsPath();
     EXPECT_EQ(path, folder / "dati/tirlo/registro.sqlite");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", folder.path().c_str(), 1);
     EXPECT_EQ(records::defaultRecordsPath(), folder / ".local/share/tirlo/registro.sqlite");
+    setenv("HOME", savedHome.c_str(), 1);
 
     ASSERT_TRUE(openRecorder(path));
     struct stat info;
