@@ -99,6 +99,7 @@ case "$action" in
     repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
     ./build-bench/bench/frvga-bench "${repeat[@]}" "${@:2}"
     ./build-bench/bench/frcga-bench "${repeat[@]}" "${@:2}"
+    ./build-bench/bench/tirlo-records-bench "${repeat[@]}" "${@:2}"
     ;;
   web)
     install_missing

@@ -87,6 +87,24 @@ TEST(RecordsStore, TheDefaultFileIsMadeInAPrivateFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// Times are kept as the pupil's clock showed them, with its offset from UTC.
+TEST(RecordsStore, TimesCarryTheirOffsetFromUtc) {
+    const char* zone = std::getenv("TZ");
+    std::string saved = zone ? zone : "";
+    const std::pair<const char*, const char*> zones[] = {
+        {"XYZ-5:30", "+05:30"}, {"XYZ3", "-03:00"}, {"UTC0", "+00:00"}, {"XYZ-14", "+14:00"}};
+    for (const auto& z : zones) {
+        setenv("TZ", z.first, 1);
+        tzset();
+        std::string stamp = records::localTimestamp();
+        EXPECT_EQ(stamp.size(), 25u) << stamp;
+        EXPECT_EQ(stamp.substr(19), z.second) << z.first;
+        EXPECT_EQ(stamp[10], 'T') << stamp;
+    }
+    if (zone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    tzset();
+}
+
 // A writer killed while it records keeps every word it had finished, each
 // with all of its wrong keys.
 TEST(RecordsStore, AKilledWriterKeepsEveryFinishedWord) {
