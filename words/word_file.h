@@ -1,6 +1,26 @@
 // A teacher's word file: a UTF-8 text of word types, each a title line
 // "= TITLE" and one word or phrase a line, read and checked into the word
 // types the exercise practises, or into the list of what is wrong with it.
+//
+// The rules, line by line (a byte-order mark at the start and CR LF line
+// ends are taken as they come):
+// - a blank line, or a line whose first character that is not a blank is
+//   '#', is skipped;
+// - a line whose first such character is '=' starts a word type; the rest
+//   of the line, runs of blanks made one and trimmed, is its title. The
+//   title is kept as the menu shows it in code page 437: every character
+//   the menu font draws stays (the lower-case à è é ì ò ù and É among
+//   them), À È Ì Ò Ù become the vowel and an apostrophe as in the words,
+//   typographic quotes, dashes and the ellipsis their plain forms; any
+//   other character is a fault. Up to 60 characters as shown;
+// - every other line is a word: A to Z in either case, blanks (space, tab,
+//   no-break space), the apostrophe (’ ‘ and ` taken as it), à è é ì ò ù
+//   in either case as the capital vowel and an apostrophe; letters become
+//   capitals, runs of blanks one blank, blanks at either end go; then 2 to
+//   24 characters;
+// - words before the first title form a first type named after the file;
+//   1 to 10 types, each of 1 to 50 words.
+// A column counts characters from 1, the byte-order mark not included.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +49,9 @@ struct WordFileType {
 // empty) the messages "FILE:LINE:COLUMN: what is wrong" in Italian, UTF-8,
 // at most kWordFileMaxErrors of them and then one line saying how many more
 // there were. A file-wide fault (missing, a folder, empty, too large) is
-// one message "FILE: what is wrong". `contentHash` is the FNV-1a 64 hash of
-// the bytes read.
+// one message "FILE: what is wrong". With any fault `types` is empty.
+// `contentHash` is the FNV-1a 64 hash of the bytes read, as they are (mark
+// and line ends included), so that any change to the file changes it.
 struct WordFile {
     std::vector<WordFileType> types;
     std::vector<std::string> errors;
