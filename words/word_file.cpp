@@ -257,11 +257,17 @@ std::string titleOfFile(const std::string& name) {
     return title.bytes.empty() ? "Parole" : title.bytes;
 }
 
+// Code page 437 bytes as UTF-8, for messages.
+std::string utf8OfCp437(const std::string& bytes) {
+    std::string utf8;
+    for (char b : bytes) utf8 += utf8Of(cp437ToUnicode(static_cast<unsigned char>(b)));
+    return utf8;
+}
+
 // What a message can quote of a line that is not UTF-8: its characters
 // that code page 437 has, without blanks at either end.
 std::string readablePart(const std::string& text) {
-    std::string utf8;
-    for (char b : utf8ToCp437(text)) utf8 += utf8Of(cp437ToUnicode(static_cast<unsigned char>(b)));
+    const std::string utf8 = utf8OfCp437(utf8ToCp437(text));
     const std::size_t first = utf8.find_first_not_of(' ');
     return first == std::string::npos ? "" : utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
 }
@@ -297,7 +303,7 @@ struct Reading {
     TypeBeingRead& countWordLine(int line, int column, const std::string& fileName) {
         if (types.empty()) {
             const std::string title = titleOfFile(fileName);
-            types.push_back({{title, {}}, title, line, 1});
+            types.push_back({{title, {}}, utf8OfCp437(title), line, 1});
         }
         TypeBeingRead& type = types.back();
         if (++type.wordLines == kWordFileMaxWordsPerType + 1)

@@ -178,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UntitledCase{"doppio.punto.txt", "doppio.punto"},
                       UntitledCase{"mucche\xF0\x9F\x90\x84.txt", "mucche?"}));
 
+TEST(WordFile, UntitledTypeQuotedInMessagesAsTheMenuShowsIt) {
+    EXPECT_EQ(checkWordFile("città\xF0\x9F\x90\x84.txt", lines(51, word)).errors,
+              std::vector<std::string>{"città\xF0\x9F\x90\x84.txt:51:1: più di 50 parole nel tipo «città?»: "
+                                       "questa è la cinquantunesima"});
+}
+
 // ---- Limits at their edges ----------------------------------------------
 
 TEST(WordFileLimits, OneWordInEachOfTenTypes) {
