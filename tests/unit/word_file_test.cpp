@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "services/font.h"
 
 namespace {
 
@@ -157,6 +161,8 @@ struct UntitledCase {
     std::string title;
 };
 
+void PrintTo(const UntitledCase& c, std::ostream* os) { *os << c.fileName; }
+
 class UntitledFirstType : public ::testing::TestWithParam<UntitledCase> {};
 
 TEST_P(UntitledFirstType, NamedAfterTheFile) {
@@ -294,6 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TitleCharacterTheMenuLacks", "= Animali \xF0\x9F\x90\x84 e \xE2\x82\xAC\ncasa\n",
                 {"parole.txt:1:11: carattere «\xF0\x9F\x90\x84» che il menu non può mostrare nel titolo",
                  "parole.txt:1:15: carattere «\xE2\x82\xAC» che il menu non può mostrare nel titolo"}},
+        BadCase{"TitleControlCharacters", std::string("= \0Ti\x01tolo\x7F\ncasa\n", 17),
+                {"parole.txt:1:3: carattere U+0000 che il menu non può mostrare nel titolo",
+                 "parole.txt:1:6: carattere U+0001 che il menu non può mostrare nel titolo",
+                 "parole.txt:1:11: carattere U+007F che il menu non può mostrare nel titolo"}},
         BadCase{"TypeWithoutWords", "= Vuoto\n# niente\n= Pieno\ncasa\n",
                 {"parole.txt:1:1: il tipo «Vuoto» non ha nessuna parola"}},
         BadCase{"LastTypeWithoutWords", "= Pieno\ncasa\n  =  Ultimo  tipo \n",
@@ -413,6 +423,111 @@ TEST(WordFileExamples, EveryListReadsWithoutFaults) {
         ++count;
     }
     EXPECT_GE(count, 2);
+}
+
+// ---- Files put together at random -------------------------------------
+
+// Lines of good and bad files put together at random: mostly words,
+// titles, comments and blank lines, now and then a piece that breaks a
+// rule. Whatever comes of them, a good result keeps every rule and a bad
+// one is a list of well-formed messages.
+const std::string kGoodPieces[] = {
+    "mucca", "l'oca", "L\xE2\x80\x99", "perch\xC3\xA9", "CITT\xC3\x80", "\xC3\x88", "gatto",
+    "scialacqua il patrimonio", "zz", "a", "`", "\t", "\xC2\xA0",
+};
+const std::string kBadPieces[] = {
+    "3", "-", "\xE2\x82\xAC", "\xF0\x9F\x90\x84", "\xE9", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82",
+    std::string("\0", 1), "\xC3\xB3", "\r", "\xEF\xBB\xBF", "=", "#",
+};
+
+template <std::size_t N>
+const std::string& anyOf(const std::string (&pieces)[N], std::mt19937& random) {
+    return pieces[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
+}
+
+std::string randomFile(std::mt19937& random) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text = percent(random) < 20 ? "\xEF\xBB\xBF" : "";
+    const int lineCount = std::uniform_int_distribution<int>(0, percent(random) < 10 ? 140 : 30)(random);
+    const std::string end = percent(random) < 50 ? "\n" : "\r\n";
+    for (int i = 0; i < lineCount; ++i) {
+        const int kind = percent(random);
+        std::string line;
+        if (kind < 12) {
+            line = "= Tipo " + std::string(std::uniform_int_distribution<std::size_t>(0, 60)(random), 'x');
+        } else if (kind < 20) {
+            line = "# una nota";
+        } else if (kind < 25) {
+            line = "  ";
+        } else {
+            const int pieces = std::uniform_int_distribution<int>(1, 3)(random);
+            for (int k = 0; k < pieces; ++k) line += std::string(k ? " " : "") + anyOf(kGoodPieces, random);
+        }
+        if (percent(random) < 3) line.insert(line.size() / 2, anyOf(kBadPieces, random));
+        text += line + end;
+    }
+    return text;
+}
+
+void expectGoodResult(const WordFile& f) {
+    ASSERT_GE(f.types.size(), 1u);
+    ASSERT_LE(f.types.size(), 10u);
+    for (const WordFileType& t : f.types) {
+        EXPECT_GE(t.title.size(), 1u);
+        EXPECT_LE(t.title.size(), 60u);
+        for (unsigned char c : t.title) EXPECT_TRUE(c >= 0x20 && fontHasGlyph(c)) << int(c);
+        EXPECT_GE(t.words.size(), 1u);
+        EXPECT_LE(t.words.size(), 50u);
+        for (const std::string& w : t.words) {
+            EXPECT_GE(w.size(), 2u) << w;
+            EXPECT_LE(w.size(), 24u) << w;
+            EXPECT_EQ(w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ '"), std::string::npos) << w;
+            EXPECT_NE(w.front(), ' ');
+            EXPECT_NE(w.back(), ' ');
+            EXPECT_EQ(w.find("  "), std::string::npos) << w;
+        }
+    }
+}
+
+void expectMessages(const WordFile& f, std::size_t lineCount) {
+    EXPECT_TRUE(f.types.empty());
+    ASSERT_LE(f.errors.size(), 51u);
+    const std::regex placed("parole\\.txt:([0-9]+):([0-9]+): .+");
+    const std::regex whole("parole\\.txt: .+");
+    for (const std::string& e : f.errors) {
+        std::smatch m;
+        if (std::regex_match(e, m, placed)) {
+            EXPECT_GE(std::stoul(m[1]), 1u) << e;
+            EXPECT_LE(std::stoul(m[1]), lineCount) << e;
+            EXPECT_GE(std::stoul(m[2]), 1u) << e;
+        } else {
+            EXPECT_TRUE(std::regex_match(e, whole)) << e;
+        }
+        // The messages are UTF-8 for the terminal, whatever the file held.
+        EXPECT_EQ(checkWordFile("m.txt", "= T\n# " + e + "\ncasa\n").errors, std::vector<std::string>{}) << e;
+    }
+}
+
+TEST(WordFileRandom, EveryResultKeepsTheRules) {
+    std::mt19937 random(18);
+    int good = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string bytes = randomFile(random);
+        const WordFile f = check(bytes);
+        if (f.errors.empty()) {
+            ++good;
+            expectGoodResult(f);
+        } else {
+            expectMessages(f, std::count(bytes.begin(), bytes.end(), '\n') + 1);
+        }
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "file " << i << ": " << ::testing::PrintToString(bytes);
+            return;
+        }
+    }
+    // Both outcomes were met.
+    EXPECT_GT(good, 0);
+    EXPECT_LT(good, 3000);
 }
 
 // ---- The content hash ---------------------------------------------------
