@@ -502,11 +502,13 @@ var TirloPage = (function () {
   var audio = { context: null, voice: null, gain: null, idleTimer: null, end: 0,
                 // When the page last asked the audio to run (performance.now),
                 // and where the audio clock stood then.
-                askedAt: -1, clockAtAsk: 0 };
+                askedAt: -1, clockAtAsk: 0, sleepTimer: null, gaveUp: false };
   // How long a tone may wait for the audio clock to start, and how long
   // the page waits before it asks a clock that did not start again.
-  var AUDIO_START_PATIENCE = 300;
-  var AUDIO_ASK_AGAIN = 2000;
+  var AUDIO_START_PATIENCE = 3000;
+  var AUDIO_ASK_AGAIN = 5000;
+  // How long the audio runs on with nothing to play before it sleeps.
+  var AUDIO_SLEEP_AFTER = 3000;
 
   // Browsers let a page sound only after the person has done something on
   // it: the first key or tap starts the audio. Until it runs, tones keep
@@ -522,6 +524,8 @@ var TirloPage = (function () {
     }
     // Asked for even when it says it runs: its clock has yet to start.
     askAudio();
+    // With the sound off no tone comes to put it to sleep.
+    audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
   }
 
   function askAudio() {
@@ -555,15 +559,21 @@ var TirloPage = (function () {
     if (!c) return -1;
     if (audioClockRuns()) {
       audio.askedAt = -1;
+      audio.gaveUp = false;
       return c.currentTime;
     }
+    if (c.state === 'closed') return -1;
     var since = performance.now() - audio.askedAt;
     if (audio.askedAt < 0 || since > AUDIO_ASK_AGAIN) {
-      if (c.state === 'closed') return -1;
       askAudio();
       since = 0;
     }
-    return since < AUDIO_START_PATIENCE ? -2 : -1;
+    // A clock that did not start in time is not waited for again; tones
+    // keep their time in silence until it runs.
+    if (audio.gaveUp) return -1;
+    if (since < AUDIO_START_PATIENCE) return -2;
+    audio.gaveUp = true;
+    return -1;
   };
   page.audioRate = function () { return audio.context ? audio.context.sampleRate : 48000; };
 
@@ -577,6 +587,8 @@ var TirloPage = (function () {
     }
     page.tonesLogged += 1;
     if (start < 0 || frames <= 0 || !audio.context) return;
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
+    audio.sleepTimer = null;
     var c = audio.context;
     var rate = c.sampleRate;
     // Each change lands on its frame: half a frame early, as a change takes
@@ -624,8 +636,17 @@ var TirloPage = (function () {
     audio.gain.disconnect();
     audio.voice = null;
     audio.gain = null;
-    // A running audio context costs the tab a little all the time, even
-    // silent: it sleeps until the next tone asks for it.
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
+    audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
+  }
+
+  // A running audio context costs the tab a little all the time, even
+  // silent: after a while with nothing to play it sleeps until the next
+  // tone asks for it. Not at once: waking takes a browser a moment (up to
+  // a second in some), which a run of tones, one a key, should not pay.
+  function sleepAudio() {
+    audio.sleepTimer = null;
+    if (audio.voice) return;
     if (audio.context.state === 'running' && !audio.sleeping) {
       var sleeping = audio.context.suspend() || Promise.resolve();
       audio.sleeping = sleeping;

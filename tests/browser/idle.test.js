@@ -57,13 +57,15 @@ async function measureIdle(t, page, what) {
   assert.ok(task < 0.01, `the page worked ${(task * 100).toFixed(2)} % of the time while waiting`);
 }
 
-test('cga: waiting on the title screen, before any key', { timeout: lib.WAIT_MS * 3 }, async (t) => {
+const CHROMIUM_METRICS = lib.onlyIn(['chromium'], 'the DevTools protocol\'s performance metrics');
+
+test('cga: waiting on the title screen, before any key', { ...CHROMIUM_METRICS, timeout: lib.WAIT_MS * 3 }, async (t) => {
   const page = await lib.openPage(browser, 'cga');
   await measureIdle(t, page, 'cga title screen');
   await page.close();
 });
 
-test('vga: waiting for a letter of the first word, the audio running', { timeout: lib.WAIT_MS * 3 }, async (t) => {
+test('vga: waiting for a letter of the first word, the audio running', { ...CHROMIUM_METRICS, timeout: lib.WAIT_MS * 3 }, async (t) => {
   const page = await lib.openPage(browser, 'vga');
   for (const key of ['Enter', 'Enter', 'F7']) {
     await lib.pressNamed(page, key);

@@ -175,12 +175,12 @@ test('vga: a letter sent as a keysym, with no key in its key event, arrives thro
 
 // Each tone on the audio clock: scheduled where the clock had started and
 // ahead of it, one after the other, none over another.
-function checkTonesInOrder(tones, rate) {
+function checkTonesInOrder(tones, rate, what) {
   tones.forEach((t, i) => {
-    assert.ok(t.start >= 0, `tone ${i} in silence though the audio runs`);
+    assert.ok(t.start >= 0, `${what}: tone ${i} in silence though the audio runs: ${JSON.stringify(tones)}`);
+    if (i > 0) assert.ok(t.start >= tones[i - 1].start + tones[i - 1].frames, `tone ${i} over tone ${i - 1}: ${tones.map((x) => x.start)}`);
     assert.ok(t.clock > 0, `tone ${i} was scheduled before the audio clock started`);
     assert.ok(t.start / rate > t.clock, `tone ${i} was scheduled behind the audio clock`);
-    if (i > 0) assert.ok(t.start >= tones[i - 1].start + tones[i - 1].frames, `tone ${i} over tone ${i - 1}: ${tones.map((x) => x.start)}`);
   });
 }
 
@@ -194,17 +194,17 @@ test('vga: the first F7 beeps after the first gesture sound one after the other,
     let s = await lib.state(page);
     const first = await page.evaluate(() => { const t = tirlo.tones(); tirlo.clearTones(); return t; });
     assert.equal(first.length, 3, `run ${run}: ${JSON.stringify(first)}`);
-    checkTonesInOrder(first, s.sampleRate);
     // Nothing plays: the audio sleeps.
-    await page.waitForFunction(() => tirlo.state().audio === 'suspended', { timeout: 5000 }).catch(() => {});
+    await page.waitForFunction(() => tirlo.state().audio === 'suspended', { timeout: 10000 }).catch(() => {});
     assert.equal((await lib.state(page)).audio, 'suspended', `run ${run}: the audio runs on with nothing to play`);
+    checkTonesInOrder(first, s.sampleRate, `run ${run}, the first F7`);
     // The next beep wakes it, on the clock as it goes on.
     await lib.pressNamed(page, 'F7');
     await lib.settle(page);
     s = await lib.state(page);
     const next = await page.evaluate(() => tirlo.tones());
     assert.ok(next.length >= 1);
-    checkTonesInOrder(next, s.sampleRate);
+    checkTonesInOrder(next, s.sampleRate, `run ${run}, the F7 after the audio slept`);
     const last = next[next.length - 1];
     assert.ok(s.audioTime >= (last.start + last.frames) / s.sampleRate - 0.3, 'the program went on long before the beep ended');
     assert.deepEqual(page.problems, []);
@@ -298,9 +298,9 @@ test('vga: Esc in full screen closes the menu with one press, and the page stays
     await lib.pressNamed(page, 'Esc');
     await lib.settle(page);
     const text = replayScreenText('vga', ['key Enter', 'key Enter', 'key F2', 'key Esc', 'wait 0']);
+    assert.equal(await page.evaluate(() => !!document.fullscreenElement), true, 'Esc left full screen');
     assert.doesNotMatch(text, /MENU PRINCIPALE/);
     assert.equal(await liveText(page, text), text);
-    assert.equal(await page.evaluate(() => !!document.fullscreenElement), true, 'Esc left full screen');
     await page.close();
   });
 
