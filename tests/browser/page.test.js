@@ -173,14 +173,19 @@ test('vga: a letter sent as a keysym, with no key in its key event, arrives thro
     await page.close();
   });
 
-// Each tone on the audio clock: scheduled where the clock had started and
-// ahead of it, one after the other, none over another.
-function checkTonesInOrder(tones, rate, what) {
+// Each tone on the audio clock, one after the other, none over another.
+function checkTonesInOrder(tones, what) {
   tones.forEach((t, i) => {
     assert.ok(t.start >= 0, `${what}: tone ${i} in silence though the audio runs: ${JSON.stringify(tones)}`);
-    if (i > 0) assert.ok(t.start >= tones[i - 1].start + tones[i - 1].frames, `tone ${i} over tone ${i - 1}: ${tones.map((x) => x.start)}`);
-    assert.ok(t.clock > 0, `tone ${i} was scheduled before the audio clock started`);
-    assert.ok(t.start / rate > t.clock, `tone ${i} was scheduled behind the audio clock`);
+    if (i > 0) assert.ok(t.start >= tones[i - 1].start + tones[i - 1].frames, `${what}: tone ${i} over tone ${i - 1}: ${tones.map((x) => x.start)}`);
+  });
+}
+
+// And each scheduled where the clock had started, ahead of it.
+function checkTonesOnRunningClock(tones, rate, what) {
+  tones.forEach((t, i) => {
+    assert.ok(t.clock > 0, `${what}: tone ${i} was scheduled before the audio clock started`);
+    assert.ok(t.start / rate > t.clock, `${what}: tone ${i} was scheduled behind the audio clock`);
   });
 }
 
@@ -194,17 +199,19 @@ test('vga: the first F7 beeps after the first gesture sound one after the other,
     let s = await lib.state(page);
     const first = await page.evaluate(() => { const t = tirlo.tones(); tirlo.clearTones(); return t; });
     assert.equal(first.length, 3, `run ${run}: ${JSON.stringify(first)}`);
+    checkTonesInOrder(first, `run ${run}, the first F7`);
     // Nothing plays: the audio sleeps.
     await page.waitForFunction(() => tirlo.state().audio === 'suspended', { timeout: 10000 }).catch(() => {});
     assert.equal((await lib.state(page)).audio, 'suspended', `run ${run}: the audio runs on with nothing to play`);
-    checkTonesInOrder(first, s.sampleRate, `run ${run}, the first F7`);
+    checkTonesOnRunningClock(first, s.sampleRate, `run ${run}, the first F7`);
     // The next beep wakes it, on the clock as it goes on.
     await lib.pressNamed(page, 'F7');
     await lib.settle(page);
     s = await lib.state(page);
     const next = await page.evaluate(() => tirlo.tones());
     assert.ok(next.length >= 1);
-    checkTonesInOrder(next, s.sampleRate, `run ${run}, the F7 after the audio slept`);
+    checkTonesInOrder(next, `run ${run}, the F7 after the audio slept`);
+    checkTonesOnRunningClock(next, s.sampleRate, `run ${run}, the F7 after the audio slept`);
     const last = next[next.length - 1];
     assert.ok(s.audioTime >= (last.start + last.frames) / s.sampleRate - 0.3, 'the program went on long before the beep ended');
     assert.deepEqual(page.problems, []);
