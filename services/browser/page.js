@@ -502,7 +502,9 @@ var TirloPage = (function () {
   var audio = { context: null, voice: null, gain: null, idleTimer: null, end: 0,
                 // When the page last asked the audio to run (performance.now),
                 // and where the audio clock stood then.
-                askedAt: -1, clockAtAsk: 0, sleepTimer: null, gaveUp: false };
+                askedAt: -1, clockAtAsk: 0, sleepTimer: null, gaveUp: false,
+                // The suspend under way, if any.
+                sleeping: null };
   // How long a tone may wait for the audio clock to start, and how long
   // the page waits before it asks a clock that did not start again.
   var AUDIO_START_PATIENCE = 3000;
