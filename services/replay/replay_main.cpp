@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state_fields.h"
 #include "program/command_line.h"
+#include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
 #include "services/font.h"

@@ -1,5 +1,5 @@
-#include "core/main_loop.h"
-#include "core/startup.h"
+#include "program/main_loop.h"
+#include "program/startup.h"
 #include "services/services.h"
 
 void runProgram() {
