@@ -1,6 +1,7 @@
+#include "program/program.h"
+
 #include "program/main_loop.h"
 #include "program/startup.h"
-#include "services/services.h"
 
 void runProgram() {
     startUp();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "program/command_line.h"
+#include "program/program.h"
 #include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
