@@ -56,6 +56,12 @@ int functionKeyNumber(const std::string& key);
 // marks its handler to run at the next step boundary.
 void pressKey(const std::string& key);
 
+// A character typed on the platform's keyboard, as its code page 437 byte
+// (-1 for one the code page lacks). Control characters, and the code page's
+// symbols in 1-31 and 127, would read as control keys, so they are no keys;
+// nor is a character the code page lacks. True when it was pressed.
+bool pressTypedCharacter(int byte);
+
 // Ends the process after shutting the backend down.
 [[noreturn]] void exitProcess(int code);
 
