@@ -1,6 +1,7 @@
 // What a platform gives the services: input, time, sound and a place to show
 // the frame buffers. One backend is installed by the executable before the
-// program starts (the window, or the headless replay backend).
+// program starts (the window, the browser page, or the headless replay
+// backend).
 #pragma once
 
 #include <string>
