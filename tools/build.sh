@@ -17,22 +17,24 @@ cd "$here"
 action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev)
 # The test command also checks the desktop entries, the metainfo and a
-# package made from its build; the package needs the Debian tools that work
-# out its dependencies and check it.
+# package made from its build, and prints the teacher's report to PDF pages;
+# the package needs the Debian tools that work out its dependencies and
+# check it.
 case "$action" in
-  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file) ;;
+  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
 
-# The browser pages are built with emscripten; their tests need Chromium,
-# and Node.js with npm where the machine has none.
+# The browser pages are built with emscripten; their tests need Chromium
+# and Firefox ESR, a sound server with a silent output for Firefox's audio
+# (Chromium has its own), and Node.js with npm where the machine has none.
 case "$action" in
   web) packages+=(emscripten) ;;
   test)
-    packages+=(emscripten chromium)
+    packages+=(emscripten chromium firefox-esr pulseaudio)
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
 esac
@@ -64,9 +66,23 @@ web_pages() {  # the browser pages in build-web/
   cmake --build build-web -j "$jobs"
 }
 
-browser_tests() {  # the pages in headless Chromium, against the replay tools of build/
+browser_tests() {  # the pages in headless Chromium and Firefox, against the replay tools of build/
+  # A sound server of the tests' own, on a silent output: without one
+  # Firefox's audio never starts on a machine with no sound card.
+  local pulse
+  pulse=$(mktemp -d)
+  XDG_RUNTIME_DIR="$pulse" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+    --load=module-null-sink --load=module-native-protocol-unix --log-target=stderr \
+    --log-level=error 2>/dev/null &
+  local pulse_pid=$!
+  local status=0
   (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error &&
-    TIRLO_WEB_DIR="$here/build-web" TIRLO_REPLAY_DIR="$here/build" npm test)
+    PULSE_SERVER="unix:$pulse/pulse/native" TIRLO_WEB_DIR="$here/build-web" \
+    TIRLO_REPLAY_DIR="$here/build" npm test) || status=$?
+  kill "$pulse_pid" 2>/dev/null || true
+  wait "$pulse_pid" 2>/dev/null || true
+  rm -rf "$pulse"
+  return "$status"
 }
 
 case "$action" in
@@ -139,6 +155,7 @@ case "$action" in
     repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
     ./build-bench/bench/frvga-bench "${repeat[@]}" "${@:2}"
     ./build-bench/bench/frcga-bench "${repeat[@]}" "${@:2}"
+    ./build-bench/bench/tirlo-records-bench "${repeat[@]}" "${@:2}"
     ;;
   web)
     install_missing

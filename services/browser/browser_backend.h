@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "services/backend.h"
 #include "services/backend_clock.h"
@@ -44,6 +45,7 @@ private:
     bool framePending() const;
     void showIfDue();
     void show();
+    void tellScreenText();
 
     // Sound
     void queueTone(double frequency, double seconds, bool isBeep, float ticks);
@@ -60,6 +62,7 @@ private:
     std::uint64_t shownGeneration_ = ~std::uint64_t(0);
     bool wholeRepaint_ = true;
     double lastShow_ = -1.0;
+    std::string lastScreenText_;
 
     // On the audio clock: the frame at which the next tone starts, and the
     // fraction of a frame carried on so that a run of tones never drifts
