@@ -53,7 +53,9 @@ constexpr ExerciseMode kExerciseModes[] = {
          s.background = first & 0x0F;
          if (second >= 0) s.palette = second & 1;
      },
-     [](const FrameBuffer& s, int colour) { return cgaFourColour(colour, s.background, s.palette); }},
+     [](const FrameBuffer& s, int colour) {
+         return cgaFourColour(colour, s.background, s.palette);
+     }},
 };
 static_assert(static_cast<int>(Adapter::Vga) == 0 && static_cast<int>(Adapter::Cga) == 1,
               "kExerciseModes is in the order of Adapter");

@@ -313,6 +313,7 @@ void BrowserBackend::playTone(float frequency, float ticks) {
 }
 
 void BrowserBackend::beep() {
-    queueTone(kBeepFrequency, kBeepSeconds, true, static_cast<float>(kBeepSeconds * kTicksPerSecond));
+    queueTone(kBeepFrequency, kBeepSeconds, true,
+              static_cast<float>(kBeepSeconds * kTicksPerSecond));
     toneWait();
 }

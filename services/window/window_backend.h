@@ -15,7 +15,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "services/backend.h"
 #include "services/backend_clock.h"

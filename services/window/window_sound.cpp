@@ -195,7 +195,8 @@ void WindowBackend::queueTone(double frequency, double seconds) {
     wakeAudio();
     clock_.scheduleTone(tone.seconds, steadySeconds());
     if (silent_) return;
-    const std::int64_t samples = static_cast<std::int64_t>(samples_.wholeFrames(tone.seconds, sampleRate_));
+    const std::int64_t samples =
+        static_cast<std::int64_t>(samples_.wholeFrames(tone.seconds, sampleRate_));
     if (samples <= 0) return;
     std::lock_guard<std::mutex> lock(audioLock_);
     if (!tones_.empty() && tones_.back().frequency == frequency)
