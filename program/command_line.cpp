@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "program/lesson_setup.h"
+#include "words/word_choice_screen.h"
+
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
 #endif
@@ -59,7 +62,17 @@ std::vector<CommandLineOption> allOptions(const CommandLine& line) {
 
 }  // namespace
 
-std::vector<CommandLineOption> programOptions() { return {}; }
+std::vector<CommandLineOption> programOptions() {
+    return {
+        {"--phases", "A-B", "run phases A to B (1 to 5) for each word", "two phases from 1 to 5, the first not after the last, as 1-3",
+         takePhases},
+        {"--type", "T", "practise word type T, numbered from 0 as the F5 menu shows them",
+         "a word type from 0 to " + std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them", takeWordType},
+        {"--sound", "on|off", "start with the sound on or off (F7)", "on or off", takeSound},
+        {"--melody", "N", "start with melody N, 0 to 7 (F8 steps through them)", "a melody from 0 to 7", takeMelody},
+        {"--lock", "", "lock the lesson: every function key is ignored, F10 too", "on or off", takeLock},
+    };
+}
 
 std::string usageText(const std::string& program, const CommandLine& line) {
     const std::vector<CommandLineOption> options = allOptions(line);

@@ -30,9 +30,10 @@ struct CommandLine {
     std::string notes;  // lines after the options in --help
 };
 
-// The options every executable of the program takes besides its own.
-// (Empty so far; an option the window and the replay tools share is one
-// row here.)
+// The options every executable of the program takes besides its own: the
+// lesson's setup. The configuration file takes the same rows, by their
+// names without the dashes; there an option without a value takes "on" or
+// "off".
 std::vector<CommandLineOption> programOptions();
 
 // Reads the command line: every option's `take` runs in the order given.

@@ -7,6 +7,7 @@
 #include "exercise/word_display.h"
 #include "music/note_table.h"
 #include "program/function_keys.h"
+#include "program/lesson_setup.h"
 #include "services/services.h"
 
 namespace {
@@ -73,10 +74,12 @@ void startUp() {
     runState.bannerText = "Tirlo";
 
     bindFunctionKeys();
+    lockIfAsked();
     setMusicForeground();
     showTitleScreens();
 
     s.firstPhase = 3;
     s.lastPhase = 4;
+    applyLessonSetup();
     runState.wordIndex = s.firstWord;
 }

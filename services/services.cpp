@@ -29,6 +29,7 @@ struct FunctionKeyTrap {
 };
 FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
 int handlerDepth = 0;        // handlers running one inside another
+bool functionKeysLocked = false;
 
 // Runs the handlers of pressed keys. A handler may be interrupted by other
 // keys' handlers, never by its own: a press of its own key during it makes it
@@ -110,8 +111,9 @@ std::string extendedKey(int scanCode) {
 }
 
 void pressKey(const std::string& key) {
-    ++pressCount;
     const int n = functionKeyNumber(key);
+    if (n != 0 && functionKeysLocked) return;
+    ++pressCount;
     if (n != 0 && traps[n].enabled && traps[n].handler) {
         traps[n].pending = true;
         return;
@@ -220,6 +222,12 @@ void disableKeyTraps(int n) {
     if (n < 1 || n > 10) return;
     traps[n].enabled = false;
     traps[n].pending = false;
+}
+
+void lockFunctionKeys() {
+    serviceBoundary();
+    functionKeysLocked = true;
+    for (FunctionKeyTrap& trap : traps) trap.pending = false;
 }
 
 void endProgram() {

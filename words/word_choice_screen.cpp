@@ -78,14 +78,6 @@ void showTypeMenu() {
     writeAt(16, 10, "Scegliere il numero (1/9)");
 }
 
-void chooseType(int t) {
-    ExerciseSettings& s = exerciseSettings;
-    s.typeFirstWord = 50.0f * t + 1;
-    s.typeLastWord = 50.0f * t + 50;
-    s.firstWord = s.typeFirstWord + 1;
-    s.lastWord = s.typeLastWord + 1;
-}
-
 void writeRangeLine() {
     locate(22, 1);
     printText("  ATTUALMENTE L'ESERCIZIO PROPONE LE PAROLE: ");
@@ -180,6 +172,16 @@ Ending narrowRange() {
 
 }  // namespace
 
+int wordTypeCount() { return static_cast<int>(sizeof kTypeLines / sizeof kTypeLines[0]); }
+
+void chooseWordType(int t) {
+    ExerciseSettings& s = exerciseSettings;
+    s.typeFirstWord = 50.0f * t + 1;
+    s.typeLastWord = 50.0f * t + 50;
+    s.firstWord = s.typeFirstWord + 1;
+    s.lastWord = s.typeLastWord + 1;
+}
+
 std::string wordListing(int type) {
     std::string listing;
     rewindWordList();
@@ -201,7 +203,7 @@ void wordChoiceScreen() {
     // A screen opened over the type menu has ended: no type is chosen.
     if (restartMarkerSet()) return;
     const int t = typeOfKey(runState.keyText);
-    chooseType(t);
+    chooseWordType(t);
     showSecondPage(t);
     if (narrowRange() == Ending::RestartMarker) {
         restoreRange(found);
