@@ -30,12 +30,6 @@ std::string shown(const std::string& word) {
     return out;
 }
 
-std::string programName(char** argv) {
-    const std::string path = argv[0] ? argv[0] : "tirlo";
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 [[noreturn]] void refuse(const std::string& program, const std::string& what) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(), what.c_str(),
@@ -61,6 +55,12 @@ std::vector<CommandLineOption> allOptions(const CommandLine& line) {
 }
 
 }  // namespace
+
+std::string commandName(char** argv) {
+    const std::string path = argv[0] ? argv[0] : "tirlo";
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::vector<CommandLineOption> programOptions() {
     return {
@@ -98,8 +98,9 @@ std::string usageText(const std::string& program, const CommandLine& line) {
 
 std::string versionText(const std::string& program) { return program + " (Tirlo) " TIRLO_VERSION "\n"; }
 
-void readCommandLine(int argc, char** argv, const CommandLine& line) {
-    const std::string program = programName(argv);
+std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLine& line) {
+    const std::string program = commandName(argv);
+    std::vector<std::string> taken;
     const std::vector<CommandLineOption> options = allOptions(line);
     bool optionsOver = false, operandTaken = false;
     for (int i = 1; i < argc; ++i) {
@@ -137,5 +138,7 @@ void readCommandLine(int argc, char** argv, const CommandLine& line) {
         }
         if (!option->take(value))
             refuse(program, "bad value '" + shown(value) + "' for option '" + name + "': " + option->accepted);
+        taken.push_back(name);
     }
+    return taken;
 }

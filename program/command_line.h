@@ -41,8 +41,11 @@ std::vector<CommandLineOption> programOptions();
 // each ending the process with exit code 0. An unknown option, a missing
 // or bad value, or an operand too many: a message on standard error that
 // names it, exit code 2. "--name=value" is the same as "--name value";
-// "--" ends the options.
-void readCommandLine(int argc, char** argv, const CommandLine& line);
+// "--" ends the options. Returns the names of the options taken, in order.
+std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLine& line);
+
+// The executable's name as messages give it: the last part of argv[0].
+std::string commandName(char** argv);
 
 // The usage text that --help prints, for `program`.
 std::string usageText(const std::string& program, const CommandLine& line);
