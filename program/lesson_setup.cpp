@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "services/services.h"
 #include "words/word_choice_screen.h"
+#include "words/word_list.h"
 
 LessonSetup lessonSetup;
 
@@ -71,7 +72,14 @@ void applyLessonSetup() {
     ExerciseSettings& s = exerciseSettings;
     if (l.firstPhase) s.firstPhase = static_cast<float>(*l.firstPhase);
     if (l.lastPhase) s.lastPhase = static_cast<float>(*l.lastPhase);
-    if (l.wordType) chooseWordType(*l.wordType);
+    if (l.wordType) {
+        chooseWordType(*l.wordType);
+        // The first word pass reads the next item: put the reader just
+        // before the range's first word (position firstWord is item
+        // firstWord - 1).
+        rewindWordList();
+        for (int item = 1; item < static_cast<int>(s.firstWord) - 1; ++item) readItem();
+    }
     if (l.soundOn) s.soundOn = *l.soundOn ? 1.0f : 0.0f;
     if (l.melodyIndex) s.melodyIndex = static_cast<float>(*l.melodyIndex);
 }
