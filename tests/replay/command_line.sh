@@ -3,14 +3,17 @@
 # the usage on standard output and exits 0, --version the version; an
 # unknown option or an argument too many is named on standard error with
 # exit code 2. The window executables are run with no display at all, so
-# that a case that opened a window, or tried to, fails.
+# that a case that opened a window, or tried to, fails, and with a
+# configuration folder of their own that holds no file.
 #
 #   command_line.sh TOOL...
 set -u
 fail=0
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+config=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$config"' EXIT
+export XDG_CONFIG_HOME=$config
 
 for tool in "$@"; do
   name=$(basename "$tool")
@@ -34,6 +37,26 @@ for tool in "$@"; do
 --frob=1|2||unknown option '--frob'
 --version=2|2||option '--version' takes no value
 -h|2||@ --help
+--help|0|  --phases A-B  |
+--help|0|  --lock  |
+--phases 0-3|2||bad value '0-3' for option '--phases': two phases from 1 to 5
+--phases 3-2|2||bad value '3-2' for option '--phases'
+--phases 1-6|2||bad value '1-6' for option '--phases'
+--phases 3|2||bad value '3' for option '--phases'
+--phases 1-3x|2||bad value '1-3x' for option '--phases'
+--phases ' 1-3'|2||bad value ' 1-3' for option '--phases'
+--phases=|2||bad value '' for option '--phases'
+--phases|2||option '--phases' needs a value (A-B)
+--type 10|2||bad value '10' for option '--type': a word type from 0 to 9, as the F5 menu numbers them
+--type -1|2||bad value '-1' for option '--type'
+--type 1.5|2||bad value '1.5' for option '--type'
+--type +2|2||bad value '+2' for option '--type'
+--sound yes|2||bad value 'yes' for option '--sound': on or off
+--sound ON|2||bad value 'ON' for option '--sound'
+--melody 8|2||bad value '8' for option '--melody': a melody from 0 to 7
+--melody 00000000000000000003|2||bad value '00000000000000000003' for option '--melody'
+--lock=on|2||option '--lock' takes no value
+--lock --melody x|2||bad value 'x' for option '--melody'
 CASES
 done
 exit $fail
