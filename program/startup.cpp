@@ -73,8 +73,9 @@ void startUp() {
     scoreTotals.rightKeys = 0;
     runState.bannerText = "Tirlo";
 
-    bindFunctionKeys();
+    // Locked, no function key does anything from the very start.
     lockIfAsked();
+    bindFunctionKeys();
     setMusicForeground();
     showTitleScreens();
 

@@ -1,5 +1,6 @@
 // Keyboard, function-key traps, sound, clock and random numbers, and the
 // step boundary that ties them together.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +229,10 @@ void lockFunctionKeys() {
     serviceBoundary();
     functionKeysLocked = true;
     for (FunctionKeyTrap& trap : traps) trap.pending = false;
+    // Presses from before, whether their trap was enabled or not.
+    typeAhead.erase(std::remove_if(typeAhead.begin(), typeAhead.end(),
+                                   [](const std::string& key) { return functionKeyNumber(key) != 0; }),
+                    typeAhead.end());
 }
 
 void endProgram() {

@@ -98,7 +98,8 @@ void enableKeyTraps(int n);
 void disableKeyTraps(int n);
 // From now on F1 to F10 are dropped as they are pressed: no handler runs,
 // readKey never delivers them and no wait ends at them, as if they had not
-// been pressed. Nothing turns this off again.
+// been pressed; presses from before that have not been acted on yet are
+// dropped too. Nothing turns this off again.
 void lockFunctionKeys();
 [[noreturn]] void endProgram();
 
