@@ -64,8 +64,8 @@ std::string commandName(char** argv) {
 
 std::vector<CommandLineOption> programOptions() {
     return {
-        {"--phases", "A-B", "run phases A to B (1 to 5) for each word", "two phases from 1 to 5, the first not after the last, as 1-3",
-         takePhases},
+        {"--phases", "A-B", "run phases A to B (1 to 5) for each word",
+         "two phases from 1 to 5, the first not after the last, as 1-3", takePhases},
         {"--type", "T", "practise word type T, numbered from 0 as the F5 menu shows them",
          "a word type from 0 to " + std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them", takeWordType},
         {"--sound", "on|off", "start with the sound on or off (F7)", "on or off", takeSound},

@@ -26,10 +26,10 @@ int main(int argc, char* argv[]) {
         "Exit status: 0 at the end through F10 or when the window is closed, 1 when\n"
         "the title picture cannot be read or no window can open, 2 for a command\n"
         "line or a configuration file it does not take.\n"
-        "Configuration: the lesson's setup is read first from\n"
-        "$XDG_CONFIG_HOME/tirlo/tirlo.conf (~/.config/tirlo/tirlo.conf), one\n"
-        "'name = value' a line with the options' names (phases = 1-3, lock = on);\n"
-        "the command line wins over it.\n";
+        "Configuration: the options of the lesson's setup, one 'name = value' a line\n"
+        "(phases = 1-3, lock = on), are also read at start from\n"
+        "$XDG_CONFIG_HOME/tirlo/tirlo.conf (~/.config/tirlo/tirlo.conf); the command\n"
+        "line wins over the file.\n";
     const std::vector<std::string> given = readCommandLine(argc, argv, line);
     readProgramConfigFile(commandName(argv), given);
     WindowBackend window;
