@@ -482,6 +482,7 @@ int main(int argc, char** argv) {
         "cannot be written; 2 for a script line, a script path or a command line that\n"
         "the tool does not take.\n";
     readCommandLine(argc, argv, line);
+    checkProgramOptions(commandName(argv));
 
     // A reader that has gone away is a failed write, reported as such,
     // rather than a silent end by the signal.

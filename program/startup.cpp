@@ -7,6 +7,7 @@
 #include "exercise/word_display.h"
 #include "music/note_table.h"
 #include "program/function_keys.h"
+#include "program/lesson_setup.h"
 #include "services/services.h"
 #include "words/word_list.h"
 
@@ -73,11 +74,14 @@ void startUp() {
     scoreTotals.rightKeys = 0;
     runState.bannerText = "Tirlo";
 
+    // Locked, no function key does anything from the very start.
+    lockIfAsked();
     bindFunctionKeys();
     setMusicForeground();
     showTitleScreens();
 
     s.firstPhase = 3;
     s.lastPhase = 4;
+    applyLessonSetup();
     runState.wordIndex = s.firstWord;
 }
