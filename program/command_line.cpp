@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "program/pupil_options.h"
+
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
 #endif
@@ -59,7 +61,7 @@ std::vector<CommandLineOption> allOptions(const CommandLine& line) {
 
 }  // namespace
 
-std::vector<CommandLineOption> programOptions() { return {}; }
+std::vector<CommandLineOption> programOptions() { return pupilOptionRows(); }
 
 std::string usageText(const std::string& program, const CommandLine& line) {
     const std::vector<CommandLineOption> options = allOptions(line);

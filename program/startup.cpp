@@ -7,6 +7,7 @@
 #include "exercise/word_display.h"
 #include "music/note_table.h"
 #include "program/function_keys.h"
+#include "program/lesson_hooks.h"
 #include "services/services.h"
 
 namespace {
@@ -79,4 +80,5 @@ void startUp() {
     s.firstPhase = 3;
     s.lastPhase = 4;
     runState.wordIndex = s.firstWord;
+    if (lessonHooks.startUpOver) lessonHooks.startUpOver();
 }

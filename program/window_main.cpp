@@ -3,6 +3,7 @@
 
 #include "program/command_line.h"
 #include "program/program.h"
+#include "program/pupil_records.h"
 #include "services/backend.h"
 #include "services/window/window_backend.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
         "the title picture cannot be read or no window can open, 2 for a command\n"
         "line it does not take.\n";
     readCommandLine(argc, argv, line);
+    startPupilRecords();
     WindowBackend window;
     installBackend(&window);
     runProgram();
