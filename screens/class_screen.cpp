@@ -29,10 +29,11 @@ void writeClassScreen(const std::vector<std::string>& names) {
         const int column = 1 + kColumnWidth * (static_cast<int>(i) / kRowsPerColumn);
         writeAt(row, column, std::string(" >") + kClassKeys[i] + ".. " + names[i].substr(0, kNameWidth));
     }
-    // Printed without a line end: one on row 24 would scroll the screen.
-    locate(24, 1);
+    // Round the names, between the empty rows 5 and 24; the last row is
+    // printed without a line end, which would scroll the screen.
+    drawFrame(2, 36, 629, 188);
+    locate(25, 1);
     printText(" >ESC...Per esercitarti senza nome");
-    drawFrame(2, 41, 629, 183);
 }
 
 }  // namespace
