@@ -91,9 +91,14 @@ void openRecorder() {
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
 }
 
+bool anyAnswer(const WordLog& log) { return log.rightKeys + log.wrongKeys > 0 || log.seconds > 0; }
+
 void wordOver(const WordLog& log, bool finished) {
     if (!recorder) return;
     lastWordRecorded = log.serial;
+    // A word left before its first key (a menu opened at once, a restart)
+    // was not practised.
+    if (!finished && !anyAnswer(log)) return;
     records::WordPractised word;
     word.text = utf8OfCp437(log.text);
     word.type = wordType(log.wordIndex);
@@ -139,8 +144,7 @@ void startUpOver() {
 void endSessionAtExit() {
     if (!recorder) return;
     // The program ended in the middle of a word: it was cut short.
-    const bool started = wordLog.rightKeys + wordLog.wrongKeys > 0 || wordLog.seconds > 0;
-    if (lessonHooks.wordOver && wordLog.serial != lastWordRecorded && started) wordOver(wordLog, false);
+    if (lessonHooks.wordOver && wordLog.serial != lastWordRecorded) wordOver(wordLog, false);
     recorder->endSession();
     recorder.reset();
 }

@@ -85,10 +85,9 @@ check "wrong keys" "$(q "$db" "SELECT w.seq, k.n, k.asked, k.typed, k.phase, k.p
 1|2|V|Q|4|2
 2|1|C|Z|3|2
 3|1|G|K|3|2"
-# The record's totals are the run's: every word passed (finished or cut
-# short) counts in wordsDone, which does not count the word in progress
-# yet, and elapsedSeconds starts at 1.
-check "words against wordsDone" "$(q "$db" "SELECT COUNT(*) - 1 FROM word")" "$(value wordsDone)"
+# The record's totals are the run's: wordsDone counts the words finished
+# (a word cut short by a screen is passed again), elapsedSeconds starts at 1.
+check "words finished against wordsDone" "$(q "$db" "SELECT SUM(finished) FROM word")" "$(value wordsDone)"
 check "right keys against the run" "$(q "$db" "SELECT SUM(right_keys) FROM word")" "$(value rightKeys)"
 check "wrong keys against the run" "$(q "$db" "SELECT SUM(wrong_keys) FROM word")" "$(value wrongKeys)"
 check "wrong key rows against the run" "$(q "$db" "SELECT COUNT(*) FROM wrong_key")" "$(value wrongKeys)"
@@ -96,12 +95,12 @@ check "seconds against the run" "$(q "$db" "SELECT CAST(SUM(seconds) + 1 AS INTE
 check "file mode" "$(stat -c %a "$db")" 600
 
 # F6's reset clears the screen's totals, never the record; it cuts item 3
-# short before any key.
+# short before any key, which leaves no row: item 3 was not practised.
 { head -n "$two_words" "$work/lesson.replay"; printf 'key F6\ntype S\ntype N\nstate\n'; } >"$work/reset.replay"
 "$tool" --pupil "Anna Maria" --records "$db" "$work/reset.replay" >"$work/out" 2>&1
 check "rightKeys after F6's reset" "$(value rightKeys)" 0
 check "second session's words after F6's reset" \
-  "$(q "$db" "SELECT COUNT(*), SUM(finished), SUM(right_keys) FROM word WHERE session_id = 2")" "3|2|12"
+  "$(q "$db" "SELECT COUNT(*), SUM(finished), SUM(right_keys) FROM word WHERE session_id = 2")" "2|2|12"
 
 # --- a killed run keeps every finished word ------------------------------
 kdb=$work/killed.sqlite
