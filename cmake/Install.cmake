@@ -1,6 +1,6 @@
-# Installing like a desktop program: the two executables, the title picture
-# where the installed frvga finds it (bin/../share/tirlo/), one desktop entry
-# per build, the AppStream metainfo, the icon and the man pages; then a
+# Installing like a desktop program: the two executables, the teacher's
+# report, the title picture where the installed frvga finds it
+# (bin/../share/tirlo/), one desktop entry per build, the AppStream metainfo, the icon and the man pages; then a
 # Debian package of the same with CPack.
 include(GNUInstallDirs)
 # Debian keeps a package's documents under its own lower-case name.
@@ -9,6 +9,8 @@ set(TIRLO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tirlo)
 if(TIRLO_WINDOW)
   install(TARGETS frvga frcga RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The teacher's report, beside the program.
+install(TARGETS tirlo-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The replay tools are for tests of an installed tree, not for the package.
 install(TARGETS frvga-replay frcga-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT replay EXCLUDE_FROM_ALL)
@@ -64,13 +66,15 @@ foreach(build VGA CGA)
   configure_file(assets/man/tirlo.1.in ${PROJECT_BINARY_DIR}/man/${PROGRAM}.1 @ONLY)
   configure_file(assets/man/tirlo.it.1.in ${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1 @ONLY)
 endforeach()
+configure_file(assets/man/tirlo-report.1 ${PROJECT_BINARY_DIR}/man/tirlo-report.1 COPYONLY)
+configure_file(assets/man/tirlo-report.it.1 ${PROJECT_BINARY_DIR}/man/it/tirlo-report.1 COPYONLY)
 # The pages name the data folder of the prefix the files are installed
 # under, known only when installing (the package's /usr, or the PREFIX of
 # cmake --install --prefix): they are finished and compressed then.
 install(CODE "set(TIRLO_MAN_FOLDER \"${PROJECT_BINARY_DIR}/man\")
 set(TIRLO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
 install(SCRIPT cmake/InstallManPages.cmake)
-foreach(PROGRAM frvga frcga)
+foreach(PROGRAM frvga frcga tirlo-report)
   install(FILES ${PROJECT_BINARY_DIR}/man/installed/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/man/installed/it/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 endforeach()

@@ -7,6 +7,7 @@
 #include "program/lesson_setup.h"
 #include "words/word_choice_screen.h"
 #include "words/word_list.h"
+#include "program/pupil_options.h"
 
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
@@ -85,7 +86,7 @@ void checkProgramOptions(const std::string& program) {
 }
 
 std::vector<CommandLineOption> programOptions() {
-    return {
+    std::vector<CommandLineOption> rows = {
         {"--words", "FILE", "practise the words of a teacher's word file instead of the built-in list", "",
          takeWordFile},
         {"--phases", "A-B", "run phases A to B (1 to 5) for each word",
@@ -96,6 +97,8 @@ std::vector<CommandLineOption> programOptions() {
         {"--melody", "N", "start with melody N, 0 to 7 (F8 steps through them)", "a melody from 0 to 7", takeMelody},
         {"--lock", "", "lock the lesson: every function key is ignored, F10 too", "on or off", takeLock},
     };
+    for (CommandLineOption& row : pupilOptionRows()) rows.push_back(std::move(row));
+    return rows;
 }
 
 std::string usageText(const std::string& program, const CommandLine& line) {

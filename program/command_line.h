@@ -31,9 +31,9 @@ struct CommandLine {
 };
 
 // The options every executable of the program takes besides its own: the
-// teacher's word list and the lesson's setup. The configuration file takes
-// the same rows, by their names without the dashes; there an option without
-// a value takes "on" or "off".
+// teacher's word list, the lesson's setup and the pupil's records. The
+// configuration file takes the same rows, by their names without the
+// dashes; there an option without a value takes "on" or "off".
 std::vector<CommandLineOption> programOptions();
 
 // Once the command line (and the configuration file) are read: what one

@@ -8,6 +8,7 @@
 #include "music/note_table.h"
 #include "program/function_keys.h"
 #include "program/lesson_setup.h"
+#include "program/lesson_hooks.h"
 #include "services/services.h"
 #include "words/word_list.h"
 
@@ -84,4 +85,5 @@ void startUp() {
     s.lastPhase = 4;
     applyLessonSetup();
     runState.wordIndex = s.firstWord;
+    if (lessonHooks.startUpOver) lessonHooks.startUpOver();
 }

@@ -4,6 +4,7 @@
 #include "program/command_line.h"
 #include "program/config_file.h"
 #include "program/program.h"
+#include "program/pupil_records.h"
 #include "services/backend.h"
 #include "services/window/window_backend.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> given = readCommandLine(argc, argv, line);
     readProgramConfigFile(commandName(argv), given);
     checkProgramOptions(commandName(argv));
+    startPupilRecords();
     WindowBackend window;
     installBackend(&window);
     runProgram();
