@@ -55,3 +55,8 @@ void sharedKeyWait() {
         runState.timingAnswer = 0;
     }
 }
+
+void upperCaseKeyText() {
+    for (char& c : runState.keyText)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}

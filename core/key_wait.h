@@ -11,6 +11,10 @@ void sharedKeyWait();
 // Reads and drops every key that is pending.
 void discardPendingKeys();
 
+// Turns the letters a to z of keyText into capitals, as the answer check and
+// the menu screens compare the key read.
+void upperCaseKeyText();
+
 // Where the time total stands. The score line's counters are on row 22 and
 // end with the total, which begins at column 30 while every counter is one
 // digit, as at start-up; off the exercise screen the total is written there.

@@ -19,12 +19,6 @@ namespace {
 
 const std::string kAccentedLetters = "\x85\x8A\x82\x8D\x95\x97";  // à è é ì ò ù
 
-std::string upperCased(std::string key) {
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
-}
-
 std::string characterAt(const std::string& word, int p) {
     if (p < 1 || p > static_cast<int>(word.size())) return std::string();
     return word.substr(static_cast<std::size_t>(p - 1), 1);
@@ -63,7 +57,7 @@ Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTak
         logAnswerTime(scoreTotals.elapsedSeconds - before);
         return Answer::PhaseOver;
     }
-    runState.keyText = upperCased(runState.keyText);
+    upperCaseKeyText();
     if (rules.expectsWordLetter) expectedLetter = characterAt(word, p);
     const std::string expected = rules.comparesExpected ? expectedLetter : characterAt(word, p);
     const bool match = runState.keyText.size() == 1 && runState.keyText == expected;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/key_codes.h"
+#include "core/key_wait.h"
 #include "core/state.h"
 #include "screens/screen_frame.h"
 #include "screens/screens.h"

@@ -40,11 +40,6 @@ int keyCode() {
     return static_cast<unsigned char>(runState.keyText[0]);
 }
 
-void upperCaseKeyText() {
-    for (char& c : runState.keyText)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
 void leaveScreen() {
     runState.restartMarker = kDacapo;
     if (runState.wordIndex > 1) runState.wordIndex -= 1;
