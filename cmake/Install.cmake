@@ -6,8 +6,6 @@ include(GNUInstallDirs)
 # Debian keeps a package's documents under its own lower-case name.
 set(TIRLO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tirlo)
 
-set(TIRLO_APP_ID io.github.tirlo.Tirlo)
-
 if(TIRLO_WINDOW)
   install(TARGETS frvga frcga RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -16,7 +14,7 @@ install(TARGETS frvga-replay frcga-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BI
   COMPONENT replay EXCLUDE_FROM_ALL)
 
 install(FILES assets/1.pic DESTINATION ${CMAKE_INSTALL_DATADIR}/tirlo)
-install(FILES assets/desktop/${TIRLO_APP_ID}.VGA.desktop assets/desktop/${TIRLO_APP_ID}.CGA.desktop
+install(FILES assets/desktop/${TIRLO_DESKTOP_ID_vga}.desktop assets/desktop/${TIRLO_DESKTOP_ID_cga}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES assets/desktop/${TIRLO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES assets/desktop/copyright DESTINATION ${TIRLO_DOCDIR})
@@ -38,7 +36,7 @@ add_executable(make_icons tools/icon/make_icons.cpp)
 target_link_libraries(make_icons PRIVATE tirlo_vga)
 set(TIRLO_ICONS ${PROJECT_BINARY_DIR}/icons)
 add_custom_command(OUTPUT ${TIRLO_ICONS}/scalable/apps/${TIRLO_APP_ID}.svg
-  COMMAND make_icons ${TIRLO_ICONS}
+  COMMAND make_icons ${TIRLO_ICONS} ${TIRLO_APP_ID}
   DEPENDS make_icons VERBATIM)
 list(APPEND TIRLO_GZIPPED ${TIRLO_ICONS}/scalable/apps/${TIRLO_APP_ID}.svg)
 install(DIRECTORY ${TIRLO_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -53,8 +51,8 @@ foreach(build VGA CGA)
     set(BUILD_TEXT_IT "L'esercizio \\(`e a 256 colori e comincia con l'immagine del titolo, letta dal\nfile\n.I 1.pic\n(vedere FILE). F9 sceglie un altro colore del disegno.")
     set(F9_ENTRY ".TP\n.B F9\na new drawing colour, chosen at random")
     set(F9_ENTRY_IT ".TP\n.B F9\nun altro colore del disegno, scelto a caso")
-    set(FILES ".I 1.pic\nthe title picture: looked for in the current folder, beside the executable,\nthen in\n.IR ${CMAKE_INSTALL_FULL_DATADIR}/tirlo/ .")
-    set(FILES_IT ".I 1.pic\nl'immagine del titolo: cercata nella cartella corrente, accanto al programma,\npoi in\n.IR ${CMAKE_INSTALL_FULL_DATADIR}/tirlo/ .")
+    set(FILES ".I 1.pic\nthe title picture: looked for beside the executable, then in\n.IR @TIRLO_INSTALLED_DATADIR@/tirlo/ ,\nthen in the current folder; the first good picture is shown.")
+    set(FILES_IT ".I 1.pic\nl'immagine del titolo: cercata accanto al programma, poi in\n.IR @TIRLO_INSTALLED_DATADIR@/tirlo/ ,\npoi nella cartella corrente; si mostra la prima immagine buona.")
   else()
     set(BUILD_TEXT "The exercise runs in four colours and shows no title picture; F9 is an\nordinary key.")
     set(BUILD_TEXT_IT "L'esercizio \\(`e a quattro colori e non mostra l'immagine del titolo; F9 \\(`e un\ntasto come gli altri.")
@@ -65,10 +63,16 @@ foreach(build VGA CGA)
   endif()
   configure_file(assets/man/tirlo.1.in ${PROJECT_BINARY_DIR}/man/${PROGRAM}.1 @ONLY)
   configure_file(assets/man/tirlo.it.1.in ${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1 @ONLY)
-  tirlo_gzip(${PROJECT_BINARY_DIR}/man/${PROGRAM}.1 ${PROJECT_BINARY_DIR}/man/${PROGRAM}.1.gz)
-  tirlo_gzip(${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1 ${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
+endforeach()
+# The pages name the data folder of the prefix the files are installed
+# under, known only when installing (the package's /usr, or the PREFIX of
+# cmake --install --prefix): they are finished and compressed then.
+install(CODE "set(TIRLO_MAN_FOLDER \"${PROJECT_BINARY_DIR}/man\")
+set(TIRLO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT cmake/InstallManPages.cmake)
+foreach(PROGRAM frvga frcga)
+  install(FILES ${PROJECT_BINARY_DIR}/man/installed/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/man/installed/it/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 endforeach()
 # Everything that is made for installing, made by the normal build.
 add_custom_target(tirlo_install_files ALL DEPENDS ${TIRLO_GZIPPED})

@@ -84,3 +84,8 @@ void setRandomSeed(unsigned long long seed);
 // The file loadPicture reads instead of the one the program names (the
 // replay tool's --picture). An empty path names no file and fails to load.
 void overridePicturePath(const std::string& path);
+
+// Finds the picture file loadPicture(file) will show and checks it, so that
+// an executable can refuse to start before it opens anything: without a
+// good one the process ends with loadPicture's message and exit code 1.
+void checkPictureFile(const std::string& file);

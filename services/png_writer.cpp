@@ -2,8 +2,14 @@
 // needed, and screenshots of 640 x 200 stay small enough.
 #include "services/png_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -61,10 +67,61 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
     return z;
 }
 
+// Writes bytes to an open stream and closes it; false with errno set when
+// any of it failed.
+bool writeAndClose(std::FILE* f, const std::vector<std::uint8_t>& bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written) errno = error;
+    return written && closed;
+}
+
+bool fail(std::string* reason, const std::string& what) {
+    if (reason) *reason = what;
+    return false;
+}
+
+// The file whole or not at all: a temporary file in the same folder, then
+// a rename over the path. What already stands at the path and is no
+// regular file (a device such as /dev/null, a FIFO) is written directly,
+// never replaced; a folder is refused.
+bool writeWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* reason) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return fail(reason, "it is a folder");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || !writeAndClose(f, bytes)) return fail(reason, std::strerror(errno));
+        return true;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temporary = (slash == std::string::npos ? std::string() : folder) + ".shot-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return fail(reason, std::strerror(errno));
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        return fail(reason, std::strerror(error));
+    }
+    // mkstemp makes the file private; a shot is an ordinary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    if (!writeAndClose(f, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return fail(reason, std::strerror(error));
+    }
+    return true;
+}
+
 // One PNG of 8-bit samples: colour type 2 (RGB) or 6 (RGBA), the rows of
 // `samples` already laid out pixel after pixel.
 bool writeImage(const std::string& path, int width, int height, int colourType,
-                int channels, const std::uint8_t* samples) {
+                int channels, const std::uint8_t* samples, std::string* reason) {
     buildCrcTable();
     const std::size_t rowBytes = std::size_t(channels) * std::size_t(width);
     std::vector<std::uint8_t> raw;
@@ -81,24 +138,21 @@ bool writeImage(const std::string& path, int width, int height, int colourType,
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    return writeWhole(path, png, reason);
 }
 
 }  // namespace
 
 bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
+              const std::vector<std::uint32_t>& pixels, std::string* reason) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(pixels.size() * 3);
     for (std::uint32_t p : pixels) rgb.insert(rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
-    return writeImage(path, width, height, 2, 3, rgb.data());
+    return writeImage(path, width, height, 2, 3, rgb.data(), reason);
 }
 
 bool writePngRgba(const std::string& path, int width, int height,
                   const std::vector<std::uint8_t>& rgba) {
     if (rgba.size() < std::size_t(width) * std::size_t(height) * 4) return false;
-    return writeImage(path, width, height, 6, 4, rgba.data());
+    return writeImage(path, width, height, 6, 4, rgba.data(), nullptr);
 }

@@ -3,11 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Takes in new presses and runs the handlers of pressed function keys.
 void serviceBoundary();
 
-// Where loadPicture finds a file: the replay tool's override, else the
-// current directory, else the folder of the executable, else the data
-// folder of an installed program (../share/tirlo/ from the executable).
-std::string resolvePicturePath(const std::string& file);
+// The places loadPicture tries for a file, in order: the replay tool's
+// override alone, or an absolute path alone; else beside the executable,
+// the data folder of an installed program (../share/tirlo/ from the
+// executable) and the current folder, each once. `where` says which place
+// it is, for the message when none holds a good picture (empty for a file
+// named outright).
+struct PicturePlace {
+    std::string path;
+    const char* where;
+};
+std::vector<PicturePlace> picturePlaces(const std::string& file);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <vector>
 
 #include "services/backend.h"
 #include "services/service_boundary.h"
@@ -31,8 +32,9 @@ int handlerDepth = 0;        // handlers running one inside another
 
 // Runs the handlers of pressed keys. A handler may be interrupted by other
 // keys' handlers, never by its own: a press of its own key during it makes it
-// run again once it has returned.
-void runPendingTraps() {
+// run again once it has returned. True when one ran.
+bool runPendingTraps() {
+    bool ranAny = false;
     for (bool ranOne = true; ranOne;) {
         ranOne = false;
         for (int n = 1; n <= 10; ++n) {
@@ -44,16 +46,20 @@ void runPendingTraps() {
             trap.handler();
             --handlerDepth;
             trap.running = false;
-            ranOne = true;
+            ranOne = ranAny = true;
             break;
         }
     }
+    return ranAny;
 }
 
 // Whether the call before this one was a readKey that found nothing: a
 // program polling in a loop, which a backend lets sleep.
 bool lastCallWasEmptyRead = false;
 bool previousCallWasEmptyRead = false;
+// Whether a key was pressed while the last service call, an empty readKey,
+// looked: to a wait that follows at once, that press came during it.
+bool pressDuringLastCall = false;
 
 // --- random numbers ------------------------------------------------------------
 
@@ -88,6 +94,7 @@ Backend& backend() {
 void serviceBoundary() {
     previousCallWasEmptyRead = lastCallWasEmptyRead;
     lastCallWasEmptyRead = false;
+    pressDuringLastCall = false;
     backend().poll();
     runPendingTraps();
 }
@@ -135,18 +142,31 @@ void overridePicturePath(const std::string& path) {
     pictureOverride = path;
 }
 
-std::string resolvePicturePath(const std::string& file) {
+std::vector<PicturePlace> picturePlaces(const std::string& file) {
     namespace fs = std::filesystem;
-    if (pictureOverridden) return pictureOverride;
+    if (pictureOverridden) return {{pictureOverride, ""}};
+    if (fs::path(file).is_absolute()) return {{file, ""}};
+    std::vector<PicturePlace> places;
+    std::vector<fs::path> seen;
     std::error_code ec;
-    if (fs::exists(file, ec) || fs::path(file).is_absolute()) return file;
+    const auto add = [&](const fs::path& path, const char* where) {
+        const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+        for (const fs::path& s : seen)
+            if (s == full) return;  // the same place reached twice (started from its own folder)
+        seen.push_back(full);
+        places.push_back({full.empty() ? path.string() : full.string(), where});
+    };
+    // The program's own picture first: beside the executable (a build
+    // folder, or a folder that holds the program and its picture), then
+    // where an installed program keeps its data (bin/../share/tirlo/). The
+    // current folder comes last, for a program that has none of its own.
     const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) return file;
-    // Beside the executable (a build folder), or where an installed
-    // program keeps its data: bin/../share/tirlo/.
-    for (const fs::path& candidate : {folder / file, folder / ".." / "share" / "tirlo" / file})
-        if (fs::exists(candidate, ec)) return candidate.lexically_normal().string();
-    return file;
+    if (!ec) {
+        add(folder / file, "beside the program");
+        add(folder / ".." / "share" / "tirlo" / file, "the program's data folder");
+    }
+    add(fs::path(file), "the current folder");
+    return places;
 }
 
 // --- keyboard and control ----------------------------------------------------------
@@ -158,16 +178,26 @@ std::string readKey() {
         typeAhead.pop_front();
         return key;
     }
+    const unsigned long long pressesBefore = pressCount;
     backend().emptyRead(previousCallWasEmptyRead);
-    lastCallWasEmptyRead = true;
+    // A function key pressed while the read looked acts at the boundary
+    // right after it, before the caller goes on with what it found.
+    const bool handlerRan = runPendingTraps();
+    lastCallWasEmptyRead = !handlerRan;
+    pressDuringLastCall = pressCount != pressesBefore;
     return std::string();
 }
 
 void waitSeconds(float n) {
-    serviceBoundary();
-    if (keyPending()) return;
-    const double deadline = n > 0 ? backend().now() + n : -1.0;
+    // Any key ends the wait: one pending at its start, a function key
+    // pressed at its own boundary, or one pressed during the empty read
+    // just before (its handler has run; an ordinary key would still be
+    // pending).
+    const bool pressedJustBefore = pressDuringLastCall;
     const unsigned long long pressesBefore = pressCount;
+    serviceBoundary();
+    if (keyPending() || pressedJustBefore || pressCount != pressesBefore) return;
+    const double deadline = n > 0 ? backend().now() + n : -1.0;
     while (pressCount == pressesBefore) {
         if (deadline >= 0 && backend().now() >= deadline) break;
         backend().waitForPress(deadline);

@@ -176,10 +176,6 @@ void resetMode(VideoMode mode) {
 constexpr long kScreenSegmentStart = 0xB8000;  // linear address of the screen memory
 constexpr long kScreenMemorySize = 0x4000;     // 16 KiB
 
-[[noreturn]] void pictureError(const std::string& file, const std::string& what) {
-    fatalError(file + ": " + what);
-}
-
 // One byte of the 16 KiB screen memory: two interleaved banks of 100 lines
 // of 80 bytes (even lines from offset 0, odd ones from 0x2000).
 void storeScreenByte(long offset, std::uint8_t value) {
@@ -355,25 +351,34 @@ int readPixel(int x, int y) {
 
 namespace {
 
+// A picture file read and found good: the bytes it puts into the screen
+// memory, from `start` on.
+struct Picture {
+    std::vector<unsigned char> bytes;
+    long start = 0;
+    long length = 0;
+};
+
 // The bytes of a picture file, at most as many as a picture can hold (the
 // header and the whole screen memory) and one more, so that reading a
 // device or an endless file costs no more than reading a picture. Only a
 // regular file is a picture: opening does not wait for a pipe's writer.
-std::vector<unsigned char> readPictureFile(const std::string& path) {
-    if (path.empty()) pictureError("\"\"", "no file named");
+// Gives what is wrong with the file, or the empty text.
+std::string readPictureFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    if (path.empty()) return "no file named";
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        pictureError(path, err == ENOENT ? "file not found" : std::strerror(err));
+        return err == ENOENT ? "file not found" : std::strerror(err);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        pictureError(path, folder ? "is a folder, not a picture file" : "not a regular file");
+        return folder ? "is a folder, not a picture file" : "not a regular file";
     }
     constexpr std::size_t kMostBytes = 7 + kScreenMemorySize + 1;
-    std::vector<unsigned char> bytes(kMostBytes);
+    bytes.assign(kMostBytes, 0);
     std::size_t got = 0;
     while (got < kMostBytes) {
         const ssize_t n = ::read(fd, bytes.data() + got, kMostBytes - got);
@@ -381,34 +386,61 @@ std::vector<unsigned char> readPictureFile(const std::string& path) {
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            pictureError(path, std::strerror(err));
+            return std::strerror(err);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     bytes.resize(got);
-    return bytes;
+    return "";
+}
+
+// Reads the file at `path` as a picture; gives what is wrong with it, or
+// the empty text.
+std::string readPicture(const std::string& path, Picture& picture) {
+    std::vector<unsigned char>& bytes = picture.bytes;
+    const std::string unreadable = readPictureFile(path, bytes);
+    if (!unreadable.empty()) return unreadable;
+    if (bytes.size() < 7) return "too short for a picture header";
+    if (bytes[0] != 0xFD) return "not a picture file (first byte is not 0xFD)";
+    const long segment = bytes[1] | (bytes[2] << 8);
+    const long offset = bytes[3] | (bytes[4] << 8);
+    picture.length = bytes[5] | (bytes[6] << 8);
+    picture.start = segment * 16 + offset - kScreenSegmentStart;
+    if (picture.start < 0 || picture.start >= kScreenMemorySize)
+        return "its bytes would go outside the screen memory";
+    if (picture.start + picture.length > kScreenMemorySize)
+        return "its length reaches past the end of the screen memory";
+    if (static_cast<long>(bytes.size()) - 7 < picture.length) return "shorter than its header says";
+    return "";
+}
+
+// The first good picture among the places for `file`. A bad file in one
+// place gives way to a good one in the next; when none is good the program
+// ends with a message that names every place tried and what was wrong there.
+Picture findPicture(const std::string& file) {
+    const std::vector<PicturePlace> places = picturePlaces(file);
+    std::string problems;
+    for (const PicturePlace& place : places) {
+        Picture picture;
+        const std::string problem = readPicture(place.path, picture);
+        if (problem.empty()) return picture;
+        const std::string named = place.path.empty() ? "\"\"" : place.path;
+        if (places.size() == 1) fatalError(named + ": " + problem);
+        problems += "\n  " + named + " (" + place.where + "): " + problem;
+    }
+    fatalError("no good picture " + file + " in any place tried:" + problems);
 }
 
 }  // namespace
 
+void checkPictureFile(const std::string& file) { findPicture(file); }
+
 void loadPicture(const std::string& file) {
     serviceBoundary();
-    const std::string path = resolvePicturePath(file);
-    const std::vector<unsigned char> bytes = readPictureFile(path);
-    if (bytes.size() < 7) pictureError(path, "too short for a picture header");
-    if (bytes[0] != 0xFD) pictureError(path, "not a picture file (first byte is not 0xFD)");
-    const long segment = bytes[1] | (bytes[2] << 8);
-    const long offset = bytes[3] | (bytes[4] << 8);
-    const long length = bytes[5] | (bytes[6] << 8);
-    const long start = segment * 16 + offset - kScreenSegmentStart;
-    if (start < 0 || start >= kScreenMemorySize)
-        pictureError(path, "its bytes would go outside the screen memory");
-    if (start + length > kScreenMemorySize)
-        pictureError(path, "its length reaches past the end of the screen memory");
-    if (static_cast<long>(bytes.size()) - 7 < length)
-        pictureError(path, "shorter than its header says");
-    for (long i = 0; i < length; ++i) storeScreenByte(start + i, bytes[7 + i]);
+    const Picture picture = findPicture(file);
+    for (long i = 0; i < picture.length; ++i)
+        storeScreenByte(picture.start + i, picture.bytes[std::size_t(7 + i)]);
     changed();
 }

@@ -18,10 +18,11 @@ action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
-# The test command also checks the desktop entries and the metainfo; the
-# package needs the Debian tools that work out its dependencies and check it.
+# The test command also checks the desktop entries, the metainfo and a
+# package made from its build; the package needs the Debian tools that work
+# out its dependencies and check it.
 case "$action" in
-  test) packages+=(desktop-file-utils appstream xvfb xdotool) ;;
+  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
@@ -118,7 +119,13 @@ case "$action" in
     ;;
   package)
     install_missing
-    build build-package -DCMAKE_BUILD_TYPE=Release -DTIRLO_TESTS=OFF
+    # Built with the distribution's hardening flags, as Debian builds its
+    # packages: the stack protector, _FORTIFY_SOURCE, full RELRO and
+    # immediate binding.
+    flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+    build build-package -DCMAKE_BUILD_TYPE=Release -DTIRLO_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
     (cd build-package && cpack >/dev/null)
     deb=$(ls build-package/tirlo_*.deb)
     lintian --fail-on error "$deb"

@@ -38,9 +38,13 @@ cp "$(dirname "$frvga")/1.pic" . 2>/dev/null
 start_load
 echo "load: $(load_name)"
 
-# Context switches of the program's main thread: each is a wakeup.
+# Context switches of the program's main thread, and of all its threads
+# (the sound device's included): each is a wakeup.
 switches() {
     awk '/ctxt_switches/ { s += $2 } END { print s }' "/proc/$app_pid/task/$app_pid/status"
+}
+all_switches() {
+    cat /proc/"$app_pid"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { s += $2 } END { print s }'
 }
 # Processor time in clock ticks: of the whole program (every thread, the
 # sound device's included) and of its main thread.
@@ -53,12 +57,17 @@ main_ticks() {
 share() {  # share TICKS-BEFORE TICKS-AFTER SECONDS: % of one core
     awk -v c="$1" -v d="$2" -v s="$3" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", (d - c) * 100 / hz / s }'
 }
-wakeups() {  # wakeups WHAT: main-thread wakeups a second and CPU share over 30 seconds
-    local a b c d e f
-    a=$(switches); c=$(cpu_ticks); e=$(main_ticks)
+wakeups() {  # wakeups WHAT: wakeups a second and CPU share over 30 seconds
+    local a b c d e f g h
+    # At rest: the program lets its sound device go 2 s after the last
+    # tone, and looks at it once a second.
+    sleep 4
+    a=$(switches); c=$(cpu_ticks); e=$(main_ticks); g=$(all_switches)
     sleep 30
-    b=$(switches); d=$(cpu_ticks); f=$(main_ticks)
-    echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) / 30 }')," \
+    b=$(switches); d=$(cpu_ticks); f=$(main_ticks); h=$(all_switches)
+    echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) / 30 }')" \
+        "(all threads $(awk -v a="$g" -v b="$h" 'BEGIN { printf "%.1f", (b - a) / 30 }')," \
+        "threads $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status"))," \
         "CPU $(share "$c" "$d" 30) % of one core (main thread $(share "$e" "$f" 30) %)"
 }
 key() {  # key KEYSYM [NAME [QUIET_MS]]: types it, waits for the window to settle

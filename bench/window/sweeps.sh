@@ -53,7 +53,8 @@ start_display
 cd "$work" || exit 1
 cp "$(dirname "$frvga")/1.pic" . 2>/dev/null
 start_load
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" "${pin[@]}" "$frvga" >/dev/null 2>"$work/stderr.txt" &
+capture_sound "$work/capture.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_pipe" "${pin[@]}" "$frvga" >/dev/null 2>"$work/stderr.txt" &
 app_pid=$!
 window=$("$probe" find Tirlo 60000) || { echo "no window"; exit 1; }
 xdotool windowfocus "$window"

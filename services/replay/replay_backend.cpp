@@ -1,8 +1,12 @@
 // The headless backend of the replay tool.
 #include "services/replay/replay_backend.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "services/cp437.h"
 
@@ -10,6 +14,49 @@ namespace {
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kEmptyReadSeconds = 0.001;  // each empty read during a wait
 }  // namespace
+
+void flushOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int error = errno;
+    std::fprintf(stderr, "replay: cannot write standard output: %s\n", std::strerror(error));
+    std::_Exit(1);  // no second try to write what has failed
+}
+
+double clockAfterSteps(double clock, double step, double target) {
+    // Within one binade every sum is a multiple of the binade's ulp, and
+    // adding the step moves it on by the same multiple each time, unless
+    // the step falls exactly halfway between two multiples; there the
+    // steps are taken one by one.
+    while (clock < target) {
+        if (clock <= 0) {  // no binade: one plain step
+            clock += step;
+            continue;
+        }
+        const int exponent = std::ilogb(clock);
+        const double ulp = std::ldexp(1.0, exponent - 52);
+        const double end = std::ldexp(1.0, exponent + 1);  // the next binade
+        const double multiples = step / ulp;
+        const double whole = std::nearbyint(multiples);
+        if (multiples >= 0x1p52 || std::fabs(multiples - std::trunc(multiples)) == 0.5 ||
+            whole == 0) {
+            clock += step;
+            continue;
+        }
+        const double increment = whole * ulp;
+        // Steps that stay inside the binade: clock + n * increment < end.
+        const double roomy = std::floor((end - clock) / increment);
+        // Both counts may be one off in floating point: one step fewer
+        // each, and the last steps one by one.
+        const double needed = std::ceil((target - clock) / increment);
+        const double n = std::min(roomy - 1, needed - 1);
+        if (n < 1) {
+            clock += step;
+            continue;
+        }
+        clock += n * increment;
+    }
+    return clock;
+}
 
 std::string formatNumber(float value) {
     char buffer[64];
@@ -47,9 +94,9 @@ ReplayBackend::ReplayBackend(double startClock, std::function<void()> inputPoint
     : clock_(startClock), waitUntil_(startClock), inputPoint_(std::move(inputPoint)) {}
 
 void ReplayBackend::reachInputPoint() {
-    std::fflush(stdout);
+    flushOutput();
     inputPoint_();
-    std::fflush(stdout);
+    flushOutput();
 }
 
 void ReplayBackend::waitForPress(double deadline) {
@@ -64,9 +111,13 @@ void ReplayBackend::waitForPress(double deadline) {
     reachInputPoint();
 }
 
-void ReplayBackend::emptyRead(bool) {
+void ReplayBackend::emptyRead(bool repeated) {
     if (clock_ < waitUntil_) {
-        clock_ += kEmptyReadSeconds;
+        // A read that finds nothing right after one that found nothing is
+        // the program polling for a key: it does nothing but read until a
+        // key comes, and none comes before the wait is over. So the clock
+        // goes at once where those reads, 1 ms each, would take it.
+        clock_ = repeated ? clockAfterSteps(clock_, kEmptyReadSeconds, waitUntil_) : clock_ + kEmptyReadSeconds;
         return;
     }
     reachInputPoint();
@@ -89,7 +140,7 @@ void ReplayBackend::logSound(std::string sound) {
 
 void ReplayBackend::programEnded() {
     std::fputs("ended\n", stdout);
-    std::fflush(stdout);
+    flushOutput();
 }
 
 void ReplayBackend::startWait(double seconds) {

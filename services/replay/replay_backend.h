@@ -46,6 +46,16 @@ private:
     std::size_t droppedSounds_ = 0;
 };
 
+// Sends what was printed to standard output on its way; when that fails (a
+// full disk, a reader gone), says so on standard error and ends the
+// process with exit code 1.
+void flushOutput();
+
+// The clock after `step` has been added to `clock` again and again until it
+// reached `target`: the same value, rounding included, as that loop of
+// additions gives, without running it. `step` must be above 0.
+double clockAfterSteps(double clock, double step, double target);
+
 // A single-precision number as the shortest decimal that reads back as the
 // same value ("12", "121.5", "10.416667").
 std::string formatNumber(float value);

@@ -1,20 +1,22 @@
 // The replay tool: runs the program on a virtual screen, keyboard, speaker
 // and clock, driven by a script. See the README for the commands.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/state_fields.h"
+#include "program/command_line.h"
 #include "services/backend.h"
 #include "services/cp437.h"
 #include "services/font.h"
@@ -27,14 +29,81 @@ namespace {
 // The longest wait a script may ask for, and the clock's range: one day.
 constexpr double kLongestWait = 86400;
 
-std::istream* script = nullptr;
+// The longest script line, in bytes, its line end not counted.
+constexpr std::size_t kLongestLine = 65536;
+// How much of a line an error message quotes.
+constexpr std::size_t kQuotedBytes = 200;
+
+std::FILE* script = nullptr;
+std::string scriptName = "standard input";
 int lineNumber = 0;
+std::string currentLine;
 std::unique_ptr<ReplayBackend> replay;
 
+// A script's text as a message shows it: control bytes (the zero byte, the
+// escape, DEL and the C1 controls) and bytes that are no UTF-8 as \xNN, so
+// that nothing in a bad line reaches the terminal raw.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        std::size_t length = b < 0x80 ? 1 : b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3
+                                                                 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        const bool c1 = valid && length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (!valid || c1 || b < 32 || b == 127) {
+            out += hexEscape(b);
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+// The line being carried out, quoted for a message.
+std::string quotedLine() {
+    if (currentLine.size() <= kQuotedBytes) return "\"" + printable(currentLine) + "\"";
+    return "\"" + printable(currentLine.substr(0, kQuotedBytes)) + "\"...";
+}
+
 [[noreturn]] void scriptError(const std::string& what) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "replay: line %d: %s\n", lineNumber, what.c_str());
+    flushOutput();
+    std::fprintf(stderr, "replay: line %d: %s: %s\n", lineNumber, quotedLine().c_str(), printable(what).c_str());
     std::exit(2);
+}
+
+// The next line of the script, its line end (and a carriage return before
+// it) taken off; false at the end. What was printed so far goes out first,
+// so that a program driving the tool line by line gets its answer before
+// the tool waits for the next line.
+bool readScriptLine(std::string& line) {
+    flushOutput();
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = getc_unlocked(script)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() == kLongestLine) {
+            ++lineNumber;
+            currentLine = line;
+            scriptError("a line longer than " + std::to_string(kLongestLine) + " bytes");
+        }
+        line += static_cast<char>(c);
+    }
+    if (std::ferror(script)) {
+        std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptName.c_str(), std::strerror(errno));
+        std::exit(2);
+    }
+    if (!any) return false;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    currentLine = line;
+    return true;
 }
 
 // --- keys ------------------------------------------------------------------------
@@ -61,29 +130,50 @@ std::string keyOfName(const std::string& name) {
 
 // --- numbers and texts -------------------------------------------------------------
 
-// A script's word as an error message shows it: control bytes as \xNN.
-std::string printable(const std::string& text) {
-    std::string out;
-    for (unsigned char b : text) out += b < 32 ? hexEscape(b) : std::string(1, static_cast<char>(b));
-    return out;
+// Whether text is a decimal number and nothing else: an optional sign,
+// digits with an optional fraction, an optional exponent. No blank, no zero
+// byte, no hexadecimal, no "inf" or "nan".
+bool isDecimal(const std::string& text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
 }
 
-// A finite decimal number and nothing else: no blank, no zero byte, no
-// "inf" or "nan", and nothing that would only be infinite in single
-// precision.
+// A decimal number's value; false when it is none or is not finite.
+bool readDecimal(const std::string& text, double& value) {
+    if (!isDecimal(text)) return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+// A finite decimal number and nothing else, nor anything that would only be
+// infinite in single precision.
 double parseDecimal(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (text.empty() || end != begin + text.size() || !std::isfinite(v))
-        scriptError("not a finite number: '" + printable(text) + "'");
+    double v = 0;
+    if (!readDecimal(text, v)) scriptError("not a finite decimal number: '" + text + "'");
     return v;
 }
 
 float parseNumber(const std::string& text) {
     const double v = parseDecimal(text);
     if (!std::isfinite(static_cast<float>(v)))
-        scriptError("not a finite single-precision number: '" + printable(text) + "'");
+        scriptError("not a finite single-precision number: '" + text + "'");
     return static_cast<float>(v);
 }
 
@@ -183,16 +273,14 @@ std::vector<std::string> words(const std::string& text) {
 // A whole number; one far outside the screen simply reads colour 0.
 double parseCoordinate(const std::string& text) {
     const double v = parseDecimal(text);
-    if (v != std::floor(v)) scriptError("not a whole number: " + printable(text));
+    if (v != std::floor(v)) scriptError("not a whole number: " + text);
     return v;
 }
 
 // Carries out script lines until one hands control back to the program.
 void inputPoint() {
     std::string line;
-    while (std::getline(*script, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (readScriptLine(line)) {
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
         const std::size_t space = line.find(' ');
         const std::string command = line.substr(0, space);
@@ -200,7 +288,7 @@ void inputPoint() {
         const std::vector<std::string> args = words(rest);
 
         if (command == "type") {
-            for (unsigned char b : utf8ToCp437(rest)) pressKey(std::string(1, static_cast<char>(b)));
+            for (char b : exactlyCp437(rest, "the text")) pressKey(std::string(1, b));
             return;
         }
         if (command == "key") {
@@ -214,7 +302,7 @@ void inputPoint() {
             if (args.size() != 1) scriptError("wait needs one number of seconds");
             const double seconds = parseDecimal(args[0]);
             if (seconds < 0 || seconds > kLongestWait)
-                scriptError("wait takes 0 to 86400 seconds (one day): " + printable(args[0]));
+                scriptError("wait takes 0 to 86400 seconds (one day): " + args[0]);
             replay->startWait(seconds);
             return;
         }
@@ -250,64 +338,100 @@ void inputPoint() {
             for (const std::string& s : sounds) std::printf("%s\n", s.c_str());
         } else if (command == "shot" && !rest.empty()) {
             const FrameBuffer& fb = frameBuffer();
-            if (!writePng(rest, fb.width, fb.height, frameToRgb()))
-                scriptError("cannot write " + rest);
+            std::string reason;
+            if (!writePng(rest, fb.width, fb.height, frameToRgb(), &reason)) {
+                flushOutput();
+                std::fprintf(stderr, "replay: line %d: cannot write the shot %s: %s\n", lineNumber,
+                             printable(rest).c_str(), reason.c_str());
+                std::exit(1);
+            }
         } else {
-            scriptError("not understood: " + line);
+            scriptError("not understood");
         }
     }
     // No more lines: the run is over.
+    flushOutput();
     exitProcess(0);
 }
 
-[[noreturn]] void usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--picture PATH] [--clock SECONDS] [--seed N] [SCRIPT]\n", program);
-    std::exit(2);
+// A script path must name a readable regular file or FIFO; a folder, a
+// device or anything else is refused before the program starts.
+std::FILE* openScript(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        std::fprintf(stderr, "replay: cannot read the script %s: %s\n", printable(path).c_str(), std::strerror(errno));
+        std::exit(2);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        std::fprintf(stderr, "replay: the script %s is %s, not a regular file or FIFO\n", printable(path).c_str(),
+                     S_ISDIR(st.st_mode) ? "a folder" : "a special file");
+        std::exit(2);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "replay: cannot read the script %s: %s\n", printable(path).c_str(), std::strerror(errno));
+        std::exit(2);
+    }
+    return f;
 }
+
+#if TIRLO_CGA
+constexpr const char* kSummary =
+    "The replay tool of Tirlo's CGA build: the program on a virtual screen, keyboard,\n"
+    "speaker and clock, driven by a script (see the README for its commands).";
+#else
+constexpr const char* kSummary =
+    "The replay tool of Tirlo's VGA build: the program on a virtual screen, keyboard,\n"
+    "speaker and clock, driven by a script (see the README for its commands).";
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
     double startClock = 36000;
     std::string scriptPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--picture" && hasValue) {
-            overridePicturePath(argv[++i]);
-        } else if (a == "--clock" && hasValue) {
-            char* end = nullptr;
-            const char* text = argv[++i];
-            startClock = std::strtod(text, &end);
-            if (*text == '\0' || *end != '\0' || !(startClock >= 0 && startClock < kLongestWait))
-                usage(argv[0]);
-        } else if (a == "--seed" && hasValue) {
-            // Digits only: strtoull alone would take "" as 0 and wrap "-1".
-            const char* text = argv[++i];
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long seed = std::strtoull(text, &end, 10);
-            if (!std::isdigit(static_cast<unsigned char>(*text)) || *end != '\0' || errno == ERANGE)
-                usage(argv[0]);
-            setRandomSeed(seed);
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            usage(argv[0]);
-        } else if (scriptPath.empty()) {
-            scriptPath = a;
-        } else {
-            usage(argv[0]);
-        }
-    }
-    std::ifstream file;
+    CommandLine line;
+    line.summary = kSummary;
+    line.options = {
+        {"--picture", "PATH", "read the title picture from PATH instead of 1.pic", "",
+         [](const std::string& v) {
+             overridePicturePath(v);
+             return true;
+         }},
+        {"--clock", "SECONDS", "the clock's seconds since midnight at start (default 36000)",
+         "a decimal number from 0 up to but not including 86400",
+         [&](const std::string& v) { return readDecimal(v, startClock) && startClock >= 0 && startClock < kLongestWait; }},
+        {"--seed", "N", "the seed of the random generator at start (default: a fixed one)",
+         "a whole number from 0 to 18446744073709551615, digits only",
+         [](const std::string& v) {
+             // Digits only: strtoull alone would take "" as 0 and wrap "-1".
+             if (v.empty() || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                 return false;
+             errno = 0;
+             const unsigned long long seed = std::strtoull(v.c_str(), nullptr, 10);
+             if (errno == ERANGE) return false;
+             setRandomSeed(seed);
+             return true;
+         }},
+    };
+    line.operandName = "SCRIPT";
+    line.operandHelp = "the script; standard input when absent or -";
+    line.takeOperand = [&](const std::string& operand) { scriptPath = operand; };
+    line.notes =
+        "Exit status: 0 at the end of the script or when the program ends (F10); 1 when\n"
+        "the title picture cannot be read, standard output cannot be written or a shot\n"
+        "cannot be written; 2 for a script line, a script path or a command line that\n"
+        "the tool does not take.\n";
+    readCommandLine(argc, argv, line);
+
+    // A reader that has gone away is a failed write, reported as such,
+    // rather than a silent end by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     if (scriptPath.empty() || scriptPath == "-") {
-        script = &std::cin;
+        script = stdin;
     } else {
-        file.open(scriptPath);
-        if (!file) {
-            std::fprintf(stderr, "replay: cannot read %s\n", scriptPath.c_str());
-            return 2;
-        }
-        script = &file;
+        scriptName = printable(scriptPath);
+        script = openScript(scriptPath);
     }
     replay = std::make_unique<ReplayBackend>(startClock, inputPoint);
     installBackend(replay.get());

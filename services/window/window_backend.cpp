@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "services/adapter.h"
 #include "services/cp437.h"
 #include "services/icon.h"
 #include "services/video.h"
@@ -40,6 +41,8 @@ constexpr double kDrainSeconds = 0.04;
 // before the frame is presented, so that the queue outlasts the present.
 constexpr double kLeastLookahead = 0.15;
 constexpr double kMostLookahead = 0.5;
+// The sound device is let go this long after the last tone has ended.
+constexpr double kRestAfter = 2.0;
 constexpr double kPumpInterval = 0.001;
 constexpr int kLongestSleepMs = 1000;       // a waiting program wakes once a second
 constexpr int kMinimumWidth = 320;
@@ -197,12 +200,81 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
     return rb | g;
 }
 
+// ---------------------------------------------------------------------------
+// The video drivers that show a window, in the order they are tried when
+// the user names none in SDL_VIDEODRIVER, with the variable that tells each
+// where its display server is. SDL's other drivers draw off-screen or take
+// over the console, which shows a child nothing on a desktop.
+
+struct WindowDriver {
+    const char* name;
+    const char* displayVariable;
+};
+constexpr WindowDriver kWindowDrivers[] = {
+    {"x11", "DISPLAY"},
+    {"wayland", "WAYLAND_DISPLAY"},
+};
+
+bool driverBuiltIn(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (SDL_strcasecmp(SDL_GetVideoDriver(i), name) == 0) return true;
+    return false;
+}
+
+[[noreturn]] void noWindow(const std::string& what, const std::string& hint = "") {
+    std::fprintf(stderr, "tirlo: cannot open a window: %s\n", what.c_str());
+    if (!hint.empty()) std::fprintf(stderr, "tirlo: %s\n", hint.c_str());
+    SDL_Quit();
+    std::exit(1);
+}
+
 }  // namespace
+
+// The video subsystem on a driver that shows a window: the user's own
+// choice when SDL_VIDEODRIVER names one, else the first of kWindowDrivers
+// whose display server answers. Without one the program says what it
+// tried and ends with 1.
+void WindowBackend::openVideo() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noWindow(SDL_GetError());
+        return;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) noWindow(SDL_GetError());
+    std::string tried;
+    for (const WindowDriver& driver : kWindowDrivers) {
+        const char* where = std::getenv(driver.displayVariable);
+        tried += tried.empty() ? "tried " : ", ";
+        tried += driver.name;
+        if (!driverBuiltIn(driver.name)) {
+            tried += " (not in this SDL)";
+            continue;
+        }
+        tried += where != nullptr && *where != '\0'
+                     ? std::string(" with ") + driver.displayVariable + "=" + where
+                     : std::string(" with ") + driver.displayVariable + " not set";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.name);
+        bool opened;
+        {
+            // The display libraries print their own complaints about a
+            // server that is not there.
+            QuietStandardError quiet;
+            opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (opened) return;
+    }
+    noWindow("no display server answered (" + tried + ")",
+             "a graphical session (X11 or Wayland) is needed: start Tirlo from the desktop");
+}
 
 // ---------------------------------------------------------------------------
 // Start and end
 
 WindowBackend::WindowBackend() : start_(Clock::now()) {
+    // The title picture of the VGA build is checked before anything opens:
+    // a program that cannot show it ends with its message, no window
+    // flashing up and gone.
+    if (kAdapter == Adapter::Vga) checkPictureFile("1.pic");
     const std::time_t t = std::time(nullptr);
     if (const std::tm* local = std::localtime(&t))
         startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
@@ -229,10 +301,11 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     // carry on while it waits for a child's key.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tirlo: cannot open a window: %s\n", SDL_GetError());
-        std::exit(1);
-    }
+    // The window's class is its menu entry's, so that a dock shows the
+    // running program as that entry (a class set by the user stays).
+    setenv("SDL_VIDEO_X11_WMCLASS", TIRLO_WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", TIRLO_WINDOW_CLASS, 0);
+    openVideo();
 
     // A comfortable size, smaller when the desktop is small.
     int width = 960;
@@ -349,6 +422,7 @@ void WindowBackend::poll() {
 void WindowBackend::waitForPress(double deadline) {
     presentIfPending();
     noteWait();
+    restAudioIfIdle();
     double seconds = kLongestSleepMs / 1000.0;
     if (deadline >= 0.0) {
         // The deadline is on the program's clock, which may run ahead of
@@ -371,6 +445,7 @@ void WindowBackend::emptyRead(bool repeated) {
         // it sleeps here until something happens.
         presentIfPending();
         noteWait();
+        restAudioIfIdle();
         waitForEvents(kLongestSleepMs / 1000.0);
         presentIfPending();
     } else {
@@ -704,12 +779,14 @@ bool WindowBackend::composeFrame(SDL_Surface* target, bool whole, int& top, int&
 // ---------------------------------------------------------------------------
 // Sound
 
-void WindowBackend::openAudio() {
+// Opens the sound device and sets the voice to its rate; false when there
+// is none to open.
+bool WindowBackend::openAudioDevice() {
     SDL_AudioSpec have;
     SDL_zero(have);
     {
         QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want;
             SDL_zero(want);
             want.freq = 48000;
@@ -717,7 +794,7 @@ void WindowBackend::openAudio() {
             want.channels = 1;
             // About 21 ms a buffer: a beep still follows its key at once,
             // and the device's thread wakes half as often as with 512
-            // while the program waits.
+            // while the program plays.
             want.samples = 1024;
             want.callback = &WindowBackend::audioCallback;
             want.userdata = this;
@@ -726,24 +803,88 @@ void WindowBackend::openAudio() {
                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         }
     }
-    if (audioDevice_ == 0) {
-        // Nothing to play on: no driver threads left running for nothing.
-        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        goSilent("tirlo: no sound device; running silent", 0.0);
-        return;
-    }
+    if (audioDevice_ == 0) return false;
     sampleRate_ = have.freq > 0 ? have.freq : 48000;
     const int deviceSamples = have.samples > 0 ? have.samples : 512;
     drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds),
                                            3 * std::int64_t(deviceSamples));
     gainStep_ = 1.0 - std::exp(-1.0 / (sampleRate_ * kGainTime));
     SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+}
+
+void WindowBackend::openAudio() {
+    if (openAudioDevice()) return;
+    // Nothing to play on: no driver threads left running for nothing.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    goSilent("tirlo: no sound device; running silent", 0.0);
 }
 
 void WindowBackend::closeAudio() {
+    if (resting_.joinable()) resting_.join();
     // A device whose thread hangs in the driver would hang the close too.
     if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
     audioDevice_ = 0;
+}
+
+// While nothing plays the device is let go, so that its thread does not
+// wake every buffer to play silence: once the last tone has ended and the
+// voice has rung down, kRestAfter later. Its last buffers were silence, so
+// letting it go makes no click.
+void WindowBackend::restAudioIfIdle() {
+    if (silent_ || audioDevice_ == 0 || audioStalled_) return;
+    if (steadySeconds() < scheduledEnd_ + kRestAfter) return;
+    {
+        std::lock_guard<std::mutex> lock(audioLock_);
+        if (!tones_.empty() || gain_ != 0.0) return;
+    }
+    // Closing waits for the device's thread to end, a buffer or two: a
+    // thread of its own does it, so that a key pressed meanwhile is not
+    // kept waiting. Nothing else of the sound is touched until it is done.
+    const std::uint32_t device = audioDevice_;
+    audioDevice_ = 0;
+    const bool timing = timing_;
+    const sigset_t ends = endSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
+    resting_ = std::thread([device, timing] {
+        const Clock::time_point t0 = Clock::now();
+        SDL_CloseAudioDevice(device);
+        if (timing)
+            std::fprintf(stderr, "tirlo timing: sound device let go in %.2f ms\n",
+                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    audioResting_ = true;
+}
+
+// The device again for the next tone, before the tone is scheduled, so
+// that the time taken to open it delays the run as a whole and no tone of
+// it comes late against the next.
+void WindowBackend::wakeAudio() {
+    if (!audioResting_) return;
+    audioResting_ = false;
+    const double t0 = steadySeconds();
+    if (resting_.joinable()) resting_.join();
+    // The old device's thread has ended: the voice starts afresh.
+    runPlaying_ = false;
+    runHeld_ = false;
+    gain_ = 0.0;
+    sampleRemainder_ = 0.0;
+    // The device's new thread keeps the end signals blocked, as the first
+    // one did: they go to this thread alone.
+    const sigset_t ends = endSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
+    const bool opened = openAudioDevice();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!opened) {
+        goSilent("tirlo: the sound device cannot be opened again; running silent", 0.0);
+        return;
+    }
+    if (timing_)
+        std::fprintf(stderr, "tirlo timing: sound device opened again in %.2f ms\n",
+                     (steadySeconds() - t0) * 1000.0);
 }
 
 void WindowBackend::goSilent(const char* message, double queuedSeconds) {
@@ -804,6 +945,7 @@ void WindowBackend::fillAudio(float* out, int count) {
 void WindowBackend::queueTone(double frequency, double seconds) {
     if (!(seconds > 0.0)) seconds = 0.0;
     if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
+    wakeAudio();
     scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
     if (silent_) return;
     // Whole samples, with the fraction carried to the next tone so that a

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "services/backend.h"
@@ -44,6 +45,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Start
+    void openVideo();
+
     // Events
     void pumpEvents();
     // Sleeps until an event arrives or `seconds` have passed, then handles
@@ -68,8 +72,11 @@ private:
     bool composeFrame(SDL_Surface* target, bool whole, int& top, int& bottom);
 
     // Sound
+    bool openAudioDevice();
     void openAudio();
     void closeAudio();
+    void restAudioIfIdle();
+    void wakeAudio();
     void goSilent(const char* message, double queuedSeconds);
     void queueTone(double frequency, double seconds);
     void toneWait();
@@ -140,6 +147,8 @@ private:
         std::int64_t samples;
     };
     std::uint32_t audioDevice_ = 0;
+    bool audioResting_ = false;  // let go while nothing plays, opened for the next tone
+    std::thread resting_;        // closes the device when it is let go
     bool audioStalled_ = false;
     bool silent_ = false;
     int sampleRate_ = 48000;

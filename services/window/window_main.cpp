@@ -1,13 +1,31 @@
 // The entry point of the window executables: the program in an SDL window.
 #include <SDL.h>  // on some platforms SDL wraps main to set itself up
 
+#include "program/command_line.h"
 #include "services/backend.h"
 #include "services/services.h"
 #include "services/window/window_backend.h"
 
+namespace {
+
+#if TIRLO_CGA
+constexpr const char* kSummary = "Tirlo, CGA build: reading and writing exercises with big letters, in a window.";
+#else
+constexpr const char* kSummary = "Tirlo, VGA build: reading and writing exercises with big letters, in a window.";
+#endif
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    (void)argc;
-    (void)argv;
+    CommandLine line;
+    line.summary = kSummary;
+    line.notes =
+        "Keys: F1 to F10 as the main menu (F2) lists them, F10 ends the program;\n"
+        "Alt+Enter switches full screen on and off.\n"
+        "Exit status: 0 at the end through F10 or when the window is closed, 1 when\n"
+        "the title picture cannot be read or no window can open, 2 for a command\n"
+        "line it does not take.\n";
+    readCommandLine(argc, argv, line);
     WindowBackend window;
     installBackend(&window);
     runProgram();

@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, replay tools included, and runs
-# the installed frvga-replay from another folder: the title picture must be
-# found through the install layout (bin/../share/tirlo/1.pic) and show as the
-# picture the build copies beside its own executables.
+# the installed programs from another folder: the title picture must be
+# found through the install layout (bin/../share/tirlo/1.pic) and show as
+# the picture the build copies beside its own executables, whatever lies in
+# the folder the program is started from; when no good picture is found
+# anywhere, the message names every place tried, and the window build says
+# so before it opens a window.
 #
 #   install_test.sh BUILD_DIR
-set -eu
+set -u
 build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
 
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-cmake --install "$build" --prefix "$scratch/prefix" --component replay >/dev/null
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null || exit 1
+cmake --install "$build" --prefix "$prefix" --component replay >/dev/null || exit 1
 
-for f in share/tirlo/1.pic share/applications/io.github.tirlo.Tirlo.VGA.desktop \
-  share/applications/io.github.tirlo.Tirlo.CGA.desktop share/metainfo/io.github.tirlo.Tirlo.metainfo.xml \
+for f in share/tirlo/1.pic share/applications/io.github.tirlo.tirlo.desktop \
+  share/applications/io.github.tirlo.tirlo.cga.desktop share/metainfo/io.github.tirlo.tirlo.metainfo.xml \
   share/man/man1/frvga.1.gz share/man/it/man1/frcga.1.gz share/doc/tirlo/copyright \
-  share/icons/hicolor/scalable/apps/io.github.tirlo.Tirlo.svg \
-  share/icons/hicolor/16x16/apps/io.github.tirlo.Tirlo.png \
-  share/icons/hicolor/256x256/apps/io.github.tirlo.Tirlo.png; do
-  [ -f "$scratch/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+  share/icons/hicolor/scalable/apps/io.github.tirlo.tirlo.svg \
+  share/icons/hicolor/16x16/apps/io.github.tirlo.tirlo.png \
+  share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 
 # Pixels of the picture screen, some lit, some dark, across the picture.
@@ -28,13 +35,77 @@ script=$scratch/picture.replay
   echo mode
   for y in 20 60 100 140; do for x in 40 200 360 520; do echo "pixel $x $y"; done; done
 } >"$script"
-mkdir "$scratch/elsewhere"
-installed=$(cd "$scratch/elsewhere" && "$scratch/prefix/bin/frvga-replay" "$script")
-expected=$(cd "$scratch/elsewhere" && "$build/frvga-replay" --picture "$build/1.pic" "$script")
-if [ "$installed" != "$expected" ]; then
-  echo "the installed program does not show the title picture"
-  diff <(echo "$expected") <(echo "$installed")
-  exit 1
-fi
-grep -q "pixel .* 1$" <<<"$installed" || { echo "no lit picture pixel sampled"; exit 1; }
-echo "installed picture found"
+expected=$("$build/frvga-replay" --picture "$build/1.pic" "$script")
+grep -q "pixel .* 1$" <<<"$expected" || { echo "no lit picture pixel sampled"; exit 1; }
+data=$(cd "$(dirname "$0")/../replay/data" && pwd)
+good=$prefix/share/tirlo/1.pic
+cp "$good" "$scratch/good.pic"
+
+# Where the program is started from, what lies there as 1.pic, what the
+# installed picture is, and what must come of it: "shown" for the title
+# picture, or the places the message must name.
+#   name | 1.pic in the folder started from | installed 1.pic | outcome
+cases="
+elsewhere             | none          | good      | shown
+damaged_in_folder     | truncated.pic | good      | shown
+folder_is_a_folder    | folder        | good      | shown
+installed_damaged     | good          | bad_magic.pic | shown
+nothing_good_anywhere | truncated.pic | bad_magic.pic | all three places
+installed_missing     | none          | none      | all three places
+"
+while IFS='|' read -r name here installed outcome; do
+  name=$(echo $name)
+  [ -n "$name" ] || continue
+  here=$(echo $here) installed=$(echo $installed) outcome=$(echo $outcome)
+  folder=$scratch/run-$name
+  mkdir -p "$folder"
+  case "$here" in
+  none) ;;
+  folder) mkdir "$folder/1.pic" ;;
+  good) cp "$scratch/good.pic" "$folder/1.pic" ;;
+  *) cp "$data/$here" "$folder/1.pic" ;;
+  esac
+  case "$installed" in
+  none) rm -f "$good" ;;
+  good) cp "$scratch/good.pic" "$good" ;;
+  *) cp "$data/$installed" "$good" ;;
+  esac
+  got=$(cd "$folder" && "$prefix/bin/frvga-replay" "$script" 2>"$scratch/stderr")
+  status=$?
+  if [ "$outcome" = shown ]; then
+    if [ "$status" -eq 0 ] && [ "$got" = "$expected" ]; then
+      pass "$name: the title picture is shown"
+    else
+      fail "$name: exit status $status, standard error: $(cat "$scratch/stderr")"
+      diff <(echo "$expected") <(echo "$got")
+    fi
+    continue
+  fi
+  [ "$status" -eq 1 ] && pass "$name: exit status 1" || fail "$name: exit status $status, not 1"
+  for place in "$prefix/bin/1.pic (beside the program): file not found" \
+    "$(cd "$prefix/share/tirlo" && pwd)/1.pic (the program's data folder): " \
+    "$(cd "$folder" && pwd)/1.pic (the current folder): "; do
+    grep -qF -- "$place" "$scratch/stderr" || fail "$name: the message does not name $place"
+  done
+  [ "$installed" = bad_magic.pic ] && ! grep -q "first byte is not 0xFD" "$scratch/stderr" &&
+    fail "$name: the message does not say what is wrong with the installed picture"
+  [ "$here" = truncated.pic ] && ! grep -q "shorter than its header says" "$scratch/stderr" &&
+    fail "$name: the message does not say what is wrong with the picture in the folder"
+  # The window build checks the picture before it opens a window: with a
+  # display that is not there, the message is still the picture's.
+  if [ -x "$prefix/bin/frvga" ]; then
+    (cd "$folder" && SDL_VIDEODRIVER=x11 DISPLAY=:tirlo-none SDL_AUDIODRIVER=dummy \
+      timeout 60 "$prefix/bin/frvga" >/dev/null 2>"$scratch/window-stderr")
+    status=$?
+    if [ "$status" -eq 1 ] && grep -qF "$prefix/bin/1.pic (beside the program)" "$scratch/window-stderr" &&
+      ! grep -q "window" "$scratch/window-stderr"; then
+      pass "$name: the window build names the places before it opens a window"
+    else
+      fail "$name: the window build: exit status $status, standard error: $(cat "$scratch/window-stderr")"
+    fi
+  fi
+  echo "$name: $(cat "$scratch/stderr")"
+done <<<"$cases"
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]

@@ -98,4 +98,42 @@ TEST_F(FunctionKeyTraps, WaitEndsAtOnceOnAPendingKeyAndLeavesItPending) {
     EXPECT_EQ(readKey(), "x");
 }
 
+TEST_F(FunctionKeyTraps, KeyPressedWhileAReadLooksRunsItsHandlerBeforeTheReadReturns) {
+    trapFunctionKey(1, recordF1);
+    enableKeyTraps(1);
+    setUnitTestInputPoint([] { pressKey(functionKey(1)); });
+    EXPECT_EQ(readKey(), "");
+    // The caller's next look at the shared records already sees the handler's work.
+    EXPECT_EQ(events, std::vector<std::string>{"F1"});
+}
+
+TEST_F(FunctionKeyTraps, FunctionKeyPressedDuringTheReadJustBeforeAWaitEndsTheWait) {
+    trapFunctionKey(1, recordF1);
+    enableKeyTraps(1);
+    int inputPoints = 0;
+    setUnitTestInputPoint([&] {
+        // A second input point means the wait went on; a key ends it.
+        pressKey(++inputPoints == 1 ? functionKey(1) : "x");
+    });
+    EXPECT_EQ(readKey(), "");
+    waitSeconds(0);
+    EXPECT_EQ(inputPoints, 1);
+    EXPECT_EQ(events, std::vector<std::string>{"F1"});
+}
+
+TEST_F(FunctionKeyTraps, PressBeforeAnEarlierCallDoesNotEndALaterWait) {
+    trapFunctionKey(1, recordF1);
+    enableKeyTraps(1);
+    int inputPoints = 0;
+    setUnitTestInputPoint([&] {
+        if (++inputPoints == 1) pressKey(functionKey(1));
+        if (inputPoints == 2) pressKey("x");
+    });
+    EXPECT_EQ(readKey(), "");
+    locate(1, 1);  // another step between the read and the wait
+    waitSeconds(0);
+    EXPECT_EQ(inputPoints, 2);
+    EXPECT_EQ(readKey(), "x");
+}
+
 }  // namespace

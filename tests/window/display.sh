@@ -16,6 +16,7 @@ scratch_folder() {
 end_scratch() {
     local status=$?
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    stop_capture
     [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
     stop_display
     if [ -n "$keep_as" ] && [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
@@ -57,12 +58,36 @@ stop_display() {
     xvfb_pid=""
 }
 
+# capture_sound FILE: the sound SDL's disk driver writes to $capture_pipe
+# (for SDL_DISKAUDIOFILE) is appended to FILE, emptied first. The program
+# lets its sound device go while nothing plays and opens it again for the
+# next tone, and the driver starts its file anew at every open: through
+# the pipe, FILE holds every sound of the run in order, the silence while
+# the device rested left out. The reader holds the pipe open for writing
+# too, so that it never sees its end between two opens.
+capture_pid=""
+capture_sound() {
+    stop_capture
+    capture_pipe=$work/capture.pipe
+    rm -f "$capture_pipe"
+    mkfifo "$capture_pipe"
+    : >"$1"
+    # Without the scratch folder's trap: a reader stopped before it has
+    # become cat must not clean up after the script.
+    (trap - EXIT; exec cat <>"$capture_pipe" >>"$1") &
+    capture_pid=$!
+}
+stop_capture() {
+    [ -n "${capture_pid:-}" ] && kill "$capture_pid" 2>/dev/null && wait "$capture_pid" 2>/dev/null
+    capture_pid=""
+}
+
 # start_program [ENV OPTION...]: $frvga on the display, run through env with
 # these options (by default its sound captured in $work/capture.raw), its
 # window found and its first screen drawn; sets $app_pid, $window and $hash.
 start_program() {
-    rm -f "$work/capture.raw"
-    [ $# -gt 0 ] || set -- SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw"
+    capture_sound "$work/capture.raw"
+    [ $# -gt 0 ] || set -- SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_pipe"
     env "$@" "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
     app_pid=$!
     window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }

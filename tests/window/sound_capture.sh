@@ -5,7 +5,9 @@
 # right and wrong letters up to the end of the word and its melody. The
 # captured samples must hold the sounds the replay tool logs for the same
 # keys, each where the schedule puts it: no gap, no tone late, no sample
-# beyond the voice's amplitude.
+# beyond the voice's amplitude. Twice the test waits until the program has
+# let its sound device go, as it does after a short silence (its sound
+# thread gone), and the next key's sounds must come whole all the same.
 #
 #   sound_capture.sh FRVGA REPLAY CAPTURE_CHECK WINDOW_PROBE
 # FRVGA is empty when the window build is off: the test is skipped.
@@ -25,11 +27,13 @@ rate=48000
 
 # The keys: the key xdotool types, then the same key as a replay script
 # line. "-" types nothing in the window: the replay needs an input point of
-# its own there (the read that a menu screen interrupted).
+# its own there (the read that a menu screen interrupted). "rest" waits
+# until the sound device has been let go.
 steps=(
     "Return|key Enter"       # picture screen
     "Return|key Enter"       # title screen
     "F7|key F7"              # sound on: two beeps
+    "rest|wait 5"
     "F3|key F3"              # phase settings
     "Return|key Enter"       # first phase 4
     "Return|key Enter"       # 5, dragging the last along, with a beep
@@ -45,6 +49,7 @@ steps=(
     "x|type x"               # wrong
     "v|type v"               # right
     "4|type 4"               # wrong
+    "rest|wait 5"
     "z|type z"               # wrong again
     "a|type a"               # right: the word ends, its melody plays
 )
@@ -70,7 +75,8 @@ awk '
 
 start_display
 cd "$work" || exit 1
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" "$frvga" \
+capture_sound "$work/capture.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_pipe" "$frvga" \
     >"$work/stdout.txt" 2>"$work/stderr.txt" &
 app_pid=$!
 window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
@@ -78,6 +84,8 @@ xdotool windowfocus "$window" 2>/dev/null
 hash=$("$probe" settle "$window" - 60000 300) || { echo "the picture screen never settled"; exit 1; }
 
 samples() { "$check" samples "$work/capture.raw"; }
+threads() { awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status"; }
+threads_are() { [ "$(threads)" = "$1" ]; }
 
 # How long the sounds of the given steps (counted from 1) sound, from the
 # first to the end of the last one that is not silence.
@@ -94,6 +102,12 @@ for step in "${steps[@]}"; do
     step_number=$((step_number + 1))
     key=${step%%|*}
     [ "$key" = "-" ] && continue
+    if [ "$key" = rest ]; then
+        poll_until 30 threads_are 1 ||
+            { echo "step $step_number: the sound device was never let go ($(threads) threads)"; exit 1; }
+        echo "step $step_number: the sound device let go"
+        continue
+    fi
     from=$(samples)
     xdotool key --clearmodifiers "$key"
     # The last key's sounds end with the melody, which the replay lists

@@ -91,7 +91,7 @@ ended_with 143 "SIGTERM"
 
 # A background job of a script starts with SIGINT ignored; a program started
 # from a terminal has it at its default.
-start_program --default-signal=INT SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw"
+start_program --default-signal=INT SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.pipe"
 kill -INT "$app_pid"
 ended_with 130 "SIGINT"
 

@@ -14,6 +14,7 @@
 //                                           the program's icon of that size
 //   window_probe close WINDOW               asks the window to close, as a
 //                                           desktop's close button does
+//   window_probe class WINDOW               its WM_CLASS: "NAME CLASS"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -88,7 +89,7 @@ unsigned long long pictureHash(Display* d, Window w) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_probe find|settle|hash|pointer|min-size|size|icon ...\n");
+        std::fprintf(stderr, "usage: window_probe find|settle|hash|pointer|min-size|size|icon|class|close ...\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -203,6 +204,17 @@ int main(int argc, char** argv) {
         std::printf("icon %ld %ld %s\n", width, height, same ? "same" : "different");
         XFree(data);
         return same ? 0 : 1;
+    }
+    if (command == "class" && argc == 3) {
+        XClassHint hint = {};
+        if (!XGetClassHint(d, windowArg(2), &hint)) {
+            std::printf("none\n");
+            return 1;
+        }
+        std::printf("%s %s\n", hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "");
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        return 0;
     }
     if (command == "close" && argc == 3) {
         XEvent e = {};

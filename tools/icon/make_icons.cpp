@@ -1,8 +1,8 @@
 // Writes the desktop icons from the program's own icon drawing: a PNG for
 // each size of the hicolor theme and a scalable SVG of the same letter.
 //
-//   make_icons FOLDER   writes FOLDER/<size>x<size>/apps/NAME.png and
-//                       FOLDER/scalable/apps/NAME.svg
+//   make_icons FOLDER NAME   writes FOLDER/<size>x<size>/apps/NAME.png and
+//                            FOLDER/scalable/apps/NAME.svg
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +15,6 @@
 
 namespace {
 
-const char* const kName = "io.github.tirlo.Tirlo";
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The SVG on a 256-unit square: the same rounded square and the same dots as
@@ -44,22 +43,23 @@ std::string iconSvg() {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s FOLDER NAME\n", argv[0]);
         return 2;
     }
     const fs::path folder = argv[1];
+    const std::string name = argv[2];
     for (int size : kSizes) {
         const std::string s = std::to_string(size);
         const fs::path dir = folder / (s + "x" + s) / "apps";
         fs::create_directories(dir);
-        if (!writePngRgba((dir / (std::string(kName) + ".png")).string(), size, size, iconRgba(size))) {
+        if (!writePngRgba((dir / (name + ".png")).string(), size, size, iconRgba(size))) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], dir.c_str());
             return 1;
         }
     }
     const fs::path scalable = folder / "scalable" / "apps";
     fs::create_directories(scalable);
-    std::ofstream(scalable / (std::string(kName) + ".svg")) << iconSvg();
+    std::ofstream(scalable / (name + ".svg")) << iconSvg();
     return 0;
 }

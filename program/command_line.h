@@ -1,0 +1,50 @@
+// The command line of the executables: the options each one takes, as a
+// table, and the handling that is the same for all of them (--help,
+// --version, an unknown option, a missing or bad value).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One option: its name, the name of its value (empty for an option that
+// takes none), one line of help, and what taking it does. `take` gets the
+// value (empty for an option without one) and returns false when the
+// value is bad; `accepted` says what a good value looks like.
+struct CommandLineOption {
+    std::string name;       // "--clock"
+    std::string valueName;  // "SECONDS", or "" for none
+    std::string help;
+    std::string accepted;   // for the message on a bad value
+    std::function<bool(const std::string& value)> take;
+};
+
+// What an executable takes: what it is, its own options, and the one
+// operand it may take (none when operandName is empty).
+struct CommandLine {
+    std::string summary;  // one line: what the executable is
+    std::vector<CommandLineOption> options;
+    std::string operandName;  // "SCRIPT"
+    std::string operandHelp;
+    std::function<void(const std::string& operand)> takeOperand;
+    std::string notes;  // lines after the options in --help
+};
+
+// The options every executable of the program takes besides its own.
+// (Empty so far; an option the window and the replay tools share is one
+// row here.)
+std::vector<CommandLineOption> programOptions();
+
+// Reads the command line: every option's `take` runs in the order given.
+// --help prints the usage on standard output and --version the version,
+// each ending the process with exit code 0. An unknown option, a missing
+// or bad value, or an operand too many: a message on standard error that
+// names it, exit code 2. "--name=value" is the same as "--name value";
+// "--" ends the options.
+void readCommandLine(int argc, char** argv, const CommandLine& line);
+
+// The usage text that --help prints, for `program`.
+std::string usageText(const std::string& program, const CommandLine& line);
+
+// "frvga (Tirlo) 1.0.0" for `program`.
+std::string versionText(const std::string& program);
