@@ -10,8 +10,6 @@
 #include "bench/bench_backend.h"
 #include "core/main_loop.h"
 #include "core/state.h"
-#include "exercise/key_check.h"
-#include "exercise/word_display.h"
 #include "services/backend.h"
 #include "services/services.h"
 

@@ -1,5 +1,16 @@
-// The display profile: every choice that tells the VGA build from the CGA
-// build, fixed when the executable is built. Nothing is detected at run time.
+// The display profile: the program's own choices that tell the VGA build
+// from the CGA build (the picture screen at start-up, the F7 and F8 messages,
+// the F9 binding, the farewell screen, the colours and corners of the
+// exercise drawings, the colour change at the score line, the colour of the
+// menu frames), fixed when the executable is built. Nothing is detected at
+// run time.
+//
+// The adapter's own differences are not here: the services cannot include
+// core/, so they keep them. services/adapter.h picks the adapter from the
+// same build option, and services/video.cpp follows it in the colour numbers
+// the exercise mode keeps (0 to 3 on CGA), its text colour and starting
+// foreground, what setColours changes and the colours a pixel shows. The
+// browser page also leaves F9 out of its key bar in the CGA build.
 #pragma once
 
 #include "services/services.h"
@@ -27,7 +38,7 @@ struct CursorCorners {
 };
 
 enum class ScoreColourScheme {
-    Foreground,          // setColours(CINT(rnd * 128))
+    Foreground,          // setColours(CINT(rnd * 128)), drawn again while it is 0
     BackgroundPalette,   // setColours(CINT(rnd * 2), CINT(rnd * 16))
 };
 
@@ -37,7 +48,9 @@ struct DisplayProfile {
     bool bindsF9;           // F9 picks a new drawing colour
     bool soundMessage;      // F7 writes "SI'" or "NO"
     bool melodyMessage;     // F8 writes "Melodia cambiata"
-    bool farewellPicture;   // F10 shows the picture again in the menu mode
+    // F10 shows the picture again in the menu mode with the thanks and the
+    // contact lines; otherwise two farewell lines in the current mode.
+    bool farewellPicture;
 
     // Colours of the exercise drawings.
     ColourRule word;          // drawWord, the "+" row too
@@ -59,29 +72,57 @@ struct DisplayProfile {
 };
 
 constexpr DisplayProfile kVgaProfile = {
-    "VGA", true, true, true, true, true,
-    {1, 120}, {1, 0}, {1, 60}, {1, 30}, {1, 100}, {1, 0},
-    {1, 0}, {2, 0},
-    {1, 0}, {2, 0}, {0.5f, 0},
-    {1, 0}, 10,
-    ScoreColourScheme::Foreground,
-    false,
-    {{2, 3, 1}, 64, 4},
-    {{4, 2, 3}, 64, 4},
-    {{2, 3, 1}, 64, 4},
+    "VGA",                          // name
+    true,                           // pictureScreen
+    true,                           // bindsF9
+    true,                           // soundMessage
+    true,                           // melodyMessage
+    true,                           // farewellPicture
+    {1, 120},                       // word
+    {1, 0},                         // typedLetter
+    {1, 60},                        // reverseLetter
+    {1, 30},                        // banner
+    {1, 100},                       // restoredLetter
+    {1, 0},                         // cursorFrame
+    {1, 0},                         // clearFrame1
+    {2, 0},                         // clearFrame2
+    {1, 0},                         // scoreFrame
+    {2, 0},                         // scoreInnerFrame
+    {0.5f, 0},                      // scoreBottomFrame
+    {1, 0},                         // endFrameEdge
+    10,                             // endFrameStep
+    ScoreColourScheme::Foreground,  // scoreColours
+    false,                          // menuFramesInDrawColour
+    {{2, 3, 1}, 64, 4},             // copyFrame
+    {{4, 2, 3}, 64, 4},             // reverseFrame
+    {{2, 3, 1}, 64, 4},             // dictationFrame
 };
 
 constexpr DisplayProfile kCgaProfile = {
-    "CGA", false, false, false, false, false,
-    {1, 1}, {1, 0}, {1, 7}, {1, 3}, {1, 0}, {1, 0},
-    {1, 0}, {1, 0},
-    {1, 0}, {1, 0}, {1, 0},
-    {1, 0}, 0,
-    ScoreColourScheme::BackgroundPalette,
-    true,
-    {{6, 7, 5}, 66, 5},
-    {{4, 2, 3}, 60, 4},
-    {{2, 3, 1}, 62, 4},
+    "CGA",                                 // name
+    false,                                 // pictureScreen
+    false,                                 // bindsF9
+    false,                                 // soundMessage
+    false,                                 // melodyMessage
+    false,                                 // farewellPicture
+    {1, 1},                                // word
+    {1, 0},                                // typedLetter
+    {1, 7},                                // reverseLetter
+    {1, 3},                                // banner
+    {1, 0},                                // restoredLetter
+    {1, 0},                                // cursorFrame
+    {1, 0},                                // clearFrame1
+    {1, 0},                                // clearFrame2
+    {1, 0},                                // scoreFrame
+    {1, 0},                                // scoreInnerFrame
+    {1, 0},                                // scoreBottomFrame
+    {1, 0},                                // endFrameEdge
+    0,                                     // endFrameStep
+    ScoreColourScheme::BackgroundPalette,  // scoreColours
+    true,                                  // menuFramesInDrawColour
+    {{6, 7, 5}, 66, 5},                    // copyFrame
+    {{4, 2, 3}, 60, 4},                    // reverseFrame
+    {{2, 3, 1}, 62, 4},                    // dictationFrame
 };
 
 inline constexpr const DisplayProfile& kProfile = TIRLO_CGA ? kCgaProfile : kVgaProfile;

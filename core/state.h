@@ -1,5 +1,6 @@
-// The records the whole program shares. One global instance each, changed
-// in place by whoever owns the change, never saved.
+// All the state the program shares: the three records and the program-wide
+// values beside them. One global instance each, changed in place by whoever
+// owns the change, never saved.
 #pragma once
 
 #include <string>
@@ -34,14 +35,38 @@ struct RunState {
     float timingAnswer = 0;     // 1 while the next wait is added to elapsedSeconds
 };
 
+// The geometry of the text last magnified, laid out by the word display and
+// read by the drawings and by the cursor frames of the phases.
+struct LetterLayout {
+    float letterCount = 0;  // characters of the text (blanks and apostrophes count)
+    float dotWidth = 0;     // width of one magnified dot, pixels
+    float dotHeight = 0;    // height of one magnified dot, pixels
+    float topOffset = 0;    // vertical offset of the magnified glyphs
+    float slotColumn = 0;   // dot column where the slot of the next letter begins
+};
+
 extern ExerciseSettings exerciseSettings;
 extern ScoreTotals scoreTotals;
 extern RunState runState;
+extern LetterLayout letterLayout;
+
+// Position (from 1) of the letter the missing-letter phase took out; 0 before
+// its first turn.
+extern float missingPosition;
+// The character asked for, as the answer check of the last three phases
+// compares it and the letter hint shows it; empty after a right key and in
+// the copy phases, which never hint.
+extern std::string expectedLetter;
+// Wrong keys in a row since the last right key; carried across phases and words.
+extern float wrongRun;
+// Counted steps of the melody of the last end-of-word stretch; 0 until the
+// first one.
+extern float melodyLength;
 
 extern const std::string kDacapo;
 
 inline bool restartMarkerSet() { return runState.restartMarker == kDacapo; }
 
-// The header of the exercise screen and the main menu; its 39 characters fit
-// the 40 columns of the exercise screen.
+// The header of the exercise screen, the main menu and the information
+// pages; its 39 characters fit the 40 columns of the exercise screen.
 extern const std::string kShortHeader;

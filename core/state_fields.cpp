@@ -1,9 +1,6 @@
 #include "core/state_fields.h"
 
 #include "core/state.h"
-#include "exercise/key_check.h"
-#include "exercise/word_display.h"
-#include "music/melody_player.h"
 
 const std::vector<StateField>& stateFields() {
     static const std::vector<StateField> fields = {

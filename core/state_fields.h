@@ -1,5 +1,5 @@
-// Every field of the shared records and of the exercise's program-wide
-// values, by name, for tools that look at or set the program's state.
+// Every field of the shared state (core/state.h), the records and the
+// program-wide values, by name, for tools that look at or set it.
 #pragma once
 
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "core/display_profile.h"
 #include "core/state.h"
-#include "exercise/word_display.h"
 #include "services/services.h"
 
 namespace {

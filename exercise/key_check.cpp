@@ -1,14 +1,11 @@
 // Nothing wrong ever reaches the screen: a wrong key only sounds, counts
-// and, from the third in a row, brings up the letter hint.
+// and, from the third in a row, brings up the letter hint when the phase
+// has set expectedLetter.
 #include "exercise/key_check.h"
 
 #include "core/key_wait.h"
 #include "core/state.h"
-#include "exercise/word_display.h"
 #include "services/services.h"
-
-std::string expectedLetter;
-float wrongRun = 0;
 
 //                                      accent  sets   compares  time before
 const AnswerRules kCopyRules =          {true,  false, false,    false};
@@ -36,8 +33,8 @@ bool contains(const std::string& text, const std::string& part) {
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
-// One random capital from A to Y, added with two blanks before it unless
-// the hint has it already.
+// One random capital from A to Y half the time, none otherwise, added with
+// two blanks before it unless the hint has it already.
 void addRandomLetters(std::string& hint) {
     const float n = intPart(2 * randomNumber());
     for (float i = 1; i <= n; ++i) {

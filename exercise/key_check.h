@@ -5,11 +5,6 @@
 #include <optional>
 #include <string>
 
-// The character the learner has to type now, as the letter hint knows it.
-extern std::string expectedLetter;
-// Wrong keys in a row since the last right key; carried across phases and words.
-extern float wrongRun;
-
 enum class Answer { Right, Wrong, PhaseOver, Restart };
 
 // How one phase checks its keys.
@@ -26,8 +21,9 @@ extern const AnswerRules kMissingLetterRules;
 extern const AnswerRules kSelfDictationRules;
 extern const AnswerRules kCashMachineRules;
 
-// Waits for a key and judges it against position p (from 1) of currentWord.
-// The answer time is taken after the wait unless the phase took it before.
+// Waits for a key and judges it against position p (from 1) of currentWord,
+// or against expectedLetter where the rules say so. The answer time is taken
+// after the wait unless the phase took it before.
 Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
 
 void onRightKey();

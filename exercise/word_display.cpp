@@ -8,9 +8,6 @@
 #include "core/state.h"
 #include "services/services.h"
 
-LetterLayout letterLayout;
-float missingPosition = 0;
-
 namespace {
 
 enum class Geometry { Word, Banner };

@@ -10,8 +10,6 @@
 #include "music/note_table.h"
 #include "services/services.h"
 
-float melodyLength = 0;
-
 bool playablePair(float note, float duration) {
     // Written so that NaN is refused too.
     return note >= 0 && note <= kHighestNote && duration >= 1;

@@ -1,9 +1,6 @@
 // Choosing and playing the stretch of the melody that ends a word.
 #pragma once
 
-// Counted steps of the melody in use; 0 until the first stretch.
-extern float melodyLength;
-
 // Whether a (note, duration) pair read from the melodies can be played: a
 // note number of the note table (0 to 88) and at least one tick. Anything
 // else is damaged data and would read past the note table.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_codes.h"
 #include "core/key_wait.h"
 #include "core/state.h"
 #include "screens/screen_frame.h"
@@ -184,7 +185,7 @@ void informationPages() {
         writePage(page);
         sharedKeyWait();
         if (restartMarkerSet()) return;  // a screen opened over the pages has ended
-        if (keyCode() == 27) break;
+        if (keyCode() == kEscCode) break;
     }
     leaveScreen();
 }

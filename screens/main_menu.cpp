@@ -1,4 +1,5 @@
 // F2: what every function key does. Only Esc leaves it.
+#include "core/key_codes.h"
 #include "core/key_wait.h"
 #include "core/state.h"
 #include "screens/screen_frame.h"
@@ -33,7 +34,7 @@ void mainMenu() {
             if (openedOnRestartMarker) break;
             return;  // a screen opened over this one has ended
         }
-        if (keyCode() == 27) break;
+        if (keyCode() == kEscCode) break;
     }
     leaveScreen();
 }

@@ -3,6 +3,7 @@
 // marker moved past the other drags it along, with a beep.
 #include <string>
 
+#include "core/key_codes.h"
 #include "core/key_wait.h"
 #include "core/sound_switch.h"
 #include "core/state.h"
@@ -80,18 +81,18 @@ void phaseSettingsScreen() {
         if (restartMarkerSet()) return;
         upperCaseKeyText();
         const int code = keyCode();
-        if (code == 13) {
+        if (code == kEnterCode) {
             moveFirstPhase();
-        } else if (code == 32) {
+        } else if (code == kSpaceBarCode) {
             moveLastPhase();
-        } else if (code == 27) {
+        } else if (code == kEscCode) {
             writeAt(23, 10, "VA BENE? (S/N)");
-            const int answer = yesNoPrompt();
-            if (answer == 1) {
+            const YesNoAnswer answer = yesNoPrompt();
+            if (answer == YesNoAnswer::Yes) {
                 leaveScreen();
                 return;
             }
-            if (answer == 0) return;
+            if (answer == YesNoAnswer::RestartMarker) return;
             writeAt(23, 10, std::string(51, ' '));
             beepIfSoundOn();
             exerciseSettings.firstPhase = 1;

@@ -43,10 +43,10 @@ void scoresScreen() {
     setMode(VideoMode::Menu);
     for (;;) {
         writeScores();
-        const int answer = yesNoPrompt();
-        if (answer == 2) break;
+        const YesNoAnswer answer = yesNoPrompt();
+        if (answer == YesNoAnswer::No) break;
         // A screen opened over this one has ended: the totals stay.
-        if (answer == 0) return;
+        if (answer == YesNoAnswer::RestartMarker) return;
         resetScores();
         beepIfSoundOn();
     }

@@ -1,6 +1,7 @@
 #include "screens/screen_frame.h"
 
 #include "core/display_profile.h"
+#include "core/key_codes.h"
 #include "core/state.h"
 #include "services/services.h"
 
@@ -35,7 +36,7 @@ void drawFrame(int x1, int y1, int x2, int y2) {
 }
 
 int keyCode() {
-    if (runState.keyText.empty()) return -1;
+    if (runState.keyText.empty()) return kNoKeyCode;
     return static_cast<unsigned char>(runState.keyText[0]);
 }
 

@@ -33,8 +33,8 @@ void writeAt(int row, int column, const std::string& text);
 void drawFrame(int x1, int y1, int x2, int y2);
 
 // The key the shared key wait left in keyText, as the code of its first
-// character: 27 Esc, 13 Enter, 32 space bar, 0 an extended key. -1 when the
-// key text is empty, which is never a key.
+// character, to compare with the codes of core/key_codes.h; kNoKeyCode when
+// the key text is empty.
 int keyCode();
 
 // Turns the letters a to z of keyText into capitals.

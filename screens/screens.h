@@ -8,6 +8,8 @@ void phaseSettingsScreen();  // F3
 void diskListScreen();       // F4
 void scoresScreen();         // F6, and the end of a confirmed word choice
 
-// Waits for S or N (either case): 1 for yes, 2 for no, 0 when the restart
-// marker was set meanwhile. The caller writes the question.
-int yesNoPrompt();
+enum class YesNoAnswer { RestartMarker = 0, Yes = 1, No = 2 };
+
+// Waits for S or N (either case): Yes or No, or RestartMarker when the
+// restart marker was set meanwhile. The caller writes the question.
+YesNoAnswer yesNoPrompt();

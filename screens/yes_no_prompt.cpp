@@ -2,14 +2,14 @@
 #include "screens/screens.h"
 #include "services/services.h"
 
-int yesNoPrompt() {
+YesNoAnswer yesNoPrompt() {
     for (;;) {
         // Any key ends the wait, a function key too; only S and N answer.
         // A key typed before the prompt began is taken as the answer.
         waitSeconds(0);
         const std::string k = readKey();
-        if (restartMarkerSet()) return 0;
-        if (k == "s" || k == "S") return 1;
-        if (k == "n" || k == "N") return 2;
+        if (restartMarkerSet()) return YesNoAnswer::RestartMarker;
+        if (k == "s" || k == "S") return YesNoAnswer::Yes;
+        if (k == "n" || k == "N") return YesNoAnswer::No;
     }
 }

@@ -17,12 +17,13 @@ cd "$here"
 action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev)
 # The test command also checks the desktop entries, the metainfo and a
-# package made from its build; the package needs the Debian tools that work
-# out its dependencies and check it.
+# package made from its build, and prints the teacher's report to PDF pages;
+# the package needs the Debian tools that work out its dependencies and
+# check it.
 case "$action" in
-  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file) ;;
+  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
@@ -141,6 +142,7 @@ case "$action" in
     repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
     ./build-bench/bench/frvga-bench "${repeat[@]}" "${@:2}"
     ./build-bench/bench/frcga-bench "${repeat[@]}" "${@:2}"
+    ./build-bench/bench/tirlo-records-bench "${repeat[@]}" "${@:2}"
     ;;
   web)
     install_missing

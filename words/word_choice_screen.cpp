@@ -3,10 +3,12 @@
 // 1 or 5) and the space bar and "-" (the last word down by 1 or 5). A step
 // past either end of the type wraps to the other end, and a step across the
 // other end of the range stops there with a beep, so the range is never
-// empty and never leaves the type. Esc asks for confirmation; a confirmed
-// range ends through the scores screen.
+// empty and never leaves the type. A step from a one-word range first opens
+// the other end out to the end of the type. Esc asks for confirmation; a
+// confirmed range ends through the scores screen.
 #include "words/word_choice_screen.h"
 
+#include "core/key_codes.h"
 #include "core/key_wait.h"
 #include "core/sound_switch.h"
 #include "core/state.h"
@@ -141,7 +143,7 @@ Ending narrowRange() {
         if (restartMarkerSet()) return Ending::RestartMarker;
         upperCaseKeyText();
         switch (keyCode()) {
-        case 13:
+        case kEnterCode:
             raiseFirstWord(1);
             writeRangeLine();
             break;
@@ -149,7 +151,7 @@ Ending narrowRange() {
             raiseFirstWord(5);
             writeRangeLine();
             break;
-        case 32:
+        case kSpaceBarCode:
             lowerLastWord(1);
             writeRangeLine();
             break;
@@ -157,11 +159,11 @@ Ending narrowRange() {
             lowerLastWord(5);
             writeRangeLine();
             break;
-        case 27: {
+        case kEscCode: {
             writeAt(23, 10, "VA BENE? (S/N)");
-            const int answer = yesNoPrompt();
-            if (answer == 1) return Ending::Confirmed;
-            if (answer == 0) return Ending::RestartMarker;
+            const YesNoAnswer answer = yesNoPrompt();
+            if (answer == YesNoAnswer::Yes) return Ending::Confirmed;
+            if (answer == YesNoAnswer::RestartMarker) return Ending::RestartMarker;
             writeAt(23, 10, std::string(14, ' '));
             beepIfSoundOn();
             exerciseSettings.firstWord = lowestPosition();

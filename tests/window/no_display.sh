@@ -19,6 +19,9 @@ desktop=${4:-}
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/display.sh"
+# Under the sanitizers, the system libraries' own leaks (lsan.supp) are
+# not the program's and would add lines to standard error.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 scratch_folder
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

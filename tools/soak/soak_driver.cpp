@@ -18,7 +18,6 @@
 #include "core/display_profile.h"
 #include "core/state.h"
 #include "core/state_fields.h"
-#include "exercise/key_check.h"
 #include "services/backend.h"
 #include "services/cp437.h"
 #include "services/replay/replay_backend.h"

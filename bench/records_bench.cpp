@@ -1,0 +1,160 @@
+// Benchmarks of the pupils' records: recording one word as the program does
+// (one transaction, synchronous writes), the teacher's report over a year of
+// a class (100,000 words practised), and the size of those records.
+//
+// tirlo-records-bench [benchmark options]; tirlo-records-bench --sample FILE
+// writes the year of a class to FILE instead, to look at its report.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "records/report.h"
+#include "records/store.h"
+
+namespace {
+
+constexpr int kPupils = 25;
+constexpr int kWordsPerSession = 40;
+constexpr int kYearOfWords = 100000;
+
+struct SampleWord {
+    const char* text;
+    int type;
+};
+
+const SampleWord kWords[] = {
+    {"CASA", 0}, {"SOLE", 0}, {"LUNA", 0}, {"MELA", 0}, {"IL GATTO", 1}, {"LA FINESTRA", 1},
+    {"STRADA", 2}, {"BAMBINO", 2}, {"SCIARPA", 3}, {"CUOCO", 3}, {"FIGLIO", 4}, {"ACQUA", 4},
+    {"QUADRO", 5}, {"BAGNO", 5}, {"CIELO", 6}, {"GHIRO", 6}, {"PALLA", 7}, {"CAROZZA", 7},
+    {"L'ALBERO", 8}, {"UN PO'", 8}, {"PERCHE'", 9}, {"CITTA'", 9},
+};
+
+std::string tempPath(const char* folder, const char* name) {
+    std::string path = std::string(folder) + "/tirlo-bench-" + std::to_string(getpid()) + "-" + name;
+    for (const char* end : {"", "-wal", "-shm"}) std::remove((path + end).c_str());
+    return path;
+}
+
+void removeRecords(const std::string& path) {
+    for (const char* end : {"", "-wal", "-shm"}) std::remove((path + end).c_str());
+}
+
+records::WordPractised sampleWord(std::mt19937& random, int minute) {
+    const SampleWord& pick = kWords[random() % (sizeof kWords / sizeof kWords[0])];
+    records::WordPractised w;
+    w.text = pick.text;
+    w.type = pick.type;
+    w.phases = "34";
+    w.rightKeys = 2 * static_cast<int>(std::string(pick.text).size());
+    w.seconds = 5 + random() % 20;
+    int wrongs = static_cast<int>(random() % 4);
+    for (int k = 0; k < wrongs; ++k)
+        w.wrong.push_back({std::string(1, pick.text[k % 3]), std::string(1, char('A' + random() % 26)),
+                           3 + k % 2, 1 + k % 3});
+    w.wrongKeys = wrongs;
+    char when[40];
+    std::snprintf(when, sizeof when, "2026-%02d-%02dT%02d:%02d:00+01:00", 1 + minute / 40000 % 12,
+                  1 + minute / 1440 % 28, 8 + minute / 60 % 5, minute % 60);
+    w.when = when;
+    return w;
+}
+
+// A class of 25 pupils, sessions of 40 words, until the words are written.
+void writeYear(const std::string& path, int words) {
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    if (!recorder) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    std::mt19937 random(19);
+    const char* names[kPupils] = {"Anna", "Bruno", "Carla", "Dario", "Elena", "Fabio", "Giulia", "Hamid",
+                                  "Irene", "Jacopo", "Kevin", "Laura", "Marco", "Nicol\xc3\xb2", "Olga",
+                                  "Paolo", "Quirino", "Rita", "Sara", "Tommaso", "Ugo", "Valeria", "Walter",
+                                  "Xenia", "Zoe"};
+    for (int written = 0, session = 0; written < words; ++session) {
+        int day = session / kPupils;
+        char started[40];
+        std::snprintf(started, sizeof started, "2026-%02d-%02dT09:%02d:00+01:00", 1 + day / 28 % 12,
+                      1 + day % 28, session % kPupils);
+        records::SessionStart start;
+        start.pupil = names[session % kPupils];
+        start.build = "VGA 1.0.0";
+        start.wordList = "incorporato";
+        start.settings = "fasi 3-4, parole 1-500";
+        start.started = started;
+        recorder->beginSession(start);
+        for (int i = 0; i < kWordsPerSession && written < words; ++i, ++written)
+            recorder->recordWord(sampleWord(random, day * 1440 + i));
+        recorder->endSession(started);
+    }
+}
+
+long long fileSize(const std::string& path) {
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+}
+
+// One word with its wrong keys, on the disk of the temporary folder.
+void BM_RecordWord(benchmark::State& state) {
+    std::string path = tempPath("/tmp", "record.sqlite");
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    recorder->beginSession(records::SessionStart{"Anna", "VGA", "incorporato", "", "", "", ""});
+    std::mt19937 random(1);
+    int minute = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        records::WordPractised w = sampleWord(random, ++minute);
+        state.ResumeTiming();
+        recorder->recordWord(std::move(w));
+    }
+    if (recorder->pendingCount() != 0) state.SkipWithError("words left unwritten");
+    recorder.reset();
+    removeRecords(path);
+}
+BENCHMARK(BM_RecordWord)->Unit(benchmark::kMicrosecond);
+
+// The HTML page and the CSV table over a year of a class, from the file.
+void BM_ReportYearOfClass(benchmark::State& state) {
+    // Written on memory (no waiting on the disk for 100,000 transactions),
+    // then read from the temporary folder.
+    std::string made = tempPath("/dev/shm", "year.sqlite");
+    writeYear(made, kYearOfWords);
+    std::string path = tempPath("/tmp", "year.sqlite");
+    std::system(("cp '" + made + "' '" + path + "'").c_str());
+    removeRecords(made);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        records::Records all;
+        std::string error;
+        if (!records::loadRecords({path}, all, error)) state.SkipWithError(error.c_str());
+        std::string html = records::htmlReport(all, "oggi");
+        std::string csv = records::csvReport(all);
+        bytes = html.size() + csv.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["file_MB"] = fileSize(path) / 1e6;
+    state.counters["report_MB"] = bytes / 1e6;
+    removeRecords(path);
+}
+BENCHMARK(BM_ReportYearOfClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--sample") {
+        writeYear(argv[2], kYearOfWords);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// The teacher's report: the records of one or more files read back, merged,
+// and written as an HTML page or a CSV table; the list of the pupils; and
+// forgetting a pupil.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records/store.h"
+
+namespace records {
+
+struct WordRow {
+    std::string text;
+    int type = 0;
+    std::string phases;
+    int rightKeys = 0;
+    int wrongKeys = 0;
+    double seconds = 0;
+    bool finished = false;
+    std::string when;
+    std::vector<WrongKey> wrong;
+};
+
+struct SessionRow {
+    std::string id;
+    std::string pupil;
+    std::string started;
+    std::string ended;
+    std::string build;
+    std::string wordList;
+    std::string settings;
+    std::vector<WordRow> words;
+};
+
+// Sessions ordered by pupil and start; each session once.
+struct Records {
+    std::vector<SessionRow> sessions;
+};
+
+// Reads every file into one set of records. A session found in several files
+// counts once: the copy with the most words is kept. False, with the message,
+// when a file is missing, empty or not a records file.
+bool loadRecords(const std::vector<std::string>& paths, Records& records, std::string& error);
+
+// A calendar date written as YYYY-MM-DD.
+bool isDate(const std::string& text);
+
+// Keeps the sessions of one pupil (empty: all) that began from one date to
+// another (empty: no bound), by the date where they were practised.
+Records selectSessions(const Records& records, const std::string& pupil, const std::string& from,
+                       const std::string& to);
+
+// The page, self-contained; its figures are also in data- attributes.
+std::string htmlReport(const Records& records, const std::string& madeOn);
+
+// One row per word practised, with a header; UTF-8, comma separated.
+std::string csvReport(const Records& records);
+
+// A cell of the CSV table: quoted where needed, and one that a spreadsheet
+// would take for a formula shown as text.
+std::string csvCell(const std::string& text);
+
+// Text made safe inside HTML elements and attribute values.
+std::string htmlEscape(const std::string& text);
+
+struct PupilSummary {
+    std::string pupil;
+    int sessions = 0;
+    std::string last;  // the start of the last session
+};
+std::vector<PupilSummary> pupilSummaries(const Records& records);
+
+// Deletes every row of the pupil from the file and compacts it, so that
+// nothing of the name is left in it. Returns the sessions deleted, or -1
+// with the message.
+int forgetPupil(const std::string& path, const std::string& pupil, std::string& error);
+
+}  // namespace records

@@ -1,0 +1,93 @@
+// What the records tests share: a temporary folder, a file's bytes, a query
+// on a records file through SQLite itself, and words to record.
+#pragma once
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "records/store.h"
+
+namespace records_test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/tirlo-records-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline bool exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The first column of the first row of a query, as text ("" when none).
+inline std::string queryText(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+inline int queryNumber(const std::string& path, const std::string& sql) {
+    return std::atoi(queryText(path, sql).c_str());
+}
+
+inline records::SessionStart session(const std::string& pupil, const std::string& id = "",
+                                     const std::string& started = "") {
+    records::SessionStart start;
+    start.pupil = pupil;
+    start.build = "VGA 1.0.0";
+    start.wordList = "incorporato";
+    start.settings = "fasi 3-4";
+    start.id = id;
+    start.started = started;
+    return start;
+}
+
+// A word of the given type with one wrong key per count in wrongs, each in
+// phase 3 at the word's first letter, typed as "X".
+inline records::WordPractised word(const std::string& text, int type, int right, int wrongs,
+                                   double seconds = 4.5, const std::string& when = "") {
+    records::WordPractised w;
+    w.text = text;
+    w.type = type;
+    w.phases = "34";
+    w.rightKeys = right;
+    w.wrongKeys = wrongs;
+    w.seconds = seconds;
+    w.when = when;
+    for (int i = 0; i < wrongs; ++i) w.wrong.push_back({text.substr(0, 1), "X", 3, 1});
+    return w;
+}
+
+}  // namespace records_test

@@ -1,0 +1,154 @@
+// tirlo-report: the teacher's report of the pupils' records.
+//
+//   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
+//                [--html OUT.html] [--csv OUT.csv]
+//   tirlo-report [--records FILE]... --pupils
+//   tirlo-report [--records FILE]... --forget NAME
+//
+// Without --records the pupils' records of this machine are read. Errors
+// give a message and exit status 2, and nothing is written.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/report.h"
+
+namespace {
+
+constexpr int kFault = 2;
+
+const char* const kUsage =
+    "Uso / usage:\n"
+    "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
+    "               [--html USCITA.html] [--csv USCITA.csv]\n"
+    "  tirlo-report [--records FILE]... --pupils\n"
+    "  tirlo-report [--records FILE]... --forget NOME\n";
+
+int fail(const std::string& message) {
+    std::cerr << "tirlo-report: " << message << "\n";
+    return kFault;
+}
+
+// Writes beside the target and renames, so that a failed write leaves no
+// half page behind.
+bool writeFile(const std::string& path, const std::string& content, std::string& error) {
+    std::string partial = path + ".parziale";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.flush();
+        if (!out) {
+            error = "impossibile scrivere / cannot write " + path;
+            std::remove(partial.c_str());
+            return false;
+        }
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(errno);
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files;
+    std::string pupil, from, to, html, csv, forget;
+    bool listPupils = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string file;
+        bool ok = true;
+        if (option == "--records") {
+            ok = value(file);
+            files.push_back(file);
+        } else if (option == "--pupil") {
+            ok = value(pupil);
+        } else if (option == "--from") {
+            ok = value(from);
+        } else if (option == "--to") {
+            ok = value(to);
+        } else if (option == "--html") {
+            ok = value(html);
+        } else if (option == "--csv") {
+            ok = value(csv);
+        } else if (option == "--forget") {
+            ok = value(forget);
+        } else if (option == "--pupils") {
+            listPupils = true;
+        } else if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "tirlo-report: opzione sconosciuta / unknown option " << option << "\n" << kUsage;
+            return kFault;
+        }
+        if (!ok) return fail("manca il valore di / missing the value of " + option);
+    }
+    if (files.empty()) files.push_back(records::defaultRecordsPath());
+
+    int actions = (listPupils ? 1 : 0) + (!forget.empty() ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0);
+    if (actions != 1) {
+        std::cerr << kUsage;
+        return kFault;
+    }
+    for (const std::string* date : {&from, &to})
+        if (!date->empty() && !records::isDate(*date))
+            return fail("data non valida / bad date " + *date + " (AAAA-MM-GG / YYYY-MM-DD)");
+    if (!from.empty() && !to.empty() && from > to)
+        return fail("--from " + from + " viene dopo / comes after --to " + to);
+
+    records::Records all;
+    std::string error;
+    if (!records::loadRecords(files, all, error)) return fail(error);
+
+    if (!forget.empty()) {
+        if (records::selectSessions(all, forget, "", "").sessions.empty())
+            return fail("alunno sconosciuto / unknown pupil " + forget);
+        for (const std::string& file : files) {
+            int removed = records::forgetPupil(file, forget, error);
+            if (removed < 0) return fail(error);
+            if (removed > 0)
+                std::cout << file << ": " << removed << " sessioni di " << forget << " cancellate\n";
+        }
+        return 0;
+    }
+    if (listPupils) {
+        std::cout << "alunno\tsessioni\tultima sessione\n";
+        for (const records::PupilSummary& summary : records::pupilSummaries(all))
+            std::cout << summary.pupil << "\t" << summary.sessions << "\t" << summary.last.substr(0, 10) << "\n";
+        return 0;
+    }
+
+    if (!pupil.empty() && records::selectSessions(all, pupil, "", "").sessions.empty())
+        return fail("alunno sconosciuto / unknown pupil " + pupil);
+    records::Records chosen = records::selectSessions(all, pupil, from, to);
+    if (!html.empty() && !writeFile(html, records::htmlReport(chosen, today()), error)) return fail(error);
+    if (!csv.empty() && !writeFile(csv, records::csvReport(chosen), error)) {
+        if (!html.empty()) std::remove(html.c_str());
+        return fail(error);
+    }
+    return 0;
+}

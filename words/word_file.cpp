@@ -1,0 +1,492 @@
+// The teacher's word file: reading it within a bounded size, decoding each
+// line as UTF-8, and turning titles and words into the code page 437 texts
+// of the menus and the exercise, with every fault found on the way listed.
+#include "words/word_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "services/cp437.h"
+#include "services/font.h"
+
+namespace {
+
+enum class Problem {
+    Missing,
+    Folder,
+    NoPermission,
+    Unreadable,
+    TooLarge,
+    Empty,
+    OnlyComments,
+    NotUtf8,
+    WordCharacter,
+    WordTooShort,
+    WordTooLong,
+    TitleCharacter,
+    TitleEmpty,
+    TitleTooLong,
+    TypeWithoutWords,
+    TooManyTypes,
+    TooManyWords,
+    MoreErrors,
+};
+
+// What the teacher reads for each fault; "{}" stands for its detail.
+const struct {
+    Problem problem;
+    const char* text;
+} kMessages[] = {
+    {Problem::Missing, "il file non esiste"},
+    {Problem::Folder, "è una cartella, non un file di parole"},
+    {Problem::NoPermission, "non c'è il permesso di leggere il file"},
+    {Problem::Unreadable, "il file non si può leggere"},
+    {Problem::TooLarge, "il file è troppo grande per un elenco di parole (più di {} byte)"},
+    {Problem::Empty, "il file è vuoto"},
+    {Problem::OnlyComments, "il file non contiene parole, solo commenti"},
+    {Problem::NotUtf8, "la riga non è testo UTF-8 (byte {}): salvare il file con la codifica UTF-8"},
+    {Problem::WordCharacter,
+     "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
+    {Problem::WordTooShort, "parola troppo corta: {} (almeno 2 caratteri)"},
+    {Problem::WordTooLong, "parola troppo lunga: {} caratteri (al massimo 24)"},
+    {Problem::TitleCharacter, "carattere {} che il menu non può mostrare nel titolo"},
+    {Problem::TitleEmpty, "titolo vuoto dopo il segno ="},
+    {Problem::TitleTooLong, "titolo troppo lungo: {} caratteri (al massimo 60)"},
+    {Problem::TypeWithoutWords, "il tipo {} non ha nessuna parola"},
+    {Problem::TooManyTypes, "più di 10 tipi di parole: qui comincia l'undicesimo"},
+    {Problem::TooManyWords, "più di 50 parole nel tipo {}: questa è la cinquantunesima"},
+    {Problem::MoreErrors, "{} errori in tutto, qui sono mostrati i primi 50"},
+};
+
+std::string message(Problem problem, const std::string& detail = "") {
+    for (const auto& m : kMessages) {
+        if (m.problem != problem) continue;
+        std::string text = m.text;
+        const std::size_t at = text.find("{}");
+        if (at != std::string::npos) text.replace(at, 2, detail);
+        return text;
+    }
+    return "";
+}
+
+// Characters of a title that the menu font lacks, shown by what stands for
+// them there: capitals with a grave accent as the words write an accent,
+// typographic quotes and dashes as their plain forms.
+const struct {
+    char32_t codePoint;
+    const char* shown;
+} kTitleStandIns[] = {
+    {0x00C0, "A'"}, {0x00C8, "E'"}, {0x00CC, "I'"}, {0x00D2, "O'"}, {0x00D9, "U'"},
+    {0x2019, "'"},  {0x2018, "'"},  {0x00B4, "'"},  {0x201C, "\""}, {0x201D, "\""},
+    {0x201E, "\""}, {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."},
+};
+
+// The accented vowels of a word, either case: each becomes its capital and
+// an apostrophe, as the built-in list writes a final accent.
+const struct {
+    char32_t codePoint;
+    char vowel;
+} kAccentedVowels[] = {
+    {0x00E0, 'A'}, {0x00E8, 'E'}, {0x00E9, 'E'}, {0x00EC, 'I'}, {0x00F2, 'O'}, {0x00F9, 'U'},
+    {0x00C0, 'A'}, {0x00C8, 'E'}, {0x00C9, 'E'}, {0x00CC, 'I'}, {0x00D2, 'O'}, {0x00D9, 'U'},
+};
+
+// The typographic apostrophes and the backquote, taken as the apostrophe.
+const char32_t kApostrophes[] = {U'\'', 0x2019, 0x2018, U'`'};
+
+// Blanks: the space, the tab and the no-break space of word processors.
+bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
+
+// One character of a line: its code point, its column (from 1) and its
+// bytes as written.
+struct Character {
+    char32_t codePoint;
+    int column;
+    std::string utf8;
+};
+
+// A fault at a place of the file; line 0 is the file as a whole.
+struct Fault {
+    int line;
+    int column;
+    std::string text;
+};
+
+// Decodes one line. On a byte that is not well-formed UTF-8 returns false
+// with `badColumn` and `badByte` set.
+bool decodeLine(const std::string& line, std::vector<Character>& out, int& badColumn,
+                unsigned char& badByte) {
+    out.clear();
+    std::size_t i = 0;
+    int column = 1;
+    while (i < line.size()) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        std::size_t length;
+        char32_t cp;
+        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+        if (c < 0x80) {
+            length = 1;
+            cp = c;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            cp = c & 0x0F;
+            if (c == 0xE0) low = 0xA0;  // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            cp = c & 0x07;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        } else {
+            badColumn = column;
+            badByte = c;
+            return false;
+        }
+        if (i + length > line.size()) {
+            badColumn = column;
+            badByte = c;
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(line[i + k]);
+            const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
+            if (cc < lo || cc > hi) {
+                badColumn = column;
+                badByte = c;
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back({cp, column, line.substr(i, length)});
+        i += length;
+        ++column;
+    }
+    return true;
+}
+
+std::string hexByte(unsigned char b) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", b);
+    return text;
+}
+
+// A character as a message shows it: between guillemets when it can be
+// seen, as U+XXXX when it cannot (control and format characters).
+std::string shown(const Character& c) {
+    const char32_t cp = c.codePoint;
+    const bool invisible = cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x00AD ||
+                           (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+                           (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+    if (!invisible) return "«" + c.utf8 + "»";
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
+    return text;
+}
+
+std::string inGuillemets(const std::string& utf8) { return "«" + utf8 + "»"; }
+
+// The code page 437 bytes a title character shows as, or false when the
+// menu font cannot show it.
+bool titleBytes(char32_t cp, std::string& bytes) {
+    if (isBlank(cp)) {
+        bytes = " ";
+        return true;
+    }
+    for (const auto& s : kTitleStandIns) {
+        if (s.codePoint == cp) {
+            bytes = s.shown;
+            return true;
+        }
+    }
+    const int b = unicodeToCp437(cp);
+    if (b < 0x20 || b == 0x7F || !fontHasGlyph(static_cast<unsigned char>(b))) return false;
+    bytes = std::string(1, static_cast<char>(b));
+    return true;
+}
+
+// A title as the menu shows it: runs of blanks as one, none at either end.
+// Each byte remembers the column of the character it comes from.
+struct Shown {
+    std::string bytes;
+    std::vector<int> columns;
+};
+
+void appendShown(Shown& s, const std::string& bytes, int column) {
+    for (char b : bytes) {
+        if (b == ' ' && (s.bytes.empty() || s.bytes.back() == ' ')) continue;
+        s.bytes.push_back(b);
+        s.columns.push_back(column);
+    }
+}
+
+void trimEnd(Shown& s) {
+    while (!s.bytes.empty() && s.bytes.back() == ' ') {
+        s.bytes.pop_back();
+        s.columns.pop_back();
+    }
+}
+
+// The title of the words before the first title line: the file's name
+// without its folder and its extension, with what the menu cannot show as
+// a question mark.
+std::string titleOfFile(const std::string& name) {
+    std::string base = name.substr(name.find_last_of("/\\") + 1);
+    const std::size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    std::vector<Character> chars;
+    int badColumn;
+    unsigned char badByte;
+    Shown title;
+    if (decodeLine(base, chars, badColumn, badByte)) {
+        for (const Character& c : chars) {
+            std::string bytes;
+            appendShown(title, titleBytes(c.codePoint, bytes) ? bytes : "?", c.column);
+        }
+    } else {
+        title.bytes = utf8ToCp437(base);
+    }
+    trimEnd(title);
+    if (title.bytes.size() > static_cast<std::size_t>(kWordFileMaxTitleLength))
+        title.bytes.resize(kWordFileMaxTitleLength);
+    return title.bytes.empty() ? "Parole" : title.bytes;
+}
+
+// Code page 437 bytes as UTF-8, for messages.
+std::string utf8OfCp437(const std::string& bytes) {
+    std::string utf8;
+    for (char b : bytes) utf8 += utf8Of(cp437ToUnicode(static_cast<unsigned char>(b)));
+    return utf8;
+}
+
+// What a message can quote of a line that is not UTF-8: its characters
+// that code page 437 has, without blanks at either end.
+std::string readablePart(const std::string& text) {
+    const std::string utf8 = utf8OfCp437(utf8ToCp437(text));
+    const std::size_t first = utf8.find_first_not_of(' ');
+    return first == std::string::npos ? "" : utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
+}
+
+// One type while the file is read: its title as written (for messages),
+// where its title line is, and how many of its words were seen.
+struct TypeBeingRead {
+    WordFileType type;
+    std::string writtenTitle;
+    int line;
+    int column;
+    int wordLines = 0;
+};
+
+struct Reading {
+    std::vector<TypeBeingRead> types;
+    std::vector<Fault> faults;
+    bool sawUnreadableLine = false;
+
+    void fault(int line, int column, Problem p, const std::string& detail = "") {
+        faults.push_back({line, column, message(p, detail)});
+    }
+
+    // A title line begins a type; the eleventh is one too many.
+    void startType(const std::string& title, const std::string& writtenTitle, int line, int column) {
+        types.push_back({{title, {}}, writtenTitle, line, column});
+        if (types.size() == static_cast<std::size_t>(kWordFileMaxTypes) + 1)
+            fault(line, column, Problem::TooManyTypes);
+    }
+
+    // A word line, good or not, is one of the words of the type it is in;
+    // before the first title that is the type named after the file.
+    TypeBeingRead& countWordLine(int line, int column, const std::string& fileName) {
+        if (types.empty()) {
+            const std::string title = titleOfFile(fileName);
+            types.push_back({{title, {}}, utf8OfCp437(title), line, 1});
+        }
+        TypeBeingRead& type = types.back();
+        if (++type.wordLines == kWordFileMaxWordsPerType + 1)
+            fault(line, column, Problem::TooManyWords, inGuillemets(type.writtenTitle));
+        return type;
+    }
+};
+
+void readTitle(Reading& r, const std::vector<Character>& chars, std::size_t equals, int line) {
+    Shown title;
+    std::string written;
+    bool bad = false;
+    for (std::size_t i = equals + 1; i < chars.size(); ++i) {
+        const Character& c = chars[i];
+        std::string bytes;
+        if (!titleBytes(c.codePoint, bytes)) {
+            r.fault(line, c.column, Problem::TitleCharacter, shown(c));
+            bad = true;
+            continue;
+        }
+        appendShown(title, bytes, c.column);
+        if (!(isBlank(c.codePoint) && (written.empty() || written.back() == ' ')))
+            written += isBlank(c.codePoint) ? " " : c.utf8;
+    }
+    trimEnd(title);
+    while (!written.empty() && written.back() == ' ') written.pop_back();
+    const int column = chars[equals].column;
+    if (!bad && title.bytes.empty()) r.fault(line, column, Problem::TitleEmpty);
+    if (title.bytes.size() > static_cast<std::size_t>(kWordFileMaxTitleLength))
+        r.fault(line, title.columns[kWordFileMaxTitleLength], Problem::TitleTooLong,
+                std::to_string(title.bytes.size()));
+
+    r.startType(title.bytes, written, line, column);
+}
+
+void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first, int line,
+              const std::string& fileName) {
+    TypeBeingRead& type = r.countWordLine(line, chars[first].column, fileName);
+
+    Shown word;
+    bool bad = false;
+    for (std::size_t i = first; i < chars.size(); ++i) {
+        const Character& c = chars[i];
+        const char32_t cp = c.codePoint;
+        if (isBlank(cp)) {
+            appendShown(word, " ", c.column);
+        } else if (cp >= U'A' && cp <= U'Z') {
+            appendShown(word, std::string(1, static_cast<char>(cp)), c.column);
+        } else if (cp >= U'a' && cp <= U'z') {
+            appendShown(word, std::string(1, static_cast<char>(cp - U'a' + U'A')), c.column);
+        } else if (std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) !=
+                   std::end(kApostrophes)) {
+            appendShown(word, "'", c.column);
+        } else {
+            const auto accent =
+                std::find_if(std::begin(kAccentedVowels), std::end(kAccentedVowels),
+                             [cp](const auto& a) { return a.codePoint == cp; });
+            if (accent != std::end(kAccentedVowels)) {
+                appendShown(word, std::string(1, accent->vowel) + "'", c.column);
+            } else {
+                r.fault(line, c.column, Problem::WordCharacter, shown(c));
+                bad = true;
+            }
+        }
+    }
+    trimEnd(word);
+    if (bad) return;
+    const int length = static_cast<int>(word.bytes.size());
+    if (length < kWordFileMinWordLength)
+        r.fault(line, chars[first].column, Problem::WordTooShort, inGuillemets(chars[first].utf8));
+    else if (length > kWordFileMaxWordLength)
+        r.fault(line, word.columns[kWordFileMaxWordLength], Problem::WordTooLong,
+                std::to_string(length));
+    else
+        type.type.words.push_back(word.bytes);
+}
+
+WordFile fileFault(const std::string& name, Problem p, const std::string& detail = "") {
+    WordFile result;
+    result.errors.push_back(name + ": " + message(p, detail));
+    return result;
+}
+
+}  // namespace
+
+std::uint64_t fnv1a64(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+WordFile checkWordFile(const std::string& name, const std::string& bytes) {
+    if (bytes.size() > kWordFileMaxBytes)
+        return fileFault(name, Problem::TooLarge, std::to_string(kWordFileMaxBytes));
+
+    Reading r;
+    bool sawComment = false;
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::vector<Character> chars;
+    for (int line = 1; start < bytes.size(); ++line) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string text = bytes.substr(start, end - start);
+        start = end + 1;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+
+        int badColumn;
+        unsigned char badByte;
+        if (!decodeLine(text, chars, badColumn, badByte)) {
+            r.fault(line, badColumn, Problem::NotUtf8, hexByte(badByte));
+            r.sawUnreadableLine = true;
+            // Still a title or a word where it stands, so that the counts of
+            // types and words stay those of the lines the teacher wrote.
+            const std::size_t first = text.find_first_not_of(" \t");
+            if (text[first] == '=')
+                r.startType("", readablePart(text.substr(first + 1)), line, static_cast<int>(first) + 1);
+            else if (text[first] != '#')
+                r.countWordLine(line, static_cast<int>(first) + 1, name);
+            continue;
+        }
+        std::size_t first = 0;
+        while (first < chars.size() && isBlank(chars[first].codePoint)) ++first;
+        if (first == chars.size()) continue;
+        if (chars[first].codePoint == U'#')
+            sawComment = true;
+        else if (chars[first].codePoint == U'=')
+            readTitle(r, chars, first, line);
+        else
+            readWord(r, chars, first, line, name);
+    }
+
+    for (const TypeBeingRead& t : r.types)
+        if (t.wordLines == 0) r.fault(t.line, t.column, Problem::TypeWithoutWords, inGuillemets(t.writtenTitle));
+    if (r.types.empty() && !r.sawUnreadableLine)
+        r.faults.push_back({0, 0, message(sawComment ? Problem::OnlyComments : Problem::Empty)});
+
+    WordFile result;
+    result.contentHash = fnv1a64(bytes);
+    if (r.faults.empty()) {
+        for (TypeBeingRead& t : r.types) result.types.push_back(std::move(t.type));
+        return result;
+    }
+    std::stable_sort(r.faults.begin(), r.faults.end(), [](const Fault& a, const Fault& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    for (const Fault& f : r.faults) {
+        if (result.errors.size() == static_cast<std::size_t>(kWordFileMaxErrors)) break;
+        result.errors.push_back(f.line == 0 ? name + ": " + f.text
+                                            : name + ":" + std::to_string(f.line) + ":" +
+                                                  std::to_string(f.column) + ": " + f.text);
+    }
+    if (r.faults.size() > static_cast<std::size_t>(kWordFileMaxErrors))
+        result.errors.push_back(name + ": " +
+                                message(Problem::MoreErrors, std::to_string(r.faults.size())));
+    return result;
+}
+
+WordFile readWordFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fileFault(path, Problem::Folder);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (errno == EACCES) return fileFault(path, Problem::NoPermission);
+        if (errno == ENOENT || errno == ENOTDIR || path.empty())
+            return fileFault(path, Problem::Missing);
+        return fileFault(path, Problem::Unreadable);
+    }
+    // One byte more than a word file may hold tells a file that is too large
+    // without reading the rest of it.
+    std::string bytes(kWordFileMaxBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::size_t n = std::fread(&bytes[got], 1, bytes.size() - got, file);
+        if (n == 0) break;
+        got += n;
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) return fileFault(path, error == EISDIR ? Problem::Folder : Problem::Unreadable);
+    bytes.resize(got);
+    return checkWordFile(path, bytes);
+}

@@ -1,0 +1,70 @@
+// A teacher's word file: a UTF-8 text of word types, each a title line
+// "= TITLE" and one word or phrase a line, read and checked into the word
+// types the exercise practises, or into the list of what is wrong with it.
+//
+// The rules, line by line (a byte-order mark at the start and CR LF line
+// ends are taken as they come):
+// - a blank line, or a line whose first character that is not a blank is
+//   '#', is skipped;
+// - a line whose first such character is '=' starts a word type; the rest
+//   of the line, runs of blanks made one and trimmed, is its title. The
+//   title is kept as the menu shows it in code page 437: every character
+//   the menu font draws stays (the lower-case à è é ì ò ù and É among
+//   them), À È Ì Ò Ù become the vowel and an apostrophe as in the words,
+//   typographic quotes, dashes and the ellipsis their plain forms; any
+//   other character is a fault. Up to 60 characters as shown;
+// - every other line is a word: A to Z in either case, blanks (space, tab,
+//   no-break space), the apostrophe (’ ‘ and ` taken as it), à è é ì ò ù
+//   in either case as the capital vowel and an apostrophe; letters become
+//   capitals, runs of blanks one blank, blanks at either end go; then 2 to
+//   24 characters;
+// - words before the first title form a first type named after the file;
+//   1 to 10 types, each of 1 to 50 words.
+// A column counts characters from 1, the byte-order mark not included.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kWordFileMaxTypes = 10;
+constexpr int kWordFileMaxWordsPerType = 50;  // the F5 word listing shows 50
+constexpr int kWordFileMinWordLength = 2;
+constexpr int kWordFileMaxWordLength = 24;
+constexpr int kWordFileMaxTitleLength = 60;
+constexpr int kWordFileMaxErrors = 50;
+// More than a full list (10 titles, 10 x 50 words at their longest, each
+// beside a comment) ever needs; a longer file is not read past this.
+constexpr std::size_t kWordFileMaxBytes = 128 * 1024;
+
+// One word type of the file. Title and words are code page 437 bytes, as
+// the built-in list holds them: words in capitals with an accent written as
+// the vowel and an apostrophe ("PERCHE'"), titles as the menu shows them.
+struct WordFileType {
+    std::string title;
+    std::vector<std::string> words;
+};
+
+// What reading a word file gives: its types, or (when `errors` is not
+// empty) the messages "FILE:LINE:COLUMN: what is wrong" in Italian, UTF-8,
+// at most kWordFileMaxErrors of them and then one line saying how many more
+// there were. A file-wide fault (missing, a folder, empty, too large) is
+// one message "FILE: what is wrong". With any fault `types` is empty.
+// `contentHash` is the FNV-1a 64 hash of the bytes read, as they are (mark
+// and line ends included), so that any change to the file changes it.
+struct WordFile {
+    std::vector<WordFileType> types;
+    std::vector<std::string> errors;
+    std::uint64_t contentHash = 0;
+};
+
+// Reads and checks the file at `path`; messages name the file as `path`.
+WordFile readWordFile(const std::string& path);
+
+// Checks the bytes of a word file already read; messages name it `name`,
+// and an untitled first type is named after `name` without its folder and
+// its extension.
+WordFile checkWordFile(const std::string& name, const std::string& bytes);
+
+// FNV-1a, 64 bits, of `bytes`.
+std::uint64_t fnv1a64(const std::string& bytes);
