@@ -28,12 +28,13 @@ case "$action" in
   bench) packages+=(libbenchmark-dev) ;;
 esac
 
-# The browser pages are built with emscripten; their tests need Chromium,
-# and Node.js with npm where the machine has none.
+# The browser pages are built with emscripten; their tests need Chromium
+# and Firefox ESR, a sound server with a silent output for Firefox's audio
+# (Chromium has its own), and Node.js with npm where the machine has none.
 case "$action" in
   web) packages+=(emscripten) ;;
   test)
-    packages+=(emscripten chromium)
+    packages+=(emscripten chromium firefox-esr pulseaudio)
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
 esac
@@ -65,9 +66,23 @@ web_pages() {  # the browser pages in build-web/
   cmake --build build-web -j "$jobs"
 }
 
-browser_tests() {  # the pages in headless Chromium, against the replay tools of build/
+browser_tests() {  # the pages in headless Chromium and Firefox, against the replay tools of build/
+  # A sound server of the tests' own, on a silent output: without one
+  # Firefox's audio never starts on a machine with no sound card.
+  local pulse
+  pulse=$(mktemp -d)
+  XDG_RUNTIME_DIR="$pulse" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+    --load=module-null-sink --load=module-native-protocol-unix --log-target=stderr \
+    --log-level=error 2>/dev/null &
+  local pulse_pid=$!
+  local status=0
   (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error &&
-    TIRLO_WEB_DIR="$here/build-web" TIRLO_REPLAY_DIR="$here/build" npm test)
+    PULSE_SERVER="unix:$pulse/pulse/native" TIRLO_WEB_DIR="$here/build-web" \
+    TIRLO_REPLAY_DIR="$here/build" npm test) || status=$?
+  kill "$pulse_pid" 2>/dev/null || true
+  wait "$pulse_pid" 2>/dev/null || true
+  rm -rf "$pulse"
+  return "$status"
 }
 
 case "$action" in

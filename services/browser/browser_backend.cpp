@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/cp437.h"
+#include "services/font.h"
 #include "services/video.h"
 
 // The page's side, in page_library.js.
@@ -21,11 +22,13 @@ void tirlo_wait_for_key(double milliseconds);  // a key, or the time when not ne
 void tirlo_sleep(double milliseconds);
 void tirlo_pause();
 void tirlo_show(const std::uint32_t* rgb, int width, int height);
+// Seconds on the audio clock; -1 with no audio, -2 while it is starting.
 double tirlo_audio_time();
 double tirlo_audio_rate();
 void tirlo_tone(double frequency, double ticks, int isBeep, double startFrame, double frames);
 double tirlo_seed();
 void tirlo_ended();
+void tirlo_screen_text(const char* utf8);
 }
 
 namespace {
@@ -55,6 +58,8 @@ constexpr double kLongestToneStep = 0.05;
 // the picture and takes keys during long drawings.
 constexpr double kLongestStretch = 0.05;
 constexpr double kShowInterval = 1.0 / 60.0;
+// How often a tone that waits for the audio clock to start looks again.
+constexpr double kAudioStartStep = 0.005;
 
 // How the page hands keys over (page.js).
 constexpr int kControlKey = 0x200000;   // + a control byte: Enter, Esc, Backspace, Tab
@@ -191,6 +196,39 @@ void BrowserBackend::show() {
         rgb.size() < std::size_t(fb.width) * std::size_t(fb.height))
         return;
     tirlo_show(rgb.data(), fb.width, fb.height);
+    tellScreenText();
+}
+
+// The screen's text rows as a screen reader is to read them: each cell
+// whose dots are a glyph of the font, blanks elsewhere (the magnified word,
+// the frames), the rows that are left joined by line ends.
+void BrowserBackend::tellScreenText() {
+    const FrameBuffer& fb = frameBuffer();
+    const int columns = std::min(fb.columns, fb.width / 8);
+    const int rows = std::min(kTextRows, fb.height / 8);
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        std::string line;
+        for (int column = 0; column < columns; ++column) {
+            std::uint64_t dots = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    dots = (dots << 1) | (fb.at(column * 8 + x, row * 8 + y) != 0 ? 1u : 0u);
+            const int character = dots == 0 ? ' ' : characterOfDots(dots);
+            line += character < 32 ? std::string(" ") : utf8Of(cp437ToUnicode(static_cast<unsigned char>(character)));
+        }
+        // Runs of blanks read as one.
+        std::string squeezed;
+        for (char c : line)
+            if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+        while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+        if (squeezed.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += squeezed;
+    }
+    if (text == lastScreenText_) return;
+    lastScreenText_ = text;
+    tirlo_screen_text(text.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +239,14 @@ void BrowserBackend::queueTone(double frequency, double seconds, bool isBeep, fl
     if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
     scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
 
-    const double audio = tirlo_audio_time();
+    double audio = tirlo_audio_time();
+    // The audio is starting (the first key, or the next tone after it has
+    // slept): the tone waits for its clock rather than go unheard.
+    while (audio == -2.0) {
+        tirlo_sleep(std::ceil(kAudioStartStep * 1000.0));
+        lastYield_ = steadySeconds();
+        audio = tirlo_audio_time();
+    }
     if (audio < 0.0) {
         // No audio yet (nobody has touched the page) or none at all: the
         // tone keeps its time in silence.
@@ -211,8 +256,10 @@ void BrowserBackend::queueTone(double frequency, double seconds, bool isBeep, fl
     }
     const double rate = tirlo_audio_rate();
     if (!audioRun_ || cursorFrame_ < (audio + kLeastAhead) * rate) {
-        // A new run of tones: the one before it, if any, has been played.
-        cursorFrame_ = std::ceil((audio + kRunLead) * rate);
+        // A new run of tones, never over tones of the run before that are
+        // still to be played (an audio clock that stood still and was
+        // given up for the steady one).
+        cursorFrame_ = std::max(cursorFrame_, std::ceil((audio + kRunLead) * rate));
         frameRemainder_ = 0.0;
         audioRun_ = true;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "services/backend.h"
 
@@ -43,6 +44,7 @@ private:
     bool framePending() const;
     void showIfDue();
     void show();
+    void tellScreenText();
 
     // Sound
     void queueTone(double frequency, double seconds, bool isBeep, float ticks);
@@ -58,6 +60,7 @@ private:
     std::uint64_t shownGeneration_ = ~std::uint64_t(0);
     bool wholeRepaint_ = true;
     double lastShow_ = -1.0;
+    std::string lastScreenText_;
 
     // The program's clock counts tones as played from the moment they are
     // queued: scheduledEnd_ is when the tones asked for end, on the steady

@@ -10,7 +10,10 @@ var TirloPage = (function () {
   // KEY_CONTROL + the byte, an extended key KEY_EXTENDED + its scan code.
   var KEY_CONTROL = 0x200000;
   var KEY_EXTENDED = 0x300000;
-  var MOST_QUEUED_KEYS = 64;  // far more than the program's type-ahead holds
+  // Keys not yet taken by the program: a few more than a quick typist gets
+  // ahead. The rest of a flood is thrown away, as the PC keyboard's buffer
+  // does when it is full.
+  var MOST_QUEUED_KEYS = 16;
   var MOST_LOGGED_TONES = 20000;
 
   // The voice: the same square wave as the window's, fairly quiet, with
@@ -27,9 +30,12 @@ var TirloPage = (function () {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
     Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83
   };
-  // F11 and F12 reach the program as keys, but the browser keeps its full
-  // screen and its tools on them.
+  // F11 and F12 are the browser's own (its full screen and its tools):
+  // they never reach the program, which does not bind them either.
   var BROWSER_KEEPS = { F11: true, F12: true };
+
+  // The page's own key: Alt+B takes the focus to the bar of function keys.
+  var BAR_KEY = 'KeyB';
 
   var FUNCTION_KEYS = [
     [1, 'Info'], [2, 'Menu'], [3, 'Fasi'], [4, 'Dischi'], [5, 'Parole'],
@@ -48,7 +54,10 @@ var TirloPage = (function () {
     wakeTimer: null,
     waiters: [],
     tones: [],
-    tonesLogged: 0
+    tonesLogged: 0,
+    // Whether a key or a button has reached the program: from then on
+    // leaving the page loses the lesson's settings and scores.
+    lessonStarted: false
   };
 
   var screenBox = null;
@@ -68,7 +77,8 @@ var TirloPage = (function () {
   function ended() { return page.activity === 'ended'; }
 
   function queueKey(key) {
-    if (ended()) return;
+    if (ended() || key <= 0) return;
+    page.lessonStarted = true;
     if (page.keys.length < MOST_QUEUED_KEYS) page.keys.push(key);
     wakeProgram();
   }
@@ -87,12 +97,71 @@ var TirloPage = (function () {
       text.length === (text.codePointAt(0) > 0xFFFF ? 2 : 1);
   }
 
+  function inBar(element) {
+    return !!element && element.parentNode === document.getElementById('bar');
+  }
+
+  // The keys of the bar while one of its buttons has the focus: Enter and
+  // Space press it, Tab and the arrows move along, Esc goes back to the
+  // picture. Gives true when the key was the bar's.
+  function barKey(event) {
+    var here = document.activeElement;
+    if (!inBar(here)) return false;
+    var key = event.key;
+    if (key === 'Enter' || key === ' ') return true;  // the button's click
+    var buttons = Array.prototype.filter.call(document.getElementById('bar').children,
+      function (b) { return b.offsetParent !== null; });
+    var i = buttons.indexOf(here);
+    var next = -1;
+    if (key === 'ArrowRight' || (key === 'Tab' && !event.shiftKey)) next = i + 1;
+    else if (key === 'ArrowLeft' || (key === 'Tab' && event.shiftKey)) next = i - 1;
+    else if (key === 'Home') next = 0;
+    else if (key === 'End') next = buttons.length - 1;
+    if (next >= 0 || key === 'ArrowLeft' || key === 'Tab') {
+      event.preventDefault();
+      buttons[(next + buttons.length) % buttons.length].focus();
+      return true;
+    }
+    if (key === 'Escape') {
+      event.preventDefault();
+      leaveBar();
+      return true;
+    }
+    return false;
+  }
+
+  function leaveBar() {
+    if (typing && document.activeElement === typing) return;
+    if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
+  }
+
   function onKeyDown(event) {
+    // Once the program has ended the keys are the page's: Tab, Enter and
+    // Space work the button that starts again.
+    if (ended()) return;
     startAudio();
     // A key that an input method is still composing comes as text when
     // the composition ends.
     if (event.isComposing || event.keyCode === 229) return;
+    if (barKey(event)) return;
     var key = event.key;
+    if (key === 'Alt' || key === 'AltGraph') {
+      // Alone, Alt would take the next letter to the browser's menu bar.
+      event.preventDefault();
+      return;
+    }
+    if (event.code === BAR_KEY && event.altKey && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      var first = document.getElementById('f1');
+      if (first) first.focus();
+      return;
+    }
+    if (key === '\u0000' || (key === '' && !event.code)) {
+      // A character sent as a keysym, as an on-screen keyboard does: the
+      // key event does not carry it, the text field receives it.
+      focusTyping();
+      return;
+    }
     if (key === 'Enter' && event.altKey) {
       // Alt+Enter is the page's own, as it is the window's.
       event.preventDefault();
@@ -117,8 +186,9 @@ var TirloPage = (function () {
       queueKey(KEY_CONTROL + control);
       return;
     }
+    if (BROWSER_KEEPS[key]) return;
     if (Object.prototype.hasOwnProperty.call(SCAN_CODES, key)) {
-      if (!BROWSER_KEEPS[key]) event.preventDefault();
+      event.preventDefault();
       queueKey(KEY_EXTENDED + SCAN_CODES[key]);
       return;
     }
@@ -163,12 +233,29 @@ var TirloPage = (function () {
     if (typing && typing.value !== ' ') typing.value = ' ';
   }
 
-  function onPictureTap() {
-    startAudio();
+  function onKeyUp(event) {
+    // The browser's menu bar opens as a lone Alt is let go.
+    if (!ended() && (event.key === 'Alt' || event.key === 'AltGraph')) event.preventDefault();
+  }
+
+  function focusTyping() {
     if (typing && document.activeElement !== typing) {
       typing.focus({ preventScroll: true });
       clearTyping();
     }
+  }
+
+  function onPictureTap() {
+    startAudio();
+    focusTyping();
+  }
+
+  // Leaving the page (a reload, closing the tab) ends the lesson: the
+  // browser asks first while one is going on.
+  function onBeforeUnload(event) {
+    if (!page.lessonStarted || ended()) return;
+    event.preventDefault();
+    event.returnValue = '';
   }
 
   function pressFunctionKey(n) {
@@ -180,9 +267,20 @@ var TirloPage = (function () {
 
   // A key, or the end of a timed wait, takes the program up again; just
   // after the event that brought it, so that the keys of one input event
-  // all arrive together.
+  // all arrive together, and not more often than the display refreshes:
+  // the keys of a flood wait in the queue, and the program's key wait
+  // throws away those typed ahead, as the window's does.
+  var WAKE_INTERVAL = 16;
+  var lastWake = -Infinity;
+  var wakeLater = null;
   function wakeProgram() {
-    if (!page.wake) return;
+    if (!page.wake || wakeLater !== null) return;
+    var early = lastWake + WAKE_INTERVAL - performance.now();
+    if (early > 0) {
+      wakeLater = setTimeout(function () { wakeLater = null; wakeProgram(); }, early);
+      return;
+    }
+    lastWake = performance.now();
     var wake = page.wake;
     page.wake = null;
     if (page.wakeTimer !== null) clearTimeout(page.wakeTimer);
@@ -234,6 +332,13 @@ var TirloPage = (function () {
     page.activity = 'ended';
     page.keys = [];
     document.body.classList.add('ended');
+    var note = document.getElementById('end-note');
+    if (note) note.hidden = false;
+    var again = document.getElementById('again');
+    if (again) {
+      again.tabIndex = 0;
+      again.focus();
+    }
     settleWaiters();
   };
 
@@ -282,7 +387,39 @@ var TirloPage = (function () {
     }
     frameContext.putImageData(frameImage, 0, 0);
     scaledFresh = false;
-    compose();
+    composeSoon();
+  };
+
+  // The canvas is drawn once a display refresh at most, when the browser
+  // paints: however fast the program changes the frame (a flood of keys),
+  // the page keeps painting.
+  var composeRequest = 0;
+  var composeWaiters = [];
+  function composeSoon() {
+    if (composeRequest) return;
+    composeRequest = requestAnimationFrame(function () {
+      composeRequest = 0;
+      compose();
+      var w = composeWaiters;
+      composeWaiters = [];
+      w.forEach(function (resolve) { resolve(); });
+    });
+  }
+
+  // The text the screen shows, for a screen reader; it is read out once
+  // it has stood still for a moment, not at every letter of a line.
+  var SCREEN_TEXT_DELAY = 300;
+  var screenText = { shown: '', pending: '', timer: null };
+  page.screenText = function (text) {
+    screenText.pending = text;
+    if (screenText.timer !== null) clearTimeout(screenText.timer);
+    screenText.timer = setTimeout(function () {
+      screenText.timer = null;
+      if (screenText.pending === screenText.shown) return;
+      screenText.shown = screenText.pending;
+      var region = document.getElementById('screen-text');
+      if (region) region.textContent = screenText.shown;
+    }, SCREEN_TEXT_DELAY);
   };
 
   // Both modes fill the same 4:3 picture. The frame is first blown up by
@@ -325,6 +462,27 @@ var TirloPage = (function () {
     context.drawImage(scaledCanvas, picture.x, picture.y, picture.w, picture.h);
   }
 
+  // In full screen the browser keeps Esc to leave it. Where it lets the
+  // page lock the key, Esc stays the program's (and a long press leaves
+  // full screen); elsewhere a note says how it goes.
+  function onFullscreenChange() {
+    var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    var lock = navigator.keyboard && navigator.keyboard.lock;
+    var note = document.getElementById('esc-note');
+    if (full && lock) {
+      var locked = navigator.keyboard.lock(['Escape']);
+      if (locked && locked.catch) locked.catch(function () { if (note) note.hidden = false; });
+    } else if (full) {
+      if (note) {
+        note.hidden = false;
+        setTimeout(function () { note.hidden = true; }, 6000);
+      }
+    } else {
+      if (lock && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      if (note) note.hidden = true;
+    }
+  }
+
   function toggleFullscreen() {
     var d = document;
     if (d.fullscreenElement || d.webkitFullscreenElement) {
@@ -341,30 +499,83 @@ var TirloPage = (function () {
 
   // --- sound -----------------------------------------------------------------
 
-  var audio = { context: null, voice: null, gain: null, idleTimer: null, end: 0 };
+  var audio = { context: null, voice: null, gain: null, idleTimer: null, end: 0,
+                // When the page last asked the audio to run (performance.now),
+                // and where the audio clock stood then.
+                askedAt: -1, clockAtAsk: 0, sleepTimer: null, gaveUp: false,
+                // The suspend under way, if any.
+                sleeping: null };
+  // How long a tone may wait for the audio clock to start, and how long
+  // the page waits before it asks a clock that did not start again.
+  var AUDIO_START_PATIENCE = 3000;
+  var AUDIO_ASK_AGAIN = 5000;
+  // How long the audio runs on with nothing to play before it sleeps.
+  var AUDIO_SLEEP_AFTER = 3000;
 
   // Browsers let a page sound only after the person has done something on
   // it: the first key or tap starts the audio. Until it runs, tones keep
   // their timing in silence.
   function startAudio() {
-    if (!audio.context) {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      try {
-        audio.context = new Context({ latencyHint: 'interactive' });
-      } catch (e) {
-        return;
-      }
+    if (audio.context) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio.context = new Context({ latencyHint: 'interactive' });
+    } catch (e) {
+      return;
     }
-    if (audio.context.state === 'suspended') {
-      var resumed = audio.context.resume();
-      if (resumed && resumed.catch) resumed.catch(function () {});
-    }
+    // Asked for even when it says it runs: its clock has yet to start.
+    askAudio();
+    // With the sound off no tone comes to put it to sleep.
+    audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
   }
 
-  // Seconds on the audio clock, or -1 while no audio runs.
+  function askAudio() {
+    var c = audio.context;
+    audio.askedAt = performance.now();
+    // After a suspend still under way, the clock counts from its end.
+    audio.clockAtAsk = Infinity;
+    var resume = function () {
+      audio.clockAtAsk = c.currentTime;
+      var resumed = c.resume();
+      if (resumed && resumed.catch) resumed.catch(function () {});
+    };
+    if (audio.sleeping) audio.sleeping.then(resume, resume);
+    else resume();
+  }
+
+  // The audio clock has started once it runs past where it stood when the
+  // page asked for it: a context can say it runs before its clock moves,
+  // and a tone scheduled then is never heard.
+  function audioClockRuns() {
+    var c = audio.context;
+    return c.state === 'running' && !audio.sleeping &&
+      (audio.askedAt < 0 || c.currentTime > audio.clockAtAsk);
+  }
+
+  // Seconds on the audio clock; -1 while no audio runs (nobody has touched
+  // the page yet, or the browser gives none); -2 while it is starting, for
+  // a moment: the tone waits for it.
   page.audioTime = function () {
-    return audio.context && audio.context.state === 'running' ? audio.context.currentTime : -1;
+    var c = audio.context;
+    if (!c) return -1;
+    if (audioClockRuns()) {
+      audio.askedAt = -1;
+      audio.gaveUp = false;
+      return c.currentTime;
+    }
+    if (c.state === 'closed') return -1;
+    var since = performance.now() - audio.askedAt;
+    if (audio.askedAt < 0 || since > AUDIO_ASK_AGAIN) {
+      askAudio();
+      since = 0;
+    }
+    // A clock that did not start in time is not waited for again; tones
+    // keep their time in silence until it runs.
+    if (audio.gaveUp) return -1;
+    if (since < AUDIO_START_PATIENCE) return -2;
+    audio.gaveUp = true;
+    return -1;
   };
   page.audioRate = function () { return audio.context ? audio.context.sampleRate : 48000; };
 
@@ -373,10 +584,13 @@ var TirloPage = (function () {
   page.tone = function (frequency, ticks, isBeep, start, frames) {
     if (page.tones.length < MOST_LOGGED_TONES) {
       page.tones.push({ frequency: frequency, ticks: ticks, beep: !!isBeep,
-                        start: start, frames: frames });
+                        start: start, frames: frames,
+                        clock: audio.context ? audio.context.currentTime : -1 });
     }
     page.tonesLogged += 1;
     if (start < 0 || frames <= 0 || !audio.context) return;
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
+    audio.sleepTimer = null;
     var c = audio.context;
     var rate = c.sampleRate;
     // Each change lands on its frame: half a frame early, as a change takes
@@ -424,6 +638,24 @@ var TirloPage = (function () {
     audio.gain.disconnect();
     audio.voice = null;
     audio.gain = null;
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
+    audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
+  }
+
+  // A running audio context costs the tab a little all the time, even
+  // silent: after a while with nothing to play it sleeps until the next
+  // tone asks for it. Not at once: waking takes a browser a moment (up to
+  // a second in some), which a run of tones, one a key, should not pay.
+  function sleepAudio() {
+    audio.sleepTimer = null;
+    if (audio.voice) return;
+    if (audio.context.state === 'running' && !audio.sleeping) {
+      var sleeping = audio.context.suspend() || Promise.resolve();
+      audio.sleeping = sleeping;
+      var awake = function () { if (audio.sleeping === sleeping) audio.sleeping = null; };
+      sleeping.then(awake, awake);
+      audio.askedAt = -1;
+    }
   }
 
   // --- start -----------------------------------------------------------------
@@ -474,6 +706,10 @@ var TirloPage = (function () {
     buildBar(document.getElementById('bar'));
 
     window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('keyup', onKeyUp);
+    window.addEventListener('beforeunload', onBeforeUnload);
+    document.addEventListener('fullscreenchange', onFullscreenChange);
+    document.addEventListener('webkitfullscreenchange', onFullscreenChange);
     canvas.addEventListener('pointerdown', function () { startAudio(); });
     canvas.addEventListener('click', onPictureTap);
     typing.addEventListener('beforeinput', onBeforeInput);
@@ -541,6 +777,14 @@ var TirloPage = (function () {
                canvasWidth: canvas.width, canvasHeight: canvas.height };
     },
     tones: function () { return page.tones.slice(); },
+    // Resolves once the canvas shows the frame last handed over.
+    painted: function () {
+      return new Promise(function (resolve) {
+        if (!composeRequest) resolve();
+        else composeWaiters.push(resolve);
+      });
+    },
+    screenText: function () { return screenText.shown; },
     tonesLogged: function () { return page.tonesLogged; },
     clearTones: function () { page.tones = []; }
   };

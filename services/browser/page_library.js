@@ -36,5 +36,6 @@ mergeInto(LibraryManager.library, {
   },
 
   tirlo_seed: function () { return TirloPage.seed(); },
-  tirlo_ended: function () { TirloPage.end(); }
+  tirlo_ended: function () { TirloPage.end(); },
+  tirlo_screen_text: function (utf8) { TirloPage.screenText(UTF8ToString(utf8)); }
 });

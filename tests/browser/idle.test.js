@@ -1,6 +1,7 @@
 // While the program waits for a key the page does no work: measured over
-// ten seconds through the DevTools protocol's performance metrics, the
-// page's main thread is busy for less than 1 % of the time.
+// ten seconds through the DevTools protocol's performance metrics
+// (Chromium), the page's main thread is busy for less than 1 % of the
+// time; in any browser, the page sets no timer and asks for no frame.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -57,13 +58,15 @@ async function measureIdle(t, page, what) {
   assert.ok(task < 0.01, `the page worked ${(task * 100).toFixed(2)} % of the time while waiting`);
 }
 
-test('cga: waiting on the title screen, before any key', { timeout: lib.WAIT_MS * 3 }, async (t) => {
+const CHROMIUM_METRICS = lib.onlyIn(['chromium'], 'the DevTools protocol\'s performance metrics');
+
+test('cga: waiting on the title screen, before any key', { ...CHROMIUM_METRICS, timeout: lib.WAIT_MS * 3 }, async (t) => {
   const page = await lib.openPage(browser, 'cga');
   await measureIdle(t, page, 'cga title screen');
   await page.close();
 });
 
-test('vga: waiting for a letter of the first word, the audio running', { timeout: lib.WAIT_MS * 3 }, async (t) => {
+test('vga: waiting for a letter of the first word, the audio running', { ...CHROMIUM_METRICS, timeout: lib.WAIT_MS * 3 }, async (t) => {
   const page = await lib.openPage(browser, 'vga');
   for (const key of ['Enter', 'Enter', 'F7']) {
     await lib.pressNamed(page, key);
@@ -73,5 +76,36 @@ test('vga: waiting for a letter of the first word, the audio running', { timeout
   // The voice is taken down a moment after the last beep.
   await page.waitForFunction(() => !tirlo.state().voice, { timeout: lib.WAIT_MS });
   await measureIdle(t, page, 'vga word, sound on');
+  await page.close();
+});
+
+// In any browser: once the audio has gone to sleep, the page asks for no
+// timer and no animation frame while the program waits for a key.
+test('vga: waiting for a letter of the first word, the page sets no timer and asks for no frame', { timeout: lib.WAIT_MS * 3 }, async () => {
+  const page = await lib.openPage(browser, 'vga', { beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+    window.asked = { timers: 0, frames: 0 };
+    const setTimer = window.setTimeout;
+    const setRepeat = window.setInterval;
+    const askFrame = window.requestAnimationFrame;
+    window.setTimeout = function (...a) { window.asked.timers += 1; return setTimer.apply(this, a); };
+    window.setInterval = function (...a) { window.asked.timers += 1; return setRepeat.apply(this, a); };
+    window.requestAnimationFrame = function (...a) { window.asked.frames += 1; return askFrame.apply(this, a); };
+  }) });
+  for (const key of ['Enter', 'Enter']) {
+    await lib.pressNamed(page, key);
+    await lib.settle(page);
+  }
+  await page.waitForFunction(() => tirlo.state().audio === 'suspended', { timeout: lib.WAIT_MS });
+  // The live region is written a moment after the last change.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const before = await page.evaluate(() => ({ ...window.asked }));
+  const waits = (await lib.state(page)).keyWaits;
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const after = await page.evaluate(() => ({ ...window.asked }));
+  const s = await lib.state(page);
+  assert.equal(s.keyWaits, waits, 'the program woke up while waiting');
+  assert.equal(s.activity, 'key');
+  assert.deepEqual(after, before, 'the page set timers or asked for frames while waiting');
+  assert.deepEqual(page.problems, []);
   await page.close();
 });

@@ -29,7 +29,7 @@ function toPerche(build) {
 }
 
 for (const build of lib.BUILDS) {
-  test(`${build}: an accented letter composed after a dead key is right where the word has it`, { timeout: lib.WAIT_MS * 4 }, async () => {
+  test(`${build}: an accented letter composed after a dead key is right where the word has it`, { ...lib.onlyIn(['chromium'], 'a dead key sent through the DevTools protocol'), timeout: lib.WAIT_MS * 4 }, async () => {
     const before = [...toPerche(build), { shot: 'perch' }];
     const replay = lib.replayScript(build, [...before, { type: 'é' }, { shot: 'accent' }], held.shotDir);
     const state = lib.replayState(build, replay.steps.filter((s) => s.shot === undefined).map(lib.replayLine));
@@ -61,7 +61,7 @@ for (const build of lib.BUILDS) {
   });
 }
 
-test('vga: a tap on the picture brings up the text field, and what a tablet types reaches the program', { timeout: lib.WAIT_MS * 4 }, async () => {
+test('vga: a tap on the picture brings up the text field, and what a tablet types reaches the program', { ...lib.onlyIn(['chromium'], 'a system keyboard\'s text sent through the DevTools protocol'), timeout: lib.WAIT_MS * 4 }, async () => {
   const build = 'vga';
   const steps = [...titleSteps(build), { shot: 'missing-1' }, { expected: true }, { shot: 'missing-2' },
     { key: 'Backspace' }, { shot: 'after-backspace' }];

@@ -1,5 +1,7 @@
-// What the browser tests share: Chromium started headless from the system,
-// the pages opened from file://, keys typed through the DevTools protocol,
+// What the browser tests share: the browser started headless from the
+// system (Chromium, or Firefox ESR with TIRLO_BROWSER=firefox, both driven
+// by puppeteer), the pages opened from file://, keys typed through the
+// DevTools protocol where Chromium has it,
 // the replay tool run on the same keys, PNG reading and the text font.
 'use strict';
 
@@ -21,16 +23,26 @@ const WAIT_MS = 60000;
 
 const BUILDS = ['vga', 'cga'];
 
+// The browser the tests run in, and a test's options for one that belongs
+// to some browsers only: skipped, with the reason, in the others.
+const BROWSER = process.env.TIRLO_BROWSER || 'chromium';
+const BROWSERS = ['chromium', 'firefox'];
+if (!BROWSERS.includes(BROWSER)) throw new Error(`TIRLO_BROWSER must be one of ${BROWSERS.join(', ')}`);
+
+function onlyIn(browsers, why) {
+  return browsers.includes(BROWSER) ? {} : { skip: `${browsers.join(' and ')} only: ${why}` };
+}
+
 function pageUrl(build, seed = SEED) {
   const file = path.join(WEB_DIR, `tirlo-${build}.html`);
   assert.ok(fs.existsSync(file), `${file} is missing: build it with tools/build.sh web`);
   return `file://${file}?seed=${seed}`;
 }
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+function findOnPath(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const name of names) {
       const candidate = path.join(dir, name);
       try {
         fs.accessSync(candidate, fs.constants.X_OK);
@@ -40,10 +52,33 @@ function findChromium() {
       }
     }
   }
-  throw new Error('no Chromium found on PATH (set CHROMIUM to its path)');
+  throw new Error(`no ${names[0]} found on PATH (set ${variable} to its path)`);
 }
 
 async function launch() {
+  return BROWSER === 'firefox' ? launchFirefox() : launchChromium();
+}
+
+async function launchFirefox() {
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: findOnPath('FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true,
+    protocolTimeout: 180000,
+    extraPrefsFirefox: {
+      // The tests' keys count as the person's first gesture, as in Chromium.
+      'media.autoplay.default': 0,
+      'media.autoplay.blocking_policy': 0,
+      // No updates, reports or studies: no request leaves the machine.
+      'app.update.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.enabled': false,
+    },
+  });
+  return browser;
+}
+
+async function launchChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tirlo-chromium-'));
   const args = [
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -53,7 +88,7 @@ async function launch() {
   // Chromium refuses to start as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: findChromium(),
+    executablePath: findOnPath('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']),
     headless: true,
     args,
     protocolTimeout: 180000,
@@ -140,7 +175,8 @@ async function cdpOf(page) {
 // Types one character with the keyboard: a plain key where the browser's
 // own key table has it, else a composed one.
 async function typeCharacter(page, character) {
-  if (/^[ -~]$/.test(character)) await page.keyboard.press(character);
+  // Firefox takes any character as a key of its own.
+  if (/^[ -~]$/.test(character) || BROWSER === 'firefox') await page.keyboard.press(character);
   else await typeComposed(page, character);
 }
 
@@ -253,7 +289,8 @@ async function pageFrame(page) {
 
 // The visible canvas, as { width, height, rgba }, and where the picture lies.
 async function canvasPixels(page) {
-  const c = await page.evaluate(() => {
+  const c = await page.evaluate(async () => {
+    await tirlo.painted();
     const canvas = document.getElementById('picture');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let bytes = '';
@@ -432,7 +469,7 @@ function browserWithShots() {
 
 module.exports = {
   browserWithShots,
-  BUILDS, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR,
+  BUILDS, BROWSER, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR, onlyIn,
   pageUrl, launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
   replayLine, replayScript, replayState, runReplay, playOnPage,
   pageFrame, canvasPixels, readPng, assertSamePicture, readScreenText, textAt,

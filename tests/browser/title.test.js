@@ -88,7 +88,10 @@ for (const t of TITLE_PAGES) {
     assert.deepEqual(page.problems, []);
     // One file: the page asked for nothing but itself, the title picture
     // and the program included.
-    assert.deepEqual(page.requests.filter((u) => !u.startsWith('data:')), [lib.pageUrl(t.build)]);
+    // (Firefox does not report the page's own file:// address.)
+    const asked = page.requests.filter((u) => !u.startsWith('data:'));
+    assert.deepEqual(asked.filter((u) => u !== lib.pageUrl(t.build)), []);
+    if (lib.BROWSER === 'chromium') assert.deepEqual(asked, [lib.pageUrl(t.build)]);
     await page.close();
   });
 }

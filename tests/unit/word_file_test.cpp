@@ -5,6 +5,7 @@
 #include "words/word_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -343,7 +344,11 @@ TEST(WordFileLimits, LargestFileThatIsStillRead) {
 
 class WordFileOnDisk : public ::testing::Test {
 protected:
-    fs::path folder = fs::path(::testing::TempDir()) / "word_file_test";
+    // A folder of each test's own: CTest runs the tests of this fixture in
+    // parallel processes.
+    fs::path folder = fs::path(::testing::TempDir()) /
+                      ("word_file_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                       "_" + std::to_string(::getpid()));
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);
