@@ -6,7 +6,7 @@
 
 #include "bench/bench_backend.h"
 #include "core/display_profile.h"
-#include "core/startup.h"
+#include "program/startup.h"
 #include "services/backend.h"
 #include "services/services.h"
 

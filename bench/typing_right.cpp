@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "bench/bench_backend.h"
-#include "core/main_loop.h"
 #include "core/state.h"
+#include "program/main_loop.h"
 #include "services/backend.h"
 #include "services/services.h"
 

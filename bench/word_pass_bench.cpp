@@ -5,8 +5,8 @@
 
 #include "bench/bench_backend.h"
 #include "bench/typing_right.h"
-#include "core/main_loop.h"
 #include "core/state.h"
+#include "program/main_loop.h"
 #include "words/word_list.h"
 
 namespace {

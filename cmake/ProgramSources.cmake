@@ -1,7 +1,28 @@
-# The program's sources, the same for every backend: everything above the
-# services plus the services' common part (services/*.cpp; each backend
-# lives in its own folder below it, with its own sources). TIRLO_ROOT is the
-# top of the source tree.
+# The program as a library, the same for every backend and every target:
+# the floors above the services (core/, the subsystems, program/) plus the
+# services' common part (services/*.cpp; each backend lives in its own
+# folder below it, with its own sources). The entry points
+# (program/*_main.cpp) and the command line belong to the executables; the
+# pupils' records (records/, on SQLite) are a library of their own.
+# TIRLO_ROOT is the top of the source tree.
 file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
   ${TIRLO_ROOT}/core/*.cpp ${TIRLO_ROOT}/exercise/*.cpp ${TIRLO_ROOT}/words/*.cpp
-  ${TIRLO_ROOT}/music/*.cpp ${TIRLO_ROOT}/screens/*.cpp ${TIRLO_ROOT}/services/*.cpp)
+  ${TIRLO_ROOT}/music/*.cpp ${TIRLO_ROOT}/screens/*.cpp
+  ${TIRLO_ROOT}/program/*.cpp ${TIRLO_ROOT}/services/*.cpp)
+list(FILTER PROGRAM_SOURCES EXCLUDE REGEX "/program/([^/]*_main|command_line)\\.cpp$")
+
+# tirlo_program_library(BUILD): the program of one build, vga or cga, as the
+# static library tirlo_vga or tirlo_cga. TIRLO_CGA, 0 or 1, tells its sources
+# and those of every target that links it which build they are.
+function(tirlo_program_library build)
+  if(build STREQUAL "vga")
+    set(cga 0)
+  elseif(build STREQUAL "cga")
+    set(cga 1)
+  else()
+    message(FATAL_ERROR "tirlo_program_library: no build named '${build}' (vga or cga)")
+  endif()
+  add_library(tirlo_${build} STATIC ${PROGRAM_SOURCES})
+  target_include_directories(tirlo_${build} PUBLIC ${TIRLO_ROOT})
+  target_compile_definitions(tirlo_${build} PUBLIC TIRLO_CGA=${cga})
+endfunction()

@@ -13,11 +13,8 @@
 // browser page also leaves F9 out of its key bar in the CGA build.
 #pragma once
 
+#include "services/adapter.h"
 #include "services/services.h"
-
-#ifndef TIRLO_CGA
-#error "TIRLO_CGA must be defined as 0 (VGA build) or 1 (CGA build)"
-#endif
 
 // A colour worked out from drawColour: drawColour * scale + offset, rounded
 // to the nearest whole number (halves to even) as the drawings take it.
@@ -125,4 +122,4 @@ constexpr DisplayProfile kCgaProfile = {
     {{2, 3, 1}, 62, 4},                    // dictationFrame
 };
 
-inline constexpr const DisplayProfile& kProfile = TIRLO_CGA ? kCgaProfile : kVgaProfile;
+inline constexpr const DisplayProfile& kProfile = kCgaAdapter ? kCgaProfile : kVgaProfile;

@@ -1,8 +1,29 @@
 #include "core/key_wait.h"
 
 #include "core/state.h"
-#include "exercise/score_line.h"
 #include "services/services.h"
+
+namespace {
+
+// Where the score line wrote the time total last.
+int timeTotalRow = kTimeTotalRow;
+int timeTotalColumn = kTimeTotalColumn;
+
+void locateTimeTotal() {
+    // A counter row that exactly filled its row left the cursor at the end;
+    // the total then went to the start of the next row.
+    if (timeTotalColumn > 40)
+        locate(timeTotalRow + 1, 1);
+    else
+        locate(timeTotalRow, timeTotalColumn);
+}
+
+}  // namespace
+
+void markTimeTotal() {
+    timeTotalRow = cursorRow();
+    timeTotalColumn = cursorColumn();
+}
 
 void discardPendingKeys() {
     while (!readKey().empty()) {
@@ -29,7 +50,7 @@ void sharedKeyWait() {
         if (currentMode() == VideoMode::Exercise)
             locateTimeTotal();
         else
-            locate(22, 30);
+            locate(kTimeTotalRow, kTimeTotalColumn);
         printNumber(scoreTotals.elapsedSeconds, true);
         runState.timingAnswer = 0;
     }

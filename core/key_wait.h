@@ -10,3 +10,13 @@ void sharedKeyWait();
 
 // Reads and drops every key that is pending.
 void discardPendingKeys();
+
+// Where the time total stands. The score line's counters are on row 22 and
+// end with the total, which begins at column 30 while every counter is one
+// digit, as at start-up; off the exercise screen the total is written there.
+constexpr int kTimeTotalRow = 22;
+constexpr int kTimeTotalColumn = 30;
+
+// The score line calls this with the cursor where it writes the total, so
+// that the wait writes the new total over it on the exercise screen.
+void markTimeTotal();

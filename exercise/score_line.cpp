@@ -1,15 +1,11 @@
 #include "exercise/score_line.h"
 
 #include "core/display_profile.h"
+#include "core/key_wait.h"
 #include "core/state.h"
 #include "services/services.h"
 
 namespace {
-
-// Where the time total of the counter row begins; row 22, column 30 while
-// the counters are one digit each, as at start-up.
-int timeTotalRow = 22;
-int timeTotalColumn = 30;
 
 void pickColours() {
     if (kProfile.scoreColours == ScoreColourScheme::Foreground) {
@@ -49,15 +45,6 @@ void drawWordCircles() {
 
 }  // namespace
 
-void locateTimeTotal() {
-    // A counter row that exactly filled its row left the cursor at the end;
-    // the total then went to the start of the next row.
-    if (timeTotalColumn > 40)
-        locate(timeTotalRow + 1, 1);
-    else
-        locate(timeTotalRow, timeTotalColumn);
-}
-
 void showScoreLine() {
     pickColours();
     drawBox(0, 10, 319, 165, kProfile.scoreFrame.number(exerciseSettings.drawColour));
@@ -68,7 +55,7 @@ void showScoreLine() {
 
     const ScoreTotals& t = scoreTotals;
     const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
-    locate(22, 2);
+    locate(kTimeTotalRow, 2);
     printNumber(t.wordsDone, false);
     printText("/");
     printNumber(rangeSize, false);
@@ -77,8 +64,7 @@ void showScoreLine() {
     printText(" Tg:");
     printNumber(t.rightKeys, false);
     printText(" Tmp:");
-    timeTotalRow = cursorRow();
-    timeTotalColumn = cursorColumn();
+    markTimeTotal();
     printNumber(intPart(t.elapsedSeconds), true);
 
     drawWordCircles();

@@ -3,7 +3,3 @@
 #pragma once
 
 void showScoreLine();
-
-// Puts the cursor where the score line wrote the time total, so that the
-// shared key wait can write the new total over it.
-void locateTimeTotal();

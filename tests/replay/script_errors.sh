@@ -47,6 +47,23 @@ check "hexadecimal random value" 'random 0x0.8'
 check "type of a character code page 437 lacks" 'type caffè€'
 check "key of a character code page 437 lacks" 'key €'
 check "type of a byte that is no UTF-8" 'type a\xff'
+# A command whose arguments do not fit it, or no command at all.
+check "screen with an argument" 'screen 1'
+check "pixel with one coordinate" 'pixel 1'
+check "pixel with three coordinates" 'pixel 1 2 3'
+check "mode with an argument" 'mode exercise'
+check "time with an argument" 'time 1'
+check "state with an argument" 'state x'
+check "sounds with an argument" 'sounds x'
+check "random with no value" 'random'
+check "shot with no path" 'shot'
+check "set with a name only" 'set drawColour'
+check "key with no name" 'key'
+check "wait with two numbers" 'wait 1 2'
+check "a command name in capitals" 'Screen'
+check "a command name run into its text" 'typeciao'
+check "a blank before the command" ' type x'
+check "an unknown command" 'bogus'
 
 # A line longer than 65,536 bytes is refused with its number; one of
 # exactly 65,536 bytes is read. Neither is read whole into the message.

@@ -17,7 +17,8 @@
 
 #include "core/display_profile.h"
 #include "core/state.h"
-#include "core/state_fields.h"
+#include "program/program.h"
+#include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
 #include "services/replay/replay_backend.h"

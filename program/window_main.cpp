@@ -2,8 +2,8 @@
 #include <SDL.h>  // on some platforms SDL wraps main to set itself up
 
 #include "program/command_line.h"
+#include "program/program.h"
 #include "services/backend.h"
-#include "services/services.h"
 #include "services/window/window_backend.h"
 
 namespace {

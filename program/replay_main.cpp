@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state_fields.h"
 #include "program/command_line.h"
+#include "program/program.h"
+#include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
 #include "services/font.h"
@@ -211,9 +212,61 @@ std::string unquoteText(const std::string& quoted) {
     return out;
 }
 
-// --- output commands -------------------------------------------------------------------
+// --- the commands ------------------------------------------------------------------------
 
-void printScreen() {
+// What follows a command's name: the text after the one blank that ends the
+// name, and its blank-separated words.
+struct Arguments {
+    std::string text;
+    std::vector<std::string> words;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// What a command takes after its name; a line that does not fit is not
+// understood. The actions check the values themselves.
+bool nothing(const Arguments& a) { return a.words.empty(); }
+bool anything(const Arguments&) { return true; }
+bool someWords(const Arguments& a) { return !a.words.empty(); }
+bool twoWords(const Arguments& a) { return a.words.size() == 2; }
+bool someText(const Arguments& a) { return !a.text.empty(); }
+
+// A whole number; one far outside the screen simply reads colour 0.
+double parseCoordinate(const std::string& text) {
+    const double v = parseDecimal(text);
+    if (v != std::floor(v)) scriptError("not a whole number: " + text);
+    return v;
+}
+
+// The input commands: the program runs on with the keys or the time they
+// give, up to its next input point.
+
+void typeText(const Arguments& a) {
+    for (char b : exactlyCp437(a.text, "the text")) pressKey(std::string(1, b));
+}
+
+void pressKeys(const Arguments& a) {
+    if (a.words.empty()) scriptError("key needs at least one key name");
+    std::vector<std::string> keys;
+    for (const std::string& name : a.words) keys.push_back(keyOfName(name));
+    for (const std::string& k : keys) pressKey(k);
+}
+
+void startWait(const Arguments& a) {
+    if (a.words.size() != 1) scriptError("wait needs one number of seconds");
+    const double seconds = parseDecimal(a.words[0]);
+    if (seconds < 0 || seconds > kLongestWait) scriptError("wait takes 0 to 86400 seconds (one day): " + a.words[0]);
+    replay->startWait(seconds);
+}
+
+// The commands that look at the program or set its state, at once.
+
+void printScreen(const Arguments&) {
     const FrameBuffer& fb = frameBuffer();
     std::printf("screen %s %dx25\n", fb.mode == VideoMode::Menu ? "menu" : "exercise", fb.columns);
     for (int row = 1; row <= 25; ++row) {
@@ -241,17 +294,33 @@ void printScreen() {
     }
 }
 
-void printState() {
+void printPixel(const Arguments& a) {
+    const double x = parseCoordinate(a.words[0]), y = parseCoordinate(a.words[1]);
+    const FrameBuffer& fb = frameBuffer();
+    const bool inside = x >= 0 && y >= 0 && x < fb.width && y < fb.height;
+    const int c = inside ? fb.at(static_cast<int>(x), static_cast<int>(y)) : 0;
+    std::printf("pixel %.0f %.0f %d\n", x, y, c);
+}
+
+void printMode(const Arguments&) {
+    std::printf("mode %s\n", frameBuffer().mode == VideoMode::Menu ? "menu" : "exercise");
+}
+
+void printTime(const Arguments&) {
+    std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str());
+}
+
+void printState(const Arguments&) {
     for (const StateField& f : stateFields()) {
         const std::string value = f.number ? formatNumber(*f.number) : quoteText(*f.text);
         std::printf("%s %s\n", f.name, value.c_str());
     }
 }
 
-void setField(const std::string& args) {
-    const std::size_t space = args.find(' ');
+void setField(const Arguments& a) {
+    const std::size_t space = a.text.find(' ');
     if (space == std::string::npos) scriptError("set needs a name and a value");
-    const std::string name = args.substr(0, space), value = args.substr(space + 1);
+    const std::string name = a.text.substr(0, space), value = a.text.substr(space + 1);
     for (const StateField& f : stateFields()) {
         if (name != f.name) continue;
         if (f.number)
@@ -263,18 +332,66 @@ void setField(const std::string& args) {
     scriptError("no field named '" + name + "'");
 }
 
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
+void queueRandomValues(const Arguments& a) {
+    std::vector<float> values;
+    for (const std::string& w : a.words) {
+        const float v = parseNumber(w);
+        if (!(v >= 0 && v < 1)) scriptError("a random value must lie in [0, 1): " + w);
+        values.push_back(v);
+    }
+    for (float v : values) queueRandomValue(v);
 }
 
-// A whole number; one far outside the screen simply reads colour 0.
-double parseCoordinate(const std::string& text) {
-    const double v = parseDecimal(text);
-    if (v != std::floor(v)) scriptError("not a whole number: " + text);
-    return v;
+void printSounds(const Arguments&) {
+    std::size_t dropped = 0;
+    const std::vector<std::string> sounds = replay->takeSounds(dropped);
+    std::printf("sounds %zu\n", sounds.size());
+    if (dropped > 0) std::printf("dropped %zu\n", dropped);
+    for (const std::string& s : sounds) std::printf("%s\n", s.c_str());
+}
+
+void writeShot(const Arguments& a) {
+    const FrameBuffer& fb = frameBuffer();
+    std::string reason;
+    if (!writePng(a.text, fb.width, fb.height, frameToRgb(), &reason)) {
+        flushOutput();
+        std::fprintf(stderr, "replay: line %d: cannot write the shot %s: %s\n", lineNumber,
+                     printable(a.text).c_str(), reason.c_str());
+        std::exit(1);
+    }
+}
+
+// Whether the script reader goes on to the next line after a command, or
+// hands control back to the program.
+enum class Then { NextLine, Program };
+
+struct ScriptCommand {
+    const char* name;
+    bool (*takes)(const Arguments&);
+    void (*run)(const Arguments&);
+    Then then;
+};
+
+const ScriptCommand kCommands[] = {
+    // name    takes       run                then
+    {"type",   anything,   typeText,          Then::Program},
+    {"key",    anything,   pressKeys,         Then::Program},
+    {"wait",   anything,   startWait,         Then::Program},
+    {"screen", nothing,    printScreen,       Then::NextLine},
+    {"pixel",  twoWords,   printPixel,        Then::NextLine},
+    {"mode",   nothing,    printMode,         Then::NextLine},
+    {"time",   nothing,    printTime,         Then::NextLine},
+    {"state",  nothing,    printState,        Then::NextLine},
+    {"set",    anything,   setField,          Then::NextLine},
+    {"random", someWords,  queueRandomValues, Then::NextLine},
+    {"sounds", nothing,    printSounds,       Then::NextLine},
+    {"shot",   someText,   writeShot,         Then::NextLine},
+};
+
+const ScriptCommand* commandNamed(const std::string& name) {
+    for (const ScriptCommand& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
 }
 
 // Carries out script lines until one hands control back to the program.
@@ -283,71 +400,13 @@ void inputPoint() {
     while (readScriptLine(line)) {
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
         const std::size_t space = line.find(' ');
-        const std::string command = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-        const std::vector<std::string> args = words(rest);
-
-        if (command == "type") {
-            for (char b : exactlyCp437(rest, "the text")) pressKey(std::string(1, b));
-            return;
-        }
-        if (command == "key") {
-            if (args.empty()) scriptError("key needs at least one key name");
-            std::vector<std::string> keys;
-            for (const std::string& name : args) keys.push_back(keyOfName(name));
-            for (const std::string& k : keys) pressKey(k);
-            return;
-        }
-        if (command == "wait") {
-            if (args.size() != 1) scriptError("wait needs one number of seconds");
-            const double seconds = parseDecimal(args[0]);
-            if (seconds < 0 || seconds > kLongestWait)
-                scriptError("wait takes 0 to 86400 seconds (one day): " + args[0]);
-            replay->startWait(seconds);
-            return;
-        }
-        if (command == "screen" && args.empty()) {
-            printScreen();
-        } else if (command == "pixel" && args.size() == 2) {
-            const double x = parseCoordinate(args[0]), y = parseCoordinate(args[1]);
-            const FrameBuffer& fb = frameBuffer();
-            const bool inside = x >= 0 && y >= 0 && x < fb.width && y < fb.height;
-            const int c = inside ? fb.at(static_cast<int>(x), static_cast<int>(y)) : 0;
-            std::printf("pixel %.0f %.0f %d\n", x, y, c);
-        } else if (command == "mode" && args.empty()) {
-            std::printf("mode %s\n", frameBuffer().mode == VideoMode::Menu ? "menu" : "exercise");
-        } else if (command == "time" && args.empty()) {
-            std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str());
-        } else if (command == "state" && args.empty()) {
-            printState();
-        } else if (command == "set") {
-            setField(rest);
-        } else if (command == "random" && !args.empty()) {
-            std::vector<float> values;
-            for (const std::string& a : args) {
-                const float v = parseNumber(a);
-                if (!(v >= 0 && v < 1)) scriptError("a random value must lie in [0, 1): " + a);
-                values.push_back(v);
-            }
-            for (float v : values) queueRandomValue(v);
-        } else if (command == "sounds" && args.empty()) {
-            std::size_t dropped = 0;
-            const std::vector<std::string> sounds = replay->takeSounds(dropped);
-            std::printf("sounds %zu\n", sounds.size());
-            if (dropped > 0) std::printf("dropped %zu\n", dropped);
-            for (const std::string& s : sounds) std::printf("%s\n", s.c_str());
-        } else if (command == "shot" && !rest.empty()) {
-            const FrameBuffer& fb = frameBuffer();
-            std::string reason;
-            if (!writePng(rest, fb.width, fb.height, frameToRgb(), &reason)) {
-                flushOutput();
-                std::fprintf(stderr, "replay: line %d: cannot write the shot %s: %s\n", lineNumber,
-                             printable(rest).c_str(), reason.c_str());
-                std::exit(1);
-            }
-        } else {
-            scriptError("not understood");
-        }
+        Arguments arguments;
+        if (space != std::string::npos) arguments.text = line.substr(space + 1);
+        arguments.words = words(arguments.text);
+        const ScriptCommand* command = commandNamed(line.substr(0, space));
+        if (!command || !command->takes(arguments)) scriptError("not understood");
+        command->run(arguments);
+        if (command->then == Then::Program) return;
     }
     // No more lines: the run is over.
     flushOutput();

@@ -1,12 +1,12 @@
 // The farewell is the program's last state: from its first step the
 // function keys are plain keys, so no other screen can follow it.
-#include "core/farewell.h"
+#include "program/farewell.h"
 
 #include <string>
 
 #include "core/display_profile.h"
-#include "core/function_keys.h"
 #include "core/key_wait.h"
+#include "program/function_keys.h"
 #include "screens/screen_frame.h"
 #include "services/services.h"
 

@@ -1,11 +1,11 @@
-#include "core/function_keys.h"
+#include "program/function_keys.h"
 
 #include "core/display_profile.h"
-#include "core/farewell.h"
 #include "core/sound_switch.h"
 #include "core/state.h"
 #include "core/status_text.h"
 #include "music/melody_table.h"
+#include "program/farewell.h"
 #include "screens/screens.h"
 #include "services/services.h"
 #include "words/word_choice_screen.h"

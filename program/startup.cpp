@@ -1,12 +1,12 @@
-#include "core/startup.h"
+#include "program/startup.h"
 
 #include "core/display_profile.h"
-#include "core/function_keys.h"
 #include "core/key_wait.h"
 #include "core/sound_switch.h"
 #include "core/state.h"
 #include "exercise/word_display.h"
 #include "music/note_table.h"
+#include "program/function_keys.h"
 #include "services/services.h"
 
 namespace {

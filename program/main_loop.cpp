@@ -2,7 +2,7 @@
 // and a restart pass, which puts the word list reader back in place. Every
 // word pass ends with the restart marker set: the end-of-word step sets it,
 // or a function-key screen did during the pass.
-#include "core/main_loop.h"
+#include "program/main_loop.h"
 
 #include "core/state.h"
 #include "exercise/phases.h"

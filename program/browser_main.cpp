@@ -1,7 +1,7 @@
 // The entry point of the browser pages: the program on the page's canvas.
+#include "program/program.h"
 #include "services/backend.h"
 #include "services/browser/browser_backend.h"
-#include "services/services.h"
 
 int main() {
     BrowserBackend page;

@@ -1,4 +1,4 @@
-#include "core/state_fields.h"
+#include "program/state_fields.h"
 
 #include "core/state.h"
 
