@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "words/word_list.h"
+
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
 #endif
@@ -59,7 +61,26 @@ std::vector<CommandLineOption> allOptions(const CommandLine& line) {
 
 }  // namespace
 
-std::vector<CommandLineOption> programOptions() { return {}; }
+namespace {
+
+// A word file with any fault starts nothing: its messages, one a line, and
+// the usage exit code.
+bool takeWordFile(const std::string& path) {
+    const std::vector<std::string> errors = useWordFile(path);
+    if (errors.empty()) return true;
+    std::fflush(stdout);
+    for (const std::string& message : errors) std::fprintf(stderr, "%s\n", message.c_str());
+    std::exit(kUsageExit);
+}
+
+}  // namespace
+
+std::vector<CommandLineOption> programOptions() {
+    return {
+        {"--words", "FILE", "practise the words of a teacher's word file instead of the built-in list", "",
+         takeWordFile},
+    };
+}
 
 std::string usageText(const std::string& program, const CommandLine& line) {
     const std::vector<CommandLineOption> options = allOptions(line);

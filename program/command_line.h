@@ -30,9 +30,8 @@ struct CommandLine {
     std::string notes;  // lines after the options in --help
 };
 
-// The options every executable of the program takes besides its own.
-// (Empty so far; an option the window and the replay tools share is one
-// row here.)
+// The options every executable of the program takes besides its own: an
+// option the window and the replay tools share is one row here.
 std::vector<CommandLineOption> programOptions();
 
 // Reads the command line: every option's `take` runs in the order given.

@@ -18,7 +18,7 @@ void repositionWordList() {
     // Past the end of the list every read gives the empty text, so a
     // position beyond it reads one item more than the list holds and stops.
     const double skip = double(runState.wordIndex) - 1;
-    const double most = double(storedItems().size()) + 1;
+    const double most = double(listItems().size()) + 1;
     const long long reads = skip > most ? static_cast<long long>(most) : skip >= 1 ? toInt(skip) : 0;
     for (long long i = 1; i <= reads; ++i) runState.currentWord = readItem();
 }

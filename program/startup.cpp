@@ -8,6 +8,7 @@
 #include "music/note_table.h"
 #include "program/function_keys.h"
 #include "services/services.h"
+#include "words/word_list.h"
 
 namespace {
 
@@ -61,13 +62,13 @@ void startUp() {
     ExerciseSettings& s = exerciseSettings;
     s.drawColour = 1;
     s.typeFirstWord = 1;
-    s.typeLastWord = 500;
+    s.typeLastWord = static_cast<float>(listWordCount());
     s.melodyIndex = 5;
     runState.keyText = "D";
     s.firstPhase = 1;
     s.lastPhase = 5;
     s.firstWord = 2;
-    s.lastWord = s.typeLastWord;
+    s.lastWord = startLastWord();
     scoreTotals.elapsedSeconds = 1;
     scoreTotals.rightKeys = 0;
     runState.bannerText = "Tirlo";

@@ -1,4 +1,4 @@
-// F5. The type menu picks one of the ten word types; the second page lists
+// F5. The type menu picks one of the word types of the list in use; the second page lists
 // its words and narrows the range with Enter and "+" (the first word up by
 // 1 or 5) and the space bar and "-" (the last word down by 1 or 5). A step
 // past either end of the type wraps to the other end, and a step across the
@@ -19,20 +19,12 @@
 
 namespace {
 
+// The word listing: 50 entries of 16 characters, rows 7 to 16 of the screen.
+constexpr std::size_t kListingEntries = 50;
+constexpr std::size_t kListingEntryWidth = 16;
+
 const char* const kTitle = "             MENU MODIFICA PAROLE (Per questo men\x97 premere >F5<)";
 
-const char* const kTypeLines[] = {
-    "0) Parole semplici (bisillabe, 4 lettere massimo)",
-    "1) Parole semplici (fino a 10 lettere, anche con articolo)",
-    "2) Gruppi consonantici facili (ST, MB, NT, STR, NG, PR...)",
-    "3) SC  e CU",
-    "4) GL e CQU",
-    "5) QU E GN",
-    "6) C, G, I e H",
-    "7) Parole e frasi con la doppia",
-    "8)Apostrofo e troncamento",
-    "9) Parole e frasi con l'accento",
-};
 
 // The type and range found on entry, put back when the screen ends without
 // a confirmation: a range changed under a running word index would have the
@@ -58,9 +50,10 @@ void restoreRange(const RangeSettings& r) {
 float lowestPosition() { return exerciseSettings.typeFirstWord + 1; }
 float highestPosition() { return exerciseSettings.typeLastWord + 1; }
 
-// Any key but a digit chooses type 0.
+// Any key but the digit of a type chooses type 0.
 int typeOfKey(const std::string& key) {
-    if (!key.empty() && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+    const int types = static_cast<int>(wordTypes().size());
+    if (!key.empty() && key[0] >= '0' && key[0] - '0' < types) return key[0] - '0';
     return 0;
 }
 
@@ -74,14 +67,15 @@ void showTypeMenu() {
     writeHeaders();
     locate(5, 1);
     printLine("SCELTA TIPO DI PAROLE/FRASI");
-    for (const char* line : kTypeLines) printLine(line);
-    writeAt(16, 10, "Scegliere il numero (1/9)");
+    for (const WordType& type : wordTypes()) printLine(type.menuLine);
+    writeAt(16, 10, typePrompt());
 }
 
 void chooseType(int t) {
     ExerciseSettings& s = exerciseSettings;
-    s.typeFirstWord = 50.0f * t + 1;
-    s.typeLastWord = 50.0f * t + 50;
+    const WordType& type = wordTypes()[static_cast<std::size_t>(t)];
+    s.typeFirstWord = static_cast<float>(type.firstItem);
+    s.typeLastWord = static_cast<float>(type.lastItem);
     s.firstWord = s.typeFirstWord + 1;
     s.lastWord = s.typeLastWord + 1;
 }
@@ -101,8 +95,9 @@ void showSecondPage(int t) {
     printLine("");
     printLine("                 Elenco parole/frasi: (Prime 11 lettere)");
     printLine("");
-    // 800 characters fill rows 7 to 16 exactly; the line end then leaves
-    // the cursor at column 1 of row 17.
+    // 800 characters fill rows 7 to 16 exactly (a type of fewer words is
+    // padded with blanks); the line end then leaves the cursor at column 1
+    // of row 17.
     printLine(wordListing(t));
     printLine("");
     printLine("");
@@ -181,15 +176,17 @@ Ending narrowRange() {
 }  // namespace
 
 std::string wordListing(int type) {
+    const WordType& t = wordTypes()[static_cast<std::size_t>(type)];
     std::string listing;
     rewindWordList();
-    for (int i = 0; i < 50 * type; ++i) readItem();
-    for (int n = 50 * type + 1; n <= 50 * type + 50; ++n) {
+    for (int i = 1; i < t.firstItem; ++i) readItem();
+    for (int n = t.firstItem; n <= t.lastItem; ++n) {
         const std::string number = std::to_string(n);
         listing += std::string(4 - number.size(), ' ') + number + ")";
         listing += (readItem() + std::string(8, ' ')).substr(0, 11);
     }
     readItem();
+    listing.resize(kListingEntries * kListingEntryWidth, ' ');
     return listing;
 }
 

@@ -5,7 +5,8 @@
 
 void wordChoiceScreen();
 
-// The listing of the 50 words of type t: for each item its number
-// right-aligned in 4, ")", then the first 11 characters of the word padded
-// with blanks; 16 characters an entry, 800 in all. Reads the word list.
+// The listing of the words of type t (1 to 50 of them): for each item its
+// number right-aligned in 4, ")", then the first 11 characters of the word
+// padded with blanks; 16 characters an entry, padded with blanks to 800 in
+// all. Reads the word list.
 std::string wordListing(int type);

@@ -1,6 +1,8 @@
 // The word list: 500 words and short phrases in ten types of 50, ordered
 // by spelling difficulty, then the two end items. One row of the table is
-// one stored row; the grouping into rows carries no meaning.
+// one stored row; the grouping into rows carries no meaning. A teacher's
+// word file, once put in place, is the list in use instead: its words are
+// numbered the same way, from 1 through its types in order.
 #include "words/word_list.h"
 
 namespace {
@@ -70,6 +72,48 @@ const std::vector<std::vector<const char*>> kStoredRows = {
     {"END", "0"},
 };
 
+// The built-in types: their menu lines as the type menu has always shown
+// them, each type 50 items.
+const char* const kBuiltInMenuLines[] = {
+    "0) Parole semplici (bisillabe, 4 lettere massimo)",
+    "1) Parole semplici (fino a 10 lettere, anche con articolo)",
+    "2) Gruppi consonantici facili (ST, MB, NT, STR, NG, PR...)",
+    "3) SC  e CU",
+    "4) GL e CQU",
+    "5) QU E GN",
+    "6) C, G, I e H",
+    "7) Parole e frasi con la doppia",
+    "8)Apostrofo e troncamento",
+    "9) Parole e frasi con l'accento",
+};
+constexpr int kBuiltInTypeSize = 50;
+const char* const kBuiltInPrompt = "Scegliere il numero (1/9)";
+
+const std::vector<std::string> kEndItems = {"END", "0"};
+
+// The list in use: its items (words, then the end items), its types and the
+// type menu's prompt.
+struct WordList {
+    std::vector<std::string> items;
+    std::vector<WordType> types;
+    std::string prompt;
+    bool builtIn = true;
+};
+
+WordList builtInList() {
+    WordList list;
+    list.items = storedItems();
+    for (int t = 0; t < 10; ++t)
+        list.types.push_back({kBuiltInMenuLines[t], kBuiltInTypeSize * t + 1, kBuiltInTypeSize * t + kBuiltInTypeSize});
+    list.prompt = kBuiltInPrompt;
+    return list;
+}
+
+WordList& listInUse() {
+    static WordList list = builtInList();
+    return list;
+}
+
 }  // namespace
 
 const std::vector<std::string>& storedItems() {
@@ -82,8 +126,44 @@ const std::vector<std::string>& storedItems() {
     return items;
 }
 
+const std::vector<std::string>& listItems() { return listInUse().items; }
+
+int listWordCount() { return static_cast<int>(listInUse().items.size() - kEndItems.size()); }
+
+const std::vector<WordType>& wordTypes() { return listInUse().types; }
+
+const std::string& typePrompt() { return listInUse().prompt; }
+
+float startLastWord() {
+    const float last = static_cast<float>(listWordCount());
+    return listInUse().builtIn ? last : last + 1;
+}
+
+void useWordTypes(const std::vector<WordFileType>& types) {
+    WordList list;
+    list.builtIn = false;
+    int item = 1;
+    for (std::size_t t = 0; t < types.size(); ++t) {
+        const int first = item;
+        for (const std::string& word : types[t].words) list.items.push_back(word), ++item;
+        list.types.push_back({std::to_string(t) + ") " + types[t].title, first, item - 1});
+    }
+    list.items.insert(list.items.end(), kEndItems.begin(), kEndItems.end());
+    list.prompt = types.size() == 1 ? "Scegliere il numero (0)"
+                                    : "Scegliere il numero (0/" + std::to_string(types.size() - 1) + ")";
+    listInUse() = std::move(list);
+}
+
+void useBuiltInList() { listInUse() = builtInList(); }
+
+std::vector<std::string> useWordFile(const std::string& path) {
+    const WordFile file = readWordFile(path);
+    if (file.errors.empty()) useWordTypes(file.types);
+    return file.errors;
+}
+
 namespace {
-std::size_t readPosition = 0;  // index into storedItems() of the next item
+std::size_t readPosition = 0;  // index into listItems() of the next item
 }  // namespace
 
 void rewindWordList() { readPosition = 0; }
@@ -91,7 +171,7 @@ void rewindWordList() { readPosition = 0; }
 // Past the end items there is nothing more to read: the reader keeps
 // returning the empty text rather than reading out of the list.
 std::string readItem() {
-    const auto& items = storedItems();
+    const auto& items = listItems();
     if (readPosition >= items.size()) return std::string();
     return items[readPosition++];
 }

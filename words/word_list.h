@@ -1,13 +1,50 @@
 // The word list and its sequential reader.
+//
+// The list in use is the built-in one unless a teacher's word file has been
+// put in place. Either way its words are items numbered from 1 through its
+// word types in order, each type knowing its first and last item, and after
+// the last word come the end items "END" and "0". The built-in list is the
+// case of ten types of 50: type t is items 50t+1 to 50t+50.
 #pragma once
 
 #include <string>
 #include <vector>
 
-constexpr int kWordCount = 500;  // items 1 to 500; type t is items 50t+1 to 50t+50
+#include "words/word_file.h"
 
-// Items 1 to 500 at indices 0 to 499, then the end items "END" and "0".
+constexpr int kWordCount = 500;  // the built-in list's items 1 to 500
+
+// One word type of the list in use.
+struct WordType {
+    std::string menuLine;  // its line on the type menu, its digit first
+    int firstItem;         // item number of its first word
+    int lastItem;          // item number of its last word
+};
+
+// The built-in list: items 1 to 500 at indices 0 to 499, then the end items.
 const std::vector<std::string>& storedItems();
+
+// The list in use: its words at indices 0 to listWordCount() - 1, then the
+// end items.
+const std::vector<std::string>& listItems();
+int listWordCount();
+// Its word types, 1 to 10 of them, in item order.
+const std::vector<WordType>& wordTypes();
+// The type menu's prompt for them.
+const std::string& typePrompt();
+// The upper end of the practised range at start, a word position: the
+// built-in list starts on items 1 to 499, as it always has; a teacher's list
+// on all its words.
+float startLastWord();
+
+// Puts a teacher's word types in place as the list in use (checked ones, as
+// readWordFile gives them: 1 to 10 types of 1 to 50 words).
+void useWordTypes(const std::vector<WordFileType>& types);
+// Reads the word file at `path` and, when it has no fault, puts it in place;
+// returns the reader's messages otherwise (the list in use left as it was).
+std::vector<std::string> useWordFile(const std::string& path);
+// Puts the built-in list back in place.
+void useBuiltInList();
 
 // Sets the read position to item 1.
 void rewindWordList();

@@ -9,12 +9,7 @@
 #
 #   install_test.sh BUILD_DIR
 set -u
-build=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || exit 1

@@ -2,7 +2,7 @@
 # The command line of the executables, as a table of cases: --help prints
 # the usage on standard output and exits 0, --version the version; an
 # unknown option or an argument too many is named on standard error with
-# exit code 2. The window executables are run with no display at all, so
+# exit code 2, and so is every fault of a word file given with --words. The window executables are run with no display at all, so
 # that a case that opened a window, or tried to, fails.
 #
 #   command_line.sh TOOL...
@@ -11,6 +11,7 @@ fail=0
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
+data=$(cd "$(dirname "$0")" && pwd)/data
 
 for tool in "$@"; do
   name=$(basename "$tool")
@@ -34,6 +35,10 @@ for tool in "$@"; do
 --frob=1|2||unknown option '--frob'
 --version=2|2||option '--version' takes no value
 -h|2||@ --help
+--help|0|  --words FILE  |
+--words|2||option '--words' needs a value (FILE)
+--words "$data/sbagliato.txt"|2||sbagliato.txt:6:25: parola troppo lunga
+--words="$data/nessun_file.txt"|2||nessun_file.txt: il file non esiste
 CASES
 done
 exit $fail
