@@ -1,6 +1,7 @@
 // What a platform gives the services: input, time, sound and a place to show
 // the frame buffers. One backend is installed by the executable before the
-// program starts (the window, or the headless replay backend).
+// program starts (the window, the browser page, or the headless replay
+// backend).
 #pragma once
 
 #include <string>
@@ -55,6 +56,12 @@ int functionKeyNumber(const std::string& key);
 // buffer (15 keys, as the PC keyboard), a function key whose trap is enabled
 // marks its handler to run at the next step boundary.
 void pressKey(const std::string& key);
+
+// A character typed on the platform's keyboard, as its code page 437 byte
+// (-1 for one the code page lacks). Control characters, and the code page's
+// symbols in 1-31 and 127, would read as control keys, so they are no keys;
+// nor is a character the code page lacks. True when it was pressed.
+bool pressTypedCharacter(int byte);
 
 // Ends the process after shutting the backend down.
 [[noreturn]] void exitProcess(int code);

@@ -119,6 +119,12 @@ void pressKey(const std::string& key) {
     if (typeAhead.size() < kTypeAheadKeys) typeAhead.push_back(key);
 }
 
+bool pressTypedCharacter(int byte) {
+    if (byte < 32 || byte == 127 || byte > 255) return false;
+    pressKey(std::string(1, static_cast<char>(byte)));
+    return true;
+}
+
 bool keyPending() { return !typeAhead.empty(); }
 
 bool functionKeyHandlerRunning(int n) { return n >= 1 && n <= 10 && traps[n].running; }
@@ -229,8 +235,8 @@ void endProgram() {
 
 // --- sound ---------------------------------------------------------------------------
 
-// Tones always play to their end before the program goes on; the call only
-// records that the program asks for it.
+// Tones always play to their end before the program goes on, so there is
+// nothing to switch: the call is a step boundary and no more.
 void setMusicForeground() { serviceBoundary(); }
 
 void playTone(float frequency, float ticks) {

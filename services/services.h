@@ -1,8 +1,8 @@
 // The screen, keyboard, sound, clock and random-number services.
 //
 // This is the one header the program includes to reach the machine. Whatever
-// sits behind it (a window, or the headless replay backend) is chosen by the
-// executable, never by the program.
+// sits behind it (a window, a browser page, or the headless replay backend)
+// is chosen by the executable, never by the program.
 //
 // Every call below is a step boundary: function-key handlers whose key has
 // been pressed run there, as nested calls, before the call does its work.

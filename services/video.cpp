@@ -23,21 +23,55 @@ std::uint64_t generation = 0;
 
 void changed() { ++generation; }
 
-// Colour numbers as the mode keeps them: the exercise mode of the VGA
-// adapter keeps the lowest 8 bits, the four-colour mode draws anything above
-// 3 as 3, the menu mode has black and white.
+// The exercise mode of each adapter: all that tells the two adapters apart
+// in the screen services. (The menu mode is black and white on both.)
+struct ExerciseMode {
+    // The foreground colour as the mode starts: text and drawings are in it.
+    // Only the VGA adapter's setColours changes it; the CGA adapter's stays 3.
+    int startForeground;
+    // A colour number as the screen memory keeps it.
+    std::uint8_t (*keptColour)(int colour);
+    // What setColours(first, second) sets.
+    void (*setColours)(FrameBuffer& screen, int first, int second);
+    // A kept colour number as 0xRRGGBB.
+    std::uint32_t (*rgb)(const FrameBuffer& screen, int colour);
+};
+
+constexpr ExerciseMode kExerciseModes[] = {
+    // VGA 256-colour mode: the lowest 8 bits kept, setColours(foreground),
+    // the default palette.
+    {15,
+     [](int colour) { return static_cast<std::uint8_t>(colour & 0xFF); },
+     [](FrameBuffer& s, int first, int) { s.foreground = first & 0xFF; },
+     [](const FrameBuffer&, int colour) { return vgaColour(colour); }},
+    // CGA four-colour mode: anything above 3 drawn as 3,
+    // setColours(background, palette), colour 0 the background and 1 to 3
+    // from the palette.
+    {3,
+     [](int colour) { return static_cast<std::uint8_t>(colour < 0 ? 0 : std::min(colour, 3)); },
+     [](FrameBuffer& s, int first, int second) {
+         s.background = first & 0x0F;
+         if (second >= 0) s.palette = second & 1;
+     },
+     [](const FrameBuffer& s, int colour) {
+         return cgaFourColour(colour, s.background, s.palette);
+     }},
+};
+static_assert(static_cast<int>(Adapter::Vga) == 0 && static_cast<int>(Adapter::Cga) == 1,
+              "kExerciseModes is in the order of Adapter");
+constexpr const ExerciseMode& kExerciseMode = kExerciseModes[static_cast<int>(kAdapter)];
+
+// Colour numbers as the mode keeps them; the menu mode has black and white.
 std::uint8_t storedColour(int colour) {
     if (colour == kForeground) colour = screen.foreground;
     if (screen.mode == VideoMode::Menu) return colour != 0 ? 1 : 0;
-    if (kCgaAdapter) return static_cast<std::uint8_t>(colour < 0 ? 0 : std::min(colour, 3));
-    return static_cast<std::uint8_t>(colour & 0xFF);
+    return kExerciseMode.keptColour(colour);
 }
 
-// The colour text is written in.
+// The colour text is written in: the foreground colour.
 std::uint8_t textColour() {
     if (screen.mode == VideoMode::Menu) return 1;
-    if (kCgaAdapter) return 3;
-    return static_cast<std::uint8_t>(screen.foreground & 0xFF);
+    return kExerciseMode.keptColour(screen.foreground);
 }
 
 void plot(int x, int y, std::uint8_t c) {
@@ -164,7 +198,7 @@ void resetMode(VideoMode mode) {
     screen.pixels.assign(std::size_t(screen.width) * screen.height, 0);
     screen.cursorRow = 1;
     screen.cursorColumn = 1;
-    screen.foreground = mode == VideoMode::Menu ? 1 : (kCgaAdapter ? 3 : 15);
+    screen.foreground = mode == VideoMode::Menu ? 1 : kExerciseMode.startForeground;
     screen.background = 0;
     screen.palette = 1;
     changed();
@@ -201,10 +235,8 @@ std::vector<std::uint32_t> frameToRgb() {
         const int c = screen.pixels[i];
         if (screen.mode == VideoMode::Menu)
             out[i] = c ? 0xFFFFFF : 0x000000;
-        else if (kCgaAdapter)
-            out[i] = cgaFourColour(c, screen.background, screen.palette);
         else
-            out[i] = vgaColour(c);
+            out[i] = kExerciseMode.rgb(screen, c);
     }
     return out;
 }
@@ -276,14 +308,7 @@ void printNumber(float x, bool endsLine) {
 
 void setColours(int first, int second) {
     serviceBoundary();
-    if (screen.mode == VideoMode::Exercise) {
-        if (kCgaAdapter) {
-            screen.background = first & 0x0F;
-            if (second >= 0) screen.palette = second & 1;
-        } else {
-            screen.foreground = first & 0xFF;
-        }
-    }
+    if (screen.mode == VideoMode::Exercise) kExerciseMode.setColours(screen, first, second);
     changed();
     backend().screenChanged();
 }

@@ -32,7 +32,8 @@ constexpr int kTextRows = 25;
 
 const FrameBuffer& frameBuffer();
 
-// The screen as 0xRRGGBB, row by row, in the colours the window shows.
+// The screen as 0xRRGGBB, row by row, in the adapter's colours: what the
+// window and the browser page show and the replay tool's shots hold.
 std::vector<std::uint32_t> frameToRgb();
 
 // Counts every change of the frame buffer, so that a backend can tell

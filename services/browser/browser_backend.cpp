@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "services/backend_clock.h"
 #include "services/cp437.h"
 #include "services/font.h"
+#include "services/pc_keys.h"
 #include "services/video.h"
 
 // The page's side, in page_library.js.
 extern "C" {
+void tirlo_page_key(const char* name, int value);
 void tirlo_page_start(int cga);
 int tirlo_take_key();
 // These three hand the page back to the browser until they end.
@@ -33,12 +35,6 @@ void tirlo_screen_text(const char* utf8);
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2;
-constexpr double kLowestTone = 20.0;   // below and above this the voice is silent
-constexpr double kHighestTone = 20000.0;
-// The program's clock counts a tone as over this long before its end, as
-// when playTone handed back with that much left to play.
-constexpr double kClockMargin = 0.02;
 // A tone wait hands back with at least this much still scheduled, so that
 // the next tone is scheduled long before the audio clock gets there; more
 // when the page's timers have been late (a busy machine), up to the most.
@@ -61,18 +57,21 @@ constexpr double kShowInterval = 1.0 / 60.0;
 // How often a tone that waits for the audio clock to start looks again.
 constexpr double kAudioStartStep = 0.005;
 
-// How the page hands keys over (page.js).
-constexpr int kControlKey = 0x200000;   // + a control byte: Enter, Esc, Backspace, Tab
-constexpr int kExtendedKey = 0x300000;  // + a PC scan code
+// How the page hands keys over: a character typed is its code point, a key
+// that types a control byte kControlKey + the byte, an extended key
+// kExtendedKey + its PC scan code. The page learns the numbers of the keys
+// it names from the table of PC keys.
+constexpr int kControlKey = 0x200000;
+constexpr int kExtendedKey = 0x300000;
 
 }  // namespace
 
 BrowserBackend::BrowserBackend() {
-    const std::time_t t = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&t))
-        startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
     const double seed = tirlo_seed();
     if (seed >= 0) setRandomSeed(static_cast<unsigned long long>(seed));
+    for (const PcKeyRow& row : pcKeys())
+        if (row.pageName != nullptr)
+            tirlo_page_key(row.pageName, (row.extended ? kExtendedKey : kControlKey) + row.code);
     tirlo_page_start(TIRLO_CGA);
     lastYield_ = steadySeconds();
 }
@@ -88,10 +87,7 @@ double BrowserBackend::steadySeconds() const {
 double BrowserBackend::now() {
     // Tones count as played from the moment they are scheduled: the
     // program's clock runs by their durations, wherever the audio is.
-    double t = std::max(steadySeconds(), scheduledEnd_ - kClockMargin);
-    t = std::max(t, lastNow_);
-    lastNow_ = t;
-    return startOfDay_ + t;
+    return clock_.now(steadySeconds());
 }
 
 // ---------------------------------------------------------------------------
@@ -106,12 +102,7 @@ bool BrowserBackend::takeKeys() {
             pressKey(std::string(1, static_cast<char>(key - kControlKey)));
         } else {
             // A character typed, composed with any dead key before it.
-            // Control characters, and the code page's symbols in 1-31 and
-            // 127, would read as control keys, so they are no keys; nor is
-            // a character the code page lacks.
-            const int byte = unicodeToCp437(static_cast<char32_t>(key));
-            if (byte < 32 || byte == 127) continue;
-            pressKey(std::string(1, static_cast<char>(byte)));
+            if (!pressTypedCharacter(unicodeToCp437(static_cast<char32_t>(key)))) continue;
         }
         pressed = true;
     }
@@ -140,7 +131,7 @@ void BrowserBackend::waitForPress(double deadline) {
         // The deadline is on the program's clock, which may run ahead of
         // the steady clock by the tones scheduled; it is reached on the
         // steady clock at the same number.
-        const double left = deadline - (startOfDay_ + steadySeconds());
+        const double left = clock_.secondsUntil(deadline, steadySeconds());
         if (left <= 0.0 || deadline <= now()) return;
         milliseconds = std::ceil(left * 1000.0);
     }
@@ -235,9 +226,10 @@ void BrowserBackend::tellScreenText() {
 // Sound
 
 void BrowserBackend::queueTone(double frequency, double seconds, bool isBeep, float ticks) {
-    if (!(seconds > 0.0)) seconds = 0.0;
-    if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
-    scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
+    const VoiceTone tone = voiceTone(frequency, seconds);
+    frequency = tone.frequency;
+    seconds = tone.seconds;
+    clock_.scheduleTone(seconds, steadySeconds());
 
     double audio = tirlo_audio_time();
     // The audio is starting (the first key, or the next tone after it has
@@ -260,14 +252,10 @@ void BrowserBackend::queueTone(double frequency, double seconds, bool isBeep, fl
         // still to be played (an audio clock that stood still and was
         // given up for the steady one).
         cursorFrame_ = std::max(cursorFrame_, std::ceil((audio + kRunLead) * rate));
-        frameRemainder_ = 0.0;
+        frames_.reset();
         audioRun_ = true;
     }
-    // Whole frames, with the fraction carried to the next tone so that a
-    // run of tones never drifts from its total length.
-    const double exact = seconds * rate + frameRemainder_;
-    const double whole = std::floor(exact);
-    frameRemainder_ = exact - whole;
+    const double whole = frames_.wholeFrames(seconds, rate);
     tirlo_tone(frequency, ticks, isBeep, cursorFrame_, whole);
     cursorFrame_ += whole;
 }
@@ -304,7 +292,7 @@ void BrowserBackend::toneWait() {
             }
             left = audioSecondsAhead() - drainSeconds();
         } else {
-            left = scheduledEnd_ - drainSeconds() - steadySeconds();
+            left = clock_.tonesEnd() - drainSeconds() - steadySeconds();
         }
         if (left <= 0.0) break;
         // The picture drawn before a tone is shown as it plays.
@@ -325,6 +313,7 @@ void BrowserBackend::playTone(float frequency, float ticks) {
 }
 
 void BrowserBackend::beep() {
-    queueTone(800.0, 0.25, true, static_cast<float>(0.25 * kTicksPerSecond));
+    queueTone(kBeepFrequency, kBeepSeconds, true,
+              static_cast<float>(kBeepSeconds * kTicksPerSecond));
     toneWait();
 }

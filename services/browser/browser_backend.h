@@ -14,6 +14,7 @@
 #include <string>
 
 #include "services/backend.h"
+#include "services/backend_clock.h"
 
 class BrowserBackend : public Backend {
 public:
@@ -52,8 +53,9 @@ private:
     double drainSeconds() const;
     double audioSecondsAhead();
 
-    double startOfDay_ = 0.0;
-    double lastNow_ = 0.0;
+    // The program's clock counts tones as played from the moment they are
+    // queued, whether they sound or not.
+    ProgramClock clock_;
     double lastYield_ = 0.0;
     bool ended_ = false;
 
@@ -62,16 +64,12 @@ private:
     double lastShow_ = -1.0;
     std::string lastScreenText_;
 
-    // The program's clock counts tones as played from the moment they are
-    // queued: scheduledEnd_ is when the tones asked for end, on the steady
-    // clock, whether they sound or not.
-    double scheduledEnd_ = 0.0;
     // On the audio clock: the frame at which the next tone starts, and the
     // fraction of a frame carried on so that a run of tones never drifts
     // from its total length.
     bool audioRun_ = false;
     double cursorFrame_ = 0.0;
-    double frameRemainder_ = 0.0;
+    FrameCarry frames_;
     // How late the page's timers have woken a tone wait lately.
     double lateWake_ = 0.0;
 };

@@ -5,11 +5,6 @@
 var TirloPage = (function () {
   'use strict';
 
-  // How a key travels to the program (see browser_backend.cpp): a
-  // character typed is its code point, a key that types a control byte is
-  // KEY_CONTROL + the byte, an extended key KEY_EXTENDED + its scan code.
-  var KEY_CONTROL = 0x200000;
-  var KEY_EXTENDED = 0x300000;
   // Keys not yet taken by the program: a few more than a quick typist gets
   // ahead. The rest of a flood is thrown away, as the PC keyboard's buffer
   // does when it is full.
@@ -21,15 +16,13 @@ var TirloPage = (function () {
   var AMPLITUDE = 0.15;
   var GAIN_TIME = 0.0005;
 
-  // The PC scan codes of the keys that arrive as a zero byte and a code,
-  // by the name the browser gives the key. The keypad with Num Lock off
-  // names its keys as the arrows and the rest; with it on it types digits.
-  var SCAN_CODES = {
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-    F11: 133, F12: 134,
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83
-  };
+  // How a key travels to the program: a character typed is its code point;
+  // a key that types no text is the number the program gave the page for
+  // its name, from the program's own table of PC keys (page.addKey, before
+  // the page starts). "Shift+" before a name is that key with Shift held.
+  // The keypad with Num Lock off names its keys as the arrows and the rest;
+  // with it on it types digits.
+  var KEYS = {};
   // F11 and F12 are the browser's own (its full screen and its tools):
   // they never reach the program, which does not bind them either.
   var BROWSER_KEEPS = { F11: true, F12: true };
@@ -59,6 +52,12 @@ var TirloPage = (function () {
     // leaving the page loses the lesson's settings and scores.
     lessonStarted: false
   };
+
+  page.addKey = function (name, value) { KEYS[name] = value; };
+
+  function namedKey(name) {
+    return Object.prototype.hasOwnProperty.call(KEYS, name) ? KEYS[name] : 0;
+  }
 
   var screenBox = null;
   var canvas = null;
@@ -171,25 +170,12 @@ var TirloPage = (function () {
     // A dead key alone is no key; the character it composes comes with the
     // next key.
     if (key === 'Dead' || key === 'Unidentified' || key === 'Process') return;
-    var control = -1;
-    if (key === 'Enter') control = 13;
-    else if (key === 'Escape') control = 27;
-    else if (key === 'Backspace') control = 8;
-    else if (key === 'Tab') {
-      // Shift+Tab is the PC's back tab.
-      event.preventDefault();
-      queueKey(event.shiftKey ? KEY_EXTENDED + 15 : KEY_CONTROL + 9);
-      return;
-    }
-    if (control >= 0) {
-      event.preventDefault();
-      queueKey(KEY_CONTROL + control);
-      return;
-    }
     if (BROWSER_KEEPS[key]) return;
-    if (Object.prototype.hasOwnProperty.call(SCAN_CODES, key)) {
+    // Shift+Tab is the PC's back tab.
+    var named = (event.shiftKey && namedKey('Shift+' + key)) || namedKey(key);
+    if (named) {
       event.preventDefault();
-      queueKey(KEY_EXTENDED + SCAN_CODES[key]);
+      queueKey(named);
       return;
     }
     // The browser's own shortcuts stay its own; AltGr, which some systems
@@ -211,9 +197,9 @@ var TirloPage = (function () {
     if (type === 'insertText' || type === 'insertReplacementText') {
       if (event.data) queueText(event.data);
     } else if (type === 'deleteContentBackward') {
-      queueKey(KEY_CONTROL + 8);
+      queueKey(namedKey('Backspace'));
     } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
-      queueKey(KEY_CONTROL + 13);
+      queueKey(namedKey('Enter'));
     } else {
       return;  // a composition: its text comes at its end
     }
@@ -260,7 +246,7 @@ var TirloPage = (function () {
 
   function pressFunctionKey(n) {
     startAudio();
-    queueKey(KEY_EXTENDED + SCAN_CODES['F' + n]);
+    queueKey(namedKey('F' + n));
   }
 
   // --- the program's waits ----------------------------------------------------

@@ -2,6 +2,8 @@
 // the page back to the browser: the program's stack is put aside and taken
 // up again where it was when the wait ends.
 mergeInto(LibraryManager.library, {
+  tirlo_page_key: function (name, value) { TirloPage.addKey(UTF8ToString(name), value); },
+
   tirlo_page_start: function (cga) { TirloPage.start(cga); },
 
   tirlo_take_key: function () { return TirloPage.takeKey(); },

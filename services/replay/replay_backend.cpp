@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "services/backend_clock.h"
 #include "services/cp437.h"
+#include "services/pc_keys.h"
 
 namespace {
-constexpr double kTicksPerSecond = 18.2;
 constexpr double kEmptyReadSeconds = 0.001;  // each empty read during a wait
 }  // namespace
 
@@ -157,17 +158,9 @@ std::vector<std::string> ReplayBackend::takeSounds(std::size_t& dropped) {
 
 const std::map<std::string, std::string>& namedKeys() {
     static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k = {
-            {"Enter", "\r"},   {"Esc", "\x1b"},         {"Space", " "},
-            {"Backspace", "\b"}, {"Tab", "\t"},
-            {"F11", extendedKey(133)}, {"F12", extendedKey(134)},
-            {"Up", extendedKey(72)},   {"Down", extendedKey(80)},
-            {"Left", extendedKey(75)}, {"Right", extendedKey(77)},
-            {"Home", extendedKey(71)}, {"End", extendedKey(79)},
-            {"PgUp", extendedKey(73)}, {"PgDn", extendedKey(81)},
-            {"Ins", extendedKey(82)},  {"Del", extendedKey(83)},
-        };
-        for (int n = 1; n <= 10; ++n) k["F" + std::to_string(n)] = extendedKey(kF1ScanCode + n - 1);
+        std::map<std::string, std::string> k;
+        for (const PcKeyRow& row : pcKeys())
+            if (row.scriptName != nullptr) k[row.scriptName] = pcKeyBytes(row.key);
         return k;
     }();
     return keys;

@@ -1,6 +1,8 @@
 // The keys of the window as the PC keyboard reports them: the bytes readKey
-// gives for a key that types no text. Apart from the window backend so that
-// the table can be checked without a window.
+// gives for a key that types no text. The platform's keys are mapped here to
+// the PC keys of services/pc_keys.h, whose table holds their codes. Apart
+// from the window backend so that the mapping can be checked without a
+// window.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -8,51 +10,38 @@
 
 #include <string>
 
-#include "services/backend.h"
+#include "services/pc_keys.h"
 
-// The PC scan code of a key that arrives as a zero byte and its code, or 0.
-inline int pcScanCode(SDL_Scancode code, bool numLock) {
-    switch (code) {
-    case SDL_SCANCODE_F1: return 59;
-    case SDL_SCANCODE_F2: return 60;
-    case SDL_SCANCODE_F3: return 61;
-    case SDL_SCANCODE_F4: return 62;
-    case SDL_SCANCODE_F5: return 63;
-    case SDL_SCANCODE_F6: return 64;
-    case SDL_SCANCODE_F7: return 65;
-    case SDL_SCANCODE_F8: return 66;
-    case SDL_SCANCODE_F9: return 67;
-    case SDL_SCANCODE_F10: return 68;
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    default: break;
-    }
-    // With Num Lock on the keypad types digits, which come as text.
-    if (numLock) return 0;
-    switch (code) {
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    default: return 0;
-    }
-}
+struct WindowPcKey {
+    SDL_Scancode code;
+    PcKey key;
+};
+
+// The keys that arrive as a zero byte and a scan code, by the place of the
+// key on the keyboard.
+constexpr WindowPcKey kWindowExtendedKeys[] = {
+    {SDL_SCANCODE_F1, PcKey::F1},     {SDL_SCANCODE_F2, PcKey::F2},
+    {SDL_SCANCODE_F3, PcKey::F3},     {SDL_SCANCODE_F4, PcKey::F4},
+    {SDL_SCANCODE_F5, PcKey::F5},     {SDL_SCANCODE_F6, PcKey::F6},
+    {SDL_SCANCODE_F7, PcKey::F7},     {SDL_SCANCODE_F8, PcKey::F8},
+    {SDL_SCANCODE_F9, PcKey::F9},     {SDL_SCANCODE_F10, PcKey::F10},
+    {SDL_SCANCODE_F11, PcKey::F11},   {SDL_SCANCODE_F12, PcKey::F12},
+    {SDL_SCANCODE_UP, PcKey::Up},     {SDL_SCANCODE_DOWN, PcKey::Down},
+    {SDL_SCANCODE_LEFT, PcKey::Left}, {SDL_SCANCODE_RIGHT, PcKey::Right},
+    {SDL_SCANCODE_HOME, PcKey::Home}, {SDL_SCANCODE_END, PcKey::End},
+    {SDL_SCANCODE_PAGEUP, PcKey::PgUp}, {SDL_SCANCODE_PAGEDOWN, PcKey::PgDn},
+    {SDL_SCANCODE_INSERT, PcKey::Ins}, {SDL_SCANCODE_DELETE, PcKey::Del},
+};
+
+// The keypad with Num Lock off; with it on the keypad types digits, which
+// come as text.
+constexpr WindowPcKey kWindowKeypadKeys[] = {
+    {SDL_SCANCODE_KP_8, PcKey::Up},     {SDL_SCANCODE_KP_2, PcKey::Down},
+    {SDL_SCANCODE_KP_4, PcKey::Left},   {SDL_SCANCODE_KP_6, PcKey::Right},
+    {SDL_SCANCODE_KP_7, PcKey::Home},   {SDL_SCANCODE_KP_1, PcKey::End},
+    {SDL_SCANCODE_KP_9, PcKey::PgUp},   {SDL_SCANCODE_KP_3, PcKey::PgDn},
+    {SDL_SCANCODE_KP_0, PcKey::Ins},    {SDL_SCANCODE_KP_PERIOD, PcKey::Del},
+};
 
 // The bytes of a pressed key that types no text, or an empty string for a
 // key that does (printable keys come as text events, composed with any dead
@@ -63,17 +52,20 @@ inline std::string pcKey(SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
     case SDLK_KP_ENTER:
-        return "\r";
+        return pcKeyBytes(PcKey::Enter);
     case SDLK_ESCAPE:
-        return std::string(1, '\x1b');
+        return pcKeyBytes(PcKey::Esc);
     case SDLK_BACKSPACE:
-        return std::string(1, '\b');
+        return pcKeyBytes(PcKey::Backspace);
     case SDLK_TAB:
-        // Shift+Tab is the PC's back tab.
-        return (mod & KMOD_SHIFT) ? extendedKey(15) : std::string(1, '\t');
+        return pcKeyBytes((mod & KMOD_SHIFT) ? PcKey::BackTab : PcKey::Tab);
     default:
         break;
     }
-    const int scanCode = pcScanCode(code, (mod & KMOD_NUM) != 0);
-    return scanCode != 0 ? extendedKey(scanCode) : std::string();
+    for (const WindowPcKey& k : kWindowExtendedKeys)
+        if (k.code == code) return pcKeyBytes(k.key);
+    if ((mod & KMOD_NUM) == 0)
+        for (const WindowPcKey& k : kWindowKeypadKeys)
+            if (k.code == code) return pcKeyBytes(k.key);
+    return std::string();
 }

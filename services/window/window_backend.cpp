@@ -1,12 +1,9 @@
-// The SDL2 window backend.
+// The SDL2 window backend: start and end, the window and its events, and
+// when the picture is presented. The scaler is in window_scaler.cpp, the
+// sound in window_sound.cpp, the process's manners in window_manners.cpp.
 #include "services/window/window_backend.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,191 +11,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "services/adapter.h"
 #include "services/cp437.h"
 #include "services/icon.h"
 #include "services/video.h"
 #include "services/window/pc_keys.h"
-#include "services/window/square_voice.h"
+#include "services/window/window_manners.h"
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2;
-constexpr double kAmplitude = 0.15;         // of full scale: the speaker is no fanfare
-constexpr double kLowestTone = 20.0;        // below and above this the voice is silent
-constexpr double kHighestTone = 20000.0;
-constexpr double kGainTime = 0.0005;        // seconds; softens the start and end of a tone
-// The program's clock counts a tone as over this long before its end, as
-// when playTone handed back with that much left to play.
-constexpr double kClockMargin = 0.02;
-// A tone wait hands back with this much still queued (at least three
-// device buffers), so that the next tone is queued long before the device
-// could run dry.
-constexpr double kDrainSeconds = 0.04;
-// While a frame waits to be shown, the program queues tones this far ahead
-// before the frame is presented, so that the queue outlasts the present.
-constexpr double kLeastLookahead = 0.15;
-constexpr double kMostLookahead = 0.5;
-// The sound device is let go this long after the last tone has ended.
-constexpr double kRestAfter = 2.0;
 constexpr double kPumpInterval = 0.001;
 constexpr int kLongestSleepMs = 1000;       // a waiting program wakes once a second
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr int kIconSize = 64;
-
-// ---------------------------------------------------------------------------
-// Signals: Ctrl+C in the terminal and a polite kill end the program as they
-// end any program, after the window and the sound device are let go.
-
-volatile std::sig_atomic_t pendingSignal = 0;
-
-extern "C" void noteSignal(int signal) { pendingSignal = signal; }
-
-void catchEndSignals() {
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction old;
-        // A signal ignored by whoever started us (a background job) stays so.
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        struct sigaction action = {};
-        action.sa_handler = noteSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a wait ends at the signal
-        sigaction(signal, &action, nullptr);
-    }
-}
-
-sigset_t endSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-
-// ---------------------------------------------------------------------------
-// A window destroyed from outside: the display server reports an error for
-// every request on it still under way, and Xlib's own handler would end the
-// process with exit code 1 and an error text. The errors about our window
-// are taken as its end instead, as is the server's notice that it is gone.
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
-XErrorHandlerFunction previousXErrorHandler = nullptr;
-unsigned long watchedXWindow = 0;
-#endif
-volatile bool windowGone = false;
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-int onXError(Display* display, XErrorEvent* error) {
-    if (windowGone || (watchedXWindow != 0 && error->resourceid == watchedXWindow)) {
-        windowGone = true;
-        return 0;
-    }
-    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
-}
-
-// The display server itself gone (stopped, or its connection lost): Xlib's
-// own handler would print its text and end the process from inside the
-// library. The program says so in its own line and ends with 1, as when it
-// finds no display at start, without a word more to the server.
-int onXIOError(Display*) {
-    windowGone = true;
-    std::fputs("tirlo: the display has gone away\n", stderr);
-    exitProcess(1);
-}
-#endif
-
-void watchWindowEnd(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    // Xlib is already loaded by SDL; its handler is set through it.
-    using Setter = XErrorHandlerFunction (*)(XErrorHandlerFunction);
-    const auto setHandler = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
-    if (setHandler == nullptr) return;
-    watchedXWindow = info.info.x11.window;
-    previousXErrorHandler = setHandler(onXError);
-    using IOHandler = int (*)(Display*);
-    using IOSetter = IOHandler (*)(IOHandler);
-    if (const auto setIOHandler =
-            reinterpret_cast<IOSetter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
-        setIOHandler(onXIOError);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-#else
-    (void)window;
-#endif
-}
-
-bool isWindowEndEvent(const SDL_Event& event) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    const SDL_SysWMmsg* msg = event.syswm.msg;
-    return msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
-           msg->msg.x11.event.type == DestroyNotify &&
-           msg->msg.x11.event.xdestroywindow.window == watchedXWindow;
-#else
-    (void)event;
-    return false;
-#endif
-}
-
-// ---------------------------------------------------------------------------
-// Standard error while the sound drivers are tried: the libraries behind
-// them print their own complaints about a machine without a sound card,
-// which are no message of the program's.
-
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStandardError() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-// ---------------------------------------------------------------------------
-// The picture
-
-// The largest 4:3 rectangle centred in an area.
-SDL_Rect pictureRect(int width, int height) {
-    SDL_Rect r;
-    if (std::int64_t(width) * 3 >= std::int64_t(height) * 4) {
-        r.h = height;
-        r.w = height * 4 / 3;
-    } else {
-        r.w = width;
-        r.h = width * 3 / 4;
-    }
-    r.x = (width - r.w) / 2;
-    r.y = (height - r.h) / 2;
-    return r;
-}
-
-// Blends two 0xRRGGBB colours, the second by weight/256.
-inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
-    const std::uint32_t w = std::uint32_t(weight);
-    const std::uint32_t v = 256 - w;
-    const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-    const std::uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
-    return rb | g;
-}
 
 // ---------------------------------------------------------------------------
 // The video drivers that show a window, in the order they are tried when
@@ -275,9 +105,6 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     // a program that cannot show it ends with its message, no window
     // flashing up and gone.
     if (kAdapter == Adapter::Vga) checkPictureFile("1.pic");
-    const std::time_t t = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&t))
-        startOfDay_ = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
     lastPump_ = start_;
     if (const char* timing = std::getenv("TIRLO_TIMING"))
         timing_ = *timing != '\0' && std::string(timing) != "0";
@@ -290,9 +117,7 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
 
     // The end signals go to this thread alone: every thread the libraries
     // start from here on keeps them blocked.
-    const sigset_t ends = endSignals();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &ends, &before);
+    std::optional<EndSignalsBlocked> blocked(std::in_place);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own surface, filled here: no graphics library behind it.
@@ -349,7 +174,7 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     openAudio();
 
     catchEndSignals();
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    blocked.reset();
     present();
 }
 
@@ -359,7 +184,7 @@ void WindowBackend::shutdown() {
     if (closed_) return;
     closed_ = true;
     closeAudio();
-    if (windowGone) {
+    if (windowGone()) {
         // The window and whatever the server held for it are gone already;
         // talking to the server about them would only raise more errors.
         return;
@@ -370,22 +195,14 @@ void WindowBackend::shutdown() {
 }
 
 void WindowBackend::endIfAsked() {
-    if (pendingSignal != 0) endBySignal(pendingSignal);
-    if (windowGone) exitProcess(0);
+    if (const int signal = pendingEndSignal()) endBySignal(signal);
+    if (windowGone()) exitProcess(0);
 }
 
 void WindowBackend::endBySignal(int signal) {
     std::fflush(stdout);
     shutdown();
-    // Ended by the signal, as the shell and whoever else started us expect
-    // (exit status 128 + the signal's number).
-    std::signal(signal, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(signal);
-    _exit(128 + signal);
+    endProcessBySignal(signal);
 }
 
 // ---------------------------------------------------------------------------
@@ -398,10 +215,7 @@ double WindowBackend::steadySeconds() const {
 double WindowBackend::now() {
     // Tones queued ahead count as played: the program's clock runs by their
     // durations, wherever the device is.
-    double t = std::max(steadySeconds(), scheduledEnd_ - kClockMargin);
-    t = std::max(t, lastNow_);
-    lastNow_ = t;
-    return startOfDay_ + t;
+    return clock_.now(steadySeconds());
 }
 
 // ---------------------------------------------------------------------------
@@ -428,7 +242,7 @@ void WindowBackend::waitForPress(double deadline) {
         // The deadline is on the program's clock, which may run ahead of
         // the wall clock by the tones queued; it is reached on the wall
         // clock at the same number.
-        const double left = deadline - (startOfDay_ + steadySeconds());
+        const double left = clock_.secondsUntil(deadline, steadySeconds());
         if (left <= 0.0 || deadline <= now()) {
             pumpEvents();
             return;
@@ -508,7 +322,7 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_SYSWMEVENT:
-        if (isWindowEndEvent(event)) windowGone = true;
+        if (isWindowEndEvent(event)) noteWindowGone();
         break;
     default:
         break;
@@ -531,12 +345,7 @@ void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowBackend::handleText(const char* utf8) {
-    for (unsigned char byte : utf8ToCp437(utf8)) {
-        // Control characters, and the code page's symbols in 1-31 and 127,
-        // would read as control keys, so they are no keys.
-        if (byte < 32 || byte == 127) continue;
-        pressKey(std::string(1, static_cast<char>(byte)));
-    }
+    for (unsigned char byte : utf8ToCp437(utf8)) pressTypedCharacter(byte);
 }
 
 void WindowBackend::toggleFullscreen() {
@@ -584,10 +393,10 @@ void WindowBackend::present() {
 
     SDL_Surface* surface = closed_ ? nullptr : SDL_GetWindowSurface(window_);
     if (surface != nullptr) {
-        if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) whole = true;
+        if (scaler_.sizeChanged(surface)) whole = true;
         int top = 0;
         int bottom = 0;
-        if (composeFrame(surface, whole, top, bottom)) {
+        if (scaler_.compose(surface, whole, top, bottom)) {
             if (whole) {
                 SDL_UpdateWindowSurface(window_);
             } else {
@@ -627,411 +436,4 @@ void WindowBackend::noteWait() {
                  (keyFirstFrame_ - keyAt_) * 1000.0, (lastPresentEnd_ - keyAt_) * 1000.0);
     keyAt_ = -1.0;
     keyFirstFrame_ = -1.0;
-}
-
-// Scales the frame into the surface. Only the rows of the window that show
-// frame rows changed since the last present are worked out again, unless
-// `whole`. Gives the window rows written, [top, bottom); false when there
-// is nothing to show.
-bool WindowBackend::composeFrame(SDL_Surface* target, bool whole, int& top, int& bottom) {
-    const FrameBuffer& fb = frameBuffer();
-    const int w = fb.width;
-    const int h = fb.height;
-    std::vector<std::uint32_t> rgb = frameToRgb();
-    if (w <= 0 || h <= 0 || rgb.size() < std::size_t(w) * std::size_t(h)) return false;
-    const int sw = target->w;
-    const int sh = target->h;
-    if (sw <= 0 || sh <= 0) return false;
-
-    if (whole || w != shownWidth_ || h != shownHeight_ || sw != surfaceWidth_ ||
-        sh != surfaceHeight_) {
-        whole = true;
-        surfaceWidth_ = sw;
-        surfaceHeight_ = sh;
-        shownWidth_ = w;
-        shownHeight_ = h;
-        // Both modes fill the same 4:3 picture. The frame is first blown up
-        // by whole factors, every pixel the same number of texels, and only
-        // then filtered down to the picture, so that no row or column ends
-        // up thicker than its neighbours. The two steps are done at once:
-        // each window pixel is filtered from the two texels around its
-        // centre, and a texel is its frame pixel.
-        const SDL_Rect picture = pictureRect(sw, sh);
-        pictureX_ = picture.x;
-        pictureY_ = picture.y;
-        pictureW_ = picture.w;
-        pictureH_ = picture.h;
-        const auto taps = [](int out, int size) {
-            std::vector<Tap> result(std::size_t(std::max(out, 0)));
-            if (out <= 0) return result;
-            const int factor = std::max(1, (out + size - 1) / size);
-            const int texels = size * factor;
-            for (int i = 0; i < out; ++i) {
-                double u = (i + 0.5) * texels / out - 0.5;
-                u = std::clamp(u, 0.0, double(texels - 1));
-                const int t0 = int(std::floor(u));
-                const int t1 = std::min(t0 + 1, texels - 1);
-                int weight = int(std::lround((u - t0) * 256.0));
-                int first = t0 / factor;
-                int second = t1 / factor;
-                if (weight >= 256) {
-                    first = second;
-                    weight = 0;
-                }
-                if (weight == 0 || first == second) {
-                    second = first;
-                    weight = 0;
-                }
-                result[std::size_t(i)] = Tap{first, second, weight};
-            }
-            return result;
-        };
-        columnTaps_ = taps(pictureW_, w);
-        rowTaps_ = taps(pictureH_, h);
-        rowCache_.assign(std::size_t(h) * std::size_t(std::max(pictureW_, 0)), 0);
-        shownRgb_.clear();
-    }
-
-    // The frame rows that changed.
-    int firstRow = 0;
-    int lastRow = h - 1;
-    if (!whole && shownRgb_.size() == rgb.size()) {
-        firstRow = h;
-        lastRow = -1;
-        for (int y = 0; y < h; ++y) {
-            const std::uint32_t* a = &rgb[std::size_t(y) * w];
-            const std::uint32_t* b = &shownRgb_[std::size_t(y) * w];
-            if (!std::equal(a, a + w, b)) {
-                firstRow = std::min(firstRow, y);
-                lastRow = y;
-            }
-        }
-        if (lastRow < 0) return false;
-    }
-
-    // The frame rows scaled across.
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const std::uint32_t* src = &rgb[std::size_t(y) * w];
-        std::uint32_t* dst = &rowCache_[std::size_t(y) * pictureW_];
-        for (int x = 0; x < pictureW_; ++x) {
-            const Tap& c = columnTaps_[std::size_t(x)];
-            dst[x] = c.weight == 0 ? src[c.first] : blend(src[c.first], src[c.second], c.weight);
-        }
-    }
-
-    // The window rows that show them.
-    int outFirst = 0;
-    int outLast = pictureH_ - 1;
-    if (!whole) {
-        outFirst = pictureH_;
-        outLast = -1;
-        for (int i = 0; i < pictureH_; ++i) {
-            const Tap& r = rowTaps_[std::size_t(i)];
-            if ((r.first >= firstRow && r.first <= lastRow) ||
-                (r.second >= firstRow && r.second <= lastRow)) {
-                outFirst = std::min(outFirst, i);
-                outLast = i;
-            }
-        }
-        if (outLast < 0) return false;
-    }
-
-    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 ||
-                        target->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (!direct) composed_.resize(std::size_t(sw) * std::size_t(sh));
-    const bool locked = SDL_MUSTLOCK(target);
-    if (locked && SDL_LockSurface(target) != 0) return false;
-    const auto rowOf = [&](int y) -> std::uint32_t* {
-        if (direct)
-            return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                                    std::size_t(y) * target->pitch);
-        return &composed_[std::size_t(y) * sw];
-    };
-    const std::uint32_t opaque = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-
-    if (whole) {
-        for (int y = 0; y < sh; ++y) std::fill_n(rowOf(y), sw, opaque);
-    }
-    for (int i = outFirst; i <= outLast; ++i) {
-        const Tap& r = rowTaps_[std::size_t(i)];
-        const std::uint32_t* a = &rowCache_[std::size_t(r.first) * pictureW_];
-        const std::uint32_t* b = &rowCache_[std::size_t(r.second) * pictureW_];
-        std::uint32_t* out = rowOf(pictureY_ + i) + pictureX_;
-        if (r.weight == 0) {
-            for (int x = 0; x < pictureW_; ++x) out[x] = a[x] | opaque;
-        } else {
-            for (int x = 0; x < pictureW_; ++x) out[x] = blend(a[x], b[x], r.weight) | opaque;
-        }
-    }
-    top = whole ? 0 : pictureY_ + outFirst;
-    bottom = whole ? sh : pictureY_ + outLast + 1;
-    if (!direct) {
-        SDL_ConvertPixels(sw, bottom - top, SDL_PIXELFORMAT_RGB888, &composed_[std::size_t(top) * sw],
-                          sw * 4, target->format->format,
-                          static_cast<std::uint8_t*>(target->pixels) + std::size_t(top) * target->pitch,
-                          target->pitch);
-    }
-    if (locked) SDL_UnlockSurface(target);
-    shownRgb_ = std::move(rgb);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Sound
-
-// Opens the sound device and sets the voice to its rate; false when there
-// is none to open.
-bool WindowBackend::openAudioDevice() {
-    SDL_AudioSpec have;
-    SDL_zero(have);
-    {
-        QuietStandardError quiet;
-        if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want;
-            SDL_zero(want);
-            want.freq = 48000;
-            want.format = AUDIO_F32SYS;
-            want.channels = 1;
-            // About 21 ms a buffer: a beep still follows its key at once,
-            // and the device's thread wakes half as often as with 512
-            // while the program plays.
-            want.samples = 1024;
-            want.callback = &WindowBackend::audioCallback;
-            want.userdata = this;
-            audioDevice_ = SDL_OpenAudioDevice(
-                nullptr, 0, &want, &have,
-                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-        }
-    }
-    if (audioDevice_ == 0) return false;
-    sampleRate_ = have.freq > 0 ? have.freq : 48000;
-    const int deviceSamples = have.samples > 0 ? have.samples : 512;
-    drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds),
-                                           3 * std::int64_t(deviceSamples));
-    gainStep_ = 1.0 - std::exp(-1.0 / (sampleRate_ * kGainTime));
-    SDL_PauseAudioDevice(audioDevice_, 0);
-    return true;
-}
-
-void WindowBackend::openAudio() {
-    if (openAudioDevice()) return;
-    // Nothing to play on: no driver threads left running for nothing.
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    goSilent("tirlo: no sound device; running silent", 0.0);
-}
-
-void WindowBackend::closeAudio() {
-    if (resting_.joinable()) resting_.join();
-    // A device whose thread hangs in the driver would hang the close too.
-    if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
-    audioDevice_ = 0;
-}
-
-// While nothing plays the device is let go, so that its thread does not
-// wake every buffer to play silence: once the last tone has ended and the
-// voice has rung down, kRestAfter later. Its last buffers were silence, so
-// letting it go makes no click.
-void WindowBackend::restAudioIfIdle() {
-    if (silent_ || audioDevice_ == 0 || audioStalled_) return;
-    if (steadySeconds() < scheduledEnd_ + kRestAfter) return;
-    {
-        std::lock_guard<std::mutex> lock(audioLock_);
-        if (!tones_.empty() || gain_ != 0.0) return;
-    }
-    // Closing waits for the device's thread to end, a buffer or two: a
-    // thread of its own does it, so that a key pressed meanwhile is not
-    // kept waiting. Nothing else of the sound is touched until it is done.
-    const std::uint32_t device = audioDevice_;
-    audioDevice_ = 0;
-    const bool timing = timing_;
-    const sigset_t ends = endSignals();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &ends, &before);
-    resting_ = std::thread([device, timing] {
-        const Clock::time_point t0 = Clock::now();
-        SDL_CloseAudioDevice(device);
-        if (timing)
-            std::fprintf(stderr, "tirlo timing: sound device let go in %.2f ms\n",
-                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    audioResting_ = true;
-}
-
-// The device again for the next tone, before the tone is scheduled, so
-// that the time taken to open it delays the run as a whole and no tone of
-// it comes late against the next.
-void WindowBackend::wakeAudio() {
-    if (!audioResting_) return;
-    audioResting_ = false;
-    const double t0 = steadySeconds();
-    if (resting_.joinable()) resting_.join();
-    // The old device's thread has ended: the voice starts afresh.
-    runPlaying_ = false;
-    runHeld_ = false;
-    gain_ = 0.0;
-    sampleRemainder_ = 0.0;
-    // The device's new thread keeps the end signals blocked, as the first
-    // one did: they go to this thread alone.
-    const sigset_t ends = endSignals();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &ends, &before);
-    const bool opened = openAudioDevice();
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (!opened) {
-        goSilent("tirlo: the sound device cannot be opened again; running silent", 0.0);
-        return;
-    }
-    if (timing_)
-        std::fprintf(stderr, "tirlo timing: sound device opened again in %.2f ms\n",
-                     (steadySeconds() - t0) * 1000.0);
-}
-
-void WindowBackend::goSilent(const char* message, double queuedSeconds) {
-    if (!silent_) std::fprintf(stderr, "%s\n", message);
-    silent_ = true;
-    scheduledEnd_ = std::max(scheduledEnd_, steadySeconds() + queuedSeconds);
-}
-
-void WindowBackend::audioCallback(void* self, std::uint8_t* stream, int length) {
-    static_cast<WindowBackend*>(self)->fillAudio(reinterpret_cast<float*>(stream),
-                                                 length / int(sizeof(float)));
-}
-
-void WindowBackend::fillAudio(float* out, int count) {
-    std::lock_guard<std::mutex> lock(audioLock_);
-    ++callbacks_;
-    // A new run of tones shorter than this buffer waits for the next one:
-    // the program is queueing the rest of the run this very moment, and the
-    // buffer would otherwise go silent between its first tone and the next.
-    bool hold = false;
-    if (!runPlaying_ && !tones_.empty()) {
-        if (queuedSamples_ < count && !runHeld_) {
-            runHeld_ = true;
-            hold = true;
-        } else {
-            runPlaying_ = true;
-            runHeld_ = false;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        double target = 0.0;
-        if (!hold && !tones_.empty()) {
-            Tone& tone = tones_.front();
-            if (tone.frequency > 0.0) {
-                voiceFrequency_ = tone.frequency;
-                target = 1.0;
-            }
-            --queuedSamples_;
-            if (--tone.samples <= 0) tones_.pop_front();
-            if (tones_.empty()) runPlaying_ = false;
-        }
-        gain_ += (target - gain_) * gainStep_;
-        // After a tone the voice rings on at its pitch while the gain dies
-        // away, so that stopping does not click; a new pitch carries the
-        // phase on, so changing does not click either.
-        if (gain_ < 1e-6 && target == 0.0) {
-            gain_ = 0.0;
-            out[i] = 0.0f;
-            continue;
-        }
-        const double dt = voiceFrequency_ / sampleRate_;
-        out[i] = static_cast<float>(kAmplitude * gain_ * squareSample(voicePhase_, dt));
-        voicePhase_ += dt;
-        voicePhase_ -= std::floor(voicePhase_);
-    }
-}
-
-void WindowBackend::queueTone(double frequency, double seconds) {
-    if (!(seconds > 0.0)) seconds = 0.0;
-    if (!(frequency >= kLowestTone && frequency <= kHighestTone)) frequency = 0.0;
-    wakeAudio();
-    scheduledEnd_ = std::max(scheduledEnd_, steadySeconds()) + seconds;
-    if (silent_) return;
-    // Whole samples, with the fraction carried to the next tone so that a
-    // run of tones never drifts from its total length.
-    const double exact = seconds * sampleRate_ + sampleRemainder_;
-    const double whole = std::floor(exact);
-    sampleRemainder_ = exact - whole;
-    const std::int64_t samples = static_cast<std::int64_t>(whole);
-    if (samples <= 0) return;
-    std::lock_guard<std::mutex> lock(audioLock_);
-    if (!tones_.empty() && tones_.back().frequency == frequency)
-        tones_.back().samples += samples;
-    else
-        tones_.push_back(Tone{frequency, samples});
-    queuedSamples_ += samples;
-}
-
-std::int64_t WindowBackend::queuedSamples() {
-    std::lock_guard<std::mutex> lock(audioLock_);
-    return queuedSamples_;
-}
-
-std::int64_t WindowBackend::lookaheadSamples() const {
-    const double seconds = std::clamp(double(drainSamples_) / sampleRate_ + 3.0 * slowPresent_,
-                                      kLeastLookahead, kMostLookahead);
-    return std::llround(seconds * sampleRate_);
-}
-
-bool WindowBackend::presentSafeForAudio() {
-    if (silent_ || audioDevice_ == 0) return true;
-    // Between two tones a present may only come when the queue outlasts it.
-    const std::int64_t queued = queuedSamples();
-    return queued == 0 || queued >= lookaheadSamples();
-}
-
-// After a tone is queued: hands back while the queue is short enough for
-// the next tone to follow, and shows a pending frame only once the queue
-// holds enough to outlast the present. So a tone never waits for a frame,
-// and the frame drawn before a run of tones is shown as the run starts.
-void WindowBackend::toneWait() {
-    std::uint64_t lastCallbacks = 0;
-    Clock::time_point lastProgress = Clock::now();
-    for (;;) {
-        endIfAsked();
-        if (silent_) {
-            presentIfPending();
-            const double left = scheduledEnd_ - kDrainSeconds - steadySeconds();
-            if (left <= 0.0) return;
-            waitForEvents(left);
-            continue;
-        }
-        std::int64_t queued;
-        std::uint64_t callbacks;
-        {
-            std::lock_guard<std::mutex> lock(audioLock_);
-            queued = queuedSamples_;
-            callbacks = callbacks_;
-        }
-        if (framePending()) {
-            if (queued < lookaheadSamples()) return;  // the program queues on
-            present();
-            continue;
-        }
-        if (queued <= drainSamples_) return;
-        const Clock::time_point t = Clock::now();
-        if (callbacks != lastCallbacks) {
-            lastCallbacks = callbacks;
-            lastProgress = t;
-        } else if (t - lastProgress > std::chrono::seconds(1)) {
-            // The device has stopped asking for audio: go on by the clock
-            // rather than wait for ever.
-            audioStalled_ = true;
-            goSilent("tirlo: the sound device stopped; running silent",
-                     double(queued) / sampleRate_);
-            continue;
-        }
-        waitForEvents(std::min(0.05, double(queued - drainSamples_) / sampleRate_));
-    }
-}
-
-void WindowBackend::playTone(float frequency, float ticks) {
-    queueTone(frequency, double(ticks) / kTicksPerSecond);
-    toneWait();
-}
-
-void WindowBackend::beep() {
-    queueTone(800.0, 0.25);
-    toneWait();
 }

@@ -2,9 +2,9 @@
 // buffer at the 4:3 picture of a PC monitor, the keyboard as the PC reports
 // it, a square-wave voice for the tones and the clock.
 //
-// The picture is scaled here, on the processor, into the window's own
-// surface: the frame is blown up by whole factors and then filtered down to
-// the picture, so no graphics library is needed for a 320 x 200 screen.
+// The picture is scaled on the processor into the window's own surface
+// (window_scaler.h), so no graphics library is needed for a 320 x 200
+// screen.
 //
 // Nothing of SDL shows in this header, so that the entry point and the rest
 // of the services need no SDL include path.
@@ -15,9 +15,10 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "services/backend.h"
+#include "services/backend_clock.h"
+#include "services/window/window_scaler.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -69,7 +70,6 @@ private:
     // A present when the program starts to wait.
     void presentIfPending();
     void present();
-    bool composeFrame(SDL_Surface* target, bool whole, int& top, int& bottom);
 
     // Sound
     bool openAudioDevice();
@@ -96,10 +96,10 @@ private:
     void notePresent(double end);
     void noteWait();
 
-    // Clock
+    // Clock: the steady one from start_, and the program's, which counts
+    // the tones queued ahead as played.
     Clock::time_point start_;
-    double startOfDay_ = 0.0;
-    double lastNow_ = 0.0;
+    ProgramClock clock_;
 
     // Window
     SDL_Window* window_ = nullptr;
@@ -108,27 +108,10 @@ private:
     bool pointerShown_ = true;
     Clock::time_point lastPump_;
 
-    // Picture. The frame as shown last (0xRRGGBB), the picture's place in
-    // the window, and the scaling tables that map window pixels to frame
-    // pixels: for each column and row the two frame pixels it is filtered
-    // from and the second one's weight out of 256.
-    std::vector<std::uint32_t> shownRgb_;
-    int shownWidth_ = 0;
-    int shownHeight_ = 0;
+    // Picture
+    FrameScaler scaler_;
     std::uint64_t shownGeneration_ = ~std::uint64_t(0);
     bool wholeRepaint_ = true;
-    int surfaceWidth_ = 0;
-    int surfaceHeight_ = 0;
-    struct Tap {
-        int first;
-        int second;
-        int weight;
-    };
-    std::vector<Tap> columnTaps_;
-    std::vector<Tap> rowTaps_;
-    int pictureX_ = 0, pictureY_ = 0, pictureW_ = 0, pictureH_ = 0;
-    std::vector<std::uint32_t> rowCache_;   // frame rows scaled across, one per frame row
-    std::vector<std::uint32_t> composed_;   // for a window surface of another pixel format
     double lastPresentStart_ = -1.0;
     double lastPresentEnd_ = -1.0;
     double slowPresent_ = 0.0;  // the slowest recent present, fading
@@ -153,9 +136,8 @@ private:
     bool silent_ = false;
     int sampleRate_ = 48000;
     std::int64_t drainSamples_ = 2048;  // a tone wait returns with this much left
-    double sampleRemainder_ = 0.0;
+    FrameCarry samples_;  // whole samples a tone, the fraction carried on
     double gainStep_ = 0.0;
-    double scheduledEnd_ = 0.0;  // steadySeconds() at which the tones asked for end
 
     std::mutex audioLock_;
     std::deque<Tone> tones_;

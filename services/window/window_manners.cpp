@@ -1,0 +1,153 @@
+// The window executable's manners as a process.
+#include "services/window/window_manners.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "services/backend.h"
+
+namespace {
+
+// Signals: Ctrl+C in the terminal and a polite kill end the program as they
+// end any program, after the window and the sound device are let go.
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void noteSignal(int signal) { pendingSignal = signal; }
+
+sigset_t endSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// ---------------------------------------------------------------------------
+// A window destroyed from outside: the display server reports an error for
+// every request on it still under way, and Xlib's own handler would end the
+// process with exit code 1 and an error text. The errors about our window
+// are taken as its end instead, as is the server's notice that it is gone.
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFunction previousXErrorHandler = nullptr;
+unsigned long watchedXWindow = 0;
+#endif
+volatile bool windowEnded = false;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int onXError(Display* display, XErrorEvent* error) {
+    if (windowEnded || (watchedXWindow != 0 && error->resourceid == watchedXWindow)) {
+        windowEnded = true;
+        return 0;
+    }
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// The display server itself gone (stopped, or its connection lost): Xlib's
+// own handler would print its text and end the process from inside the
+// library. The program says so in its own line and ends with 1, as when it
+// finds no display at start, without a word more to the server.
+int onXIOError(Display*) {
+    windowEnded = true;
+    std::fputs("tirlo: the display has gone away\n", stderr);
+    exitProcess(1);
+}
+#endif
+
+}  // namespace
+
+void catchEndSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old;
+        // A signal ignored by whoever started us (a background job) stays so.
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action = {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: a wait ends at the signal
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int pendingEndSignal() { return pendingSignal; }
+
+EndSignalsBlocked::EndSignalsBlocked() {
+    const sigset_t ends = endSignals();
+    pthread_sigmask(SIG_BLOCK, &ends, &before_);
+}
+
+EndSignalsBlocked::~EndSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+void endProcessBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal);
+    _exit(128 + signal);
+}
+
+bool windowGone() { return windowEnded; }
+void noteWindowGone() { windowEnded = true; }
+
+void watchWindowEnd(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // Xlib is already loaded by SDL; its handler is set through it.
+    using Setter = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+    const auto setHandler = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    if (setHandler == nullptr) return;
+    watchedXWindow = info.info.x11.window;
+    previousXErrorHandler = setHandler(onXError);
+    using IOHandler = int (*)(Display*);
+    using IOSetter = IOHandler (*)(IOHandler);
+    if (const auto setIOHandler =
+            reinterpret_cast<IOSetter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        setIOHandler(onXIOError);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+    (void)window;
+#endif
+}
+
+bool isWindowEndEvent(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* msg = event.syswm.msg;
+    return msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
+           msg->msg.x11.event.type == DestroyNotify &&
+           msg->msg.x11.event.xdestroywindow.window == watchedXWindow;
+#else
+    (void)event;
+    return false;
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Standard error while the drivers are tried.
+
+QuietStandardError::QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+}

@@ -1,0 +1,57 @@
+// The window executable's manners as a process: the end signals (Ctrl+C in
+// the terminal, a polite kill), a window destroyed from outside or a display
+// server gone, and the complaints the system's libraries print on standard
+// error while the drivers are tried.
+#pragma once
+
+#include <csignal>
+
+struct SDL_Window;
+union SDL_Event;
+
+// SIGINT and SIGTERM are noted, not acted on, until the backend looks at
+// pendingEndSignal (a signal ignored by whoever started us stays ignored).
+void catchEndSignals();
+// The end signal that has come, or 0.
+int pendingEndSignal();
+
+// The end signals blocked on this thread while it lives, so that a thread
+// started meanwhile keeps them blocked and they go to the program's thread
+// alone.
+class EndSignalsBlocked {
+public:
+    EndSignalsBlocked();
+    ~EndSignalsBlocked();
+    EndSignalsBlocked(const EndSignalsBlocked&) = delete;
+    EndSignalsBlocked& operator=(const EndSignalsBlocked&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// Ends the process by `signal`, as the shell and whoever else started us
+// expect (exit status 128 + the signal's number).
+[[noreturn]] void endProcessBySignal(int signal);
+
+// Takes the display server's errors about the window, and its notice that
+// the window is destroyed, as the window's end; the server itself gone ends
+// the process with a line of the program's and exit code 1.
+void watchWindowEnd(SDL_Window* window);
+// The event that tells the window has been destroyed from outside.
+bool isWindowEndEvent(const SDL_Event& event);
+bool windowGone();
+void noteWindowGone();
+
+// Standard error sent to /dev/null while it lives: the libraries behind the
+// video and sound drivers print their own complaints about a machine without
+// a display server or a sound card, which are no message of the program's.
+class QuietStandardError {
+public:
+    QuietStandardError();
+    ~QuietStandardError();
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
