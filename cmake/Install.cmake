@@ -1,6 +1,6 @@
-# Installing like a desktop program: the two executables, the title picture
-# where the installed frvga finds it (bin/../share/tirlo/), one desktop entry
-# per build, the AppStream metainfo, the icon and the man pages; then a
+# Installing like a desktop program: the two executables, the teacher's
+# report, the title picture where the installed frvga finds it
+# (bin/../share/tirlo/), one desktop entry per build, the AppStream metainfo, the icon and the man pages; then a
 # Debian package of the same with CPack.
 include(GNUInstallDirs)
 # Debian keeps a package's documents under its own lower-case name.
@@ -9,6 +9,8 @@ set(TIRLO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tirlo)
 if(TIRLO_WINDOW)
   install(TARGETS frvga frcga RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The teacher's report, beside the program.
+install(TARGETS tirlo-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The replay tools are for tests of an installed tree, not for the package.
 install(TARGETS frvga-replay frcga-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT replay EXCLUDE_FROM_ALL)
@@ -51,26 +53,28 @@ foreach(build VGA CGA)
     set(BUILD_TEXT_IT "L'esercizio \\(`e a 256 colori e comincia con l'immagine del titolo, letta dal\nfile\n.I 1.pic\n(vedere FILE). F9 sceglie un altro colore del disegno.")
     set(F9_ENTRY ".TP\n.B F9\na new drawing colour, chosen at random")
     set(F9_ENTRY_IT ".TP\n.B F9\nun altro colore del disegno, scelto a caso")
-    set(FILES ".I 1.pic\nthe title picture: looked for beside the executable, then in\n.IR @TIRLO_INSTALLED_DATADIR@/tirlo/ ,\nthen in the current folder; the first good picture is shown.")
-    set(FILES_IT ".I 1.pic\nl'immagine del titolo: cercata accanto al programma, poi in\n.IR @TIRLO_INSTALLED_DATADIR@/tirlo/ ,\npoi nella cartella corrente; si mostra la prima immagine buona.")
+    set(FILES ".TP\n.I 1.pic\nthe title picture: looked for beside the executable, then in\n.IR @TIRLO_INSTALLED_DATADIR@/tirlo/ ,\nthen in the current folder; the first good picture is shown.")
+    set(FILES_IT ".TP\n.I 1.pic\nl'immagine del titolo: cercata accanto al programma, poi in\n.IR @TIRLO_INSTALLED_DATADIR@/tirlo/ ,\npoi nella cartella corrente; si mostra la prima immagine buona.")
   else()
     set(BUILD_TEXT "The exercise runs in four colours and shows no title picture; F9 is an\nordinary key.")
     set(BUILD_TEXT_IT "L'esercizio \\(`e a quattro colori e non mostra l'immagine del titolo; F9 \\(`e un\ntasto come gli altri.")
     set(F9_ENTRY "")
     set(F9_ENTRY_IT "")
-    set(FILES "None: the program reads and writes no file.")
-    set(FILES_IT "Nessuno: il programma non legge e non scrive file.")
+    set(FILES "")
+    set(FILES_IT "")
   endif()
   configure_file(assets/man/tirlo.1.in ${PROJECT_BINARY_DIR}/man/${PROGRAM}.1 @ONLY)
   configure_file(assets/man/tirlo.it.1.in ${PROJECT_BINARY_DIR}/man/it/${PROGRAM}.1 @ONLY)
 endforeach()
+configure_file(assets/man/tirlo-report.1 ${PROJECT_BINARY_DIR}/man/tirlo-report.1 COPYONLY)
+configure_file(assets/man/tirlo-report.it.1 ${PROJECT_BINARY_DIR}/man/it/tirlo-report.1 COPYONLY)
 # The pages name the data folder of the prefix the files are installed
 # under, known only when installing (the package's /usr, or the PREFIX of
 # cmake --install --prefix): they are finished and compressed then.
 install(CODE "set(TIRLO_MAN_FOLDER \"${PROJECT_BINARY_DIR}/man\")
 set(TIRLO_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
 install(SCRIPT cmake/InstallManPages.cmake)
-foreach(PROGRAM frvga frcga)
+foreach(PROGRAM frvga frcga tirlo-report)
   install(FILES ${PROJECT_BINARY_DIR}/man/installed/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/man/installed/it/${PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 endforeach()

@@ -5,14 +5,15 @@
 
 #include "core/key_wait.h"
 #include "core/state.h"
+#include "core/word_log.h"
 #include "services/services.h"
 
-//                                      accent  sets   compares  time before
-const AnswerRules kCopyRules =          {true,  false, false,    false};
-const AnswerRules kReverseCopyRules =   {false, false, false,    true};
-const AnswerRules kMissingLetterRules = {false, false, true,     false};
-const AnswerRules kSelfDictationRules = {true,  true,  true,     false};
-const AnswerRules kCashMachineRules =   {true,  true,  true,     false};
+//                                      phase  accent  sets   compares  time before
+const AnswerRules kCopyRules =          {1,     true,   false, false,    false};
+const AnswerRules kReverseCopyRules =   {2,     false,  false, false,    true};
+const AnswerRules kMissingLetterRules = {3,     false,  false, true,     false};
+const AnswerRules kSelfDictationRules = {4,     true,   true,  true,     false};
+const AnswerRules kCashMachineRules =   {5,     true,   true,  true,     false};
 
 namespace {
 
@@ -51,24 +52,31 @@ bool isAccentedLetter(const std::string& key) {
 
 Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore) {
     runState.timingAnswer = 1;
+    // A wait cut short by a screen adds nothing; F6 may have reset the total.
+    const float before = scoreTotals.elapsedSeconds;
     sharedKeyWait();
     if (restartMarkerSet()) return Answer::Restart;
     const float t = timeTakenBefore ? *timeTakenBefore : clockSeconds();
     const std::string word = runState.currentWord;
     if (rules.accentShortcut && word.find('\'') != std::string::npos &&
-        isAccentedLetter(runState.keyText) && p > 3)
+        isAccentedLetter(runState.keyText) && p > 3) {
+        logAnswerTime(scoreTotals.elapsedSeconds - before);
         return Answer::PhaseOver;
+    }
     runState.keyText = upperCased(runState.keyText);
     if (rules.expectsWordLetter) expectedLetter = characterAt(word, p);
     const std::string expected = rules.comparesExpected ? expectedLetter : characterAt(word, p);
     const bool match = runState.keyText.size() == 1 && runState.keyText == expected;
     scoreTotals.elapsedSeconds = scoreTotals.elapsedSeconds + (clockSeconds() - t);
+    logAnswerTime(scoreTotals.elapsedSeconds - before);
+    logJudgedKey(expected, runState.keyText, rules.phase, p);
     return match ? Answer::Right : Answer::Wrong;
 }
 
 void onRightKey() {
     if (restartMarkerSet()) return;
     scoreTotals.rightKeys += 1;
+    logRightKey();
     wrongRun = 0;
     expectedLetter.clear();
     if (exerciseSettings.soundOn == 1) rightKeySound();
@@ -80,6 +88,7 @@ void onWrongKey() {
     wrongRun += 1;
     if (restartMarkerSet()) return;
     scoreTotals.wrongKeys += 1;
+    logWrongKey();
     if (exerciseSettings.soundOn == 1) wrongKeySound();
     if (wrongRun > 2 && !expectedLetter.empty()) showLetterHint();
 }

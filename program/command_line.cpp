@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "program/lesson_setup.h"
+#include "words/word_choice_screen.h"
 #include "words/word_list.h"
+#include "program/pupil_options.h"
 
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
@@ -27,12 +30,6 @@ std::string shown(const std::string& word) {
         }
     }
     return out;
-}
-
-std::string programName(char** argv) {
-    const std::string path = argv[0] ? argv[0] : "tirlo";
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 [[noreturn]] void refuse(const std::string& program, const std::string& what) {
@@ -75,11 +72,33 @@ bool takeWordFile(const std::string& path) {
 
 }  // namespace
 
+std::string commandName(char** argv) {
+    const std::string path = argv[0] ? argv[0] : "tirlo";
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void checkProgramOptions(const std::string& program) {
+    const std::optional<int>& type = lessonSetup.wordType;
+    if (type && *type >= wordTypeCount())
+        refuse(program, "bad value '" + std::to_string(*type) + "' for option '--type': a word type from 0 to " +
+                            std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them");
+}
+
 std::vector<CommandLineOption> programOptions() {
-    return {
+    std::vector<CommandLineOption> rows = {
         {"--words", "FILE", "practise the words of a teacher's word file instead of the built-in list", "",
          takeWordFile},
+        {"--phases", "A-B", "run phases A to B (1 to 5) for each word",
+         "two phases from 1 to 5, the first not after the last, as 1-3", takePhases},
+        {"--type", "T", "practise word type T, numbered from 0 as the F5 menu shows them",
+         "a word type from 0 to " + std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them", takeWordType},
+        {"--sound", "on|off", "start with the sound on or off (F7)", "on or off", takeSound},
+        {"--melody", "N", "start with melody N, 0 to 7 (F8 steps through them)", "a melody from 0 to 7", takeMelody},
+        {"--lock", "", "lock the lesson: every function key is ignored, F10 too", "on or off", takeLock},
     };
+    for (CommandLineOption& row : pupilOptionRows()) rows.push_back(std::move(row));
+    return rows;
 }
 
 std::string usageText(const std::string& program, const CommandLine& line) {
@@ -106,8 +125,9 @@ std::string usageText(const std::string& program, const CommandLine& line) {
 
 std::string versionText(const std::string& program) { return program + " (Tirlo) " TIRLO_VERSION "\n"; }
 
-void readCommandLine(int argc, char** argv, const CommandLine& line) {
-    const std::string program = programName(argv);
+std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLine& line) {
+    const std::string program = commandName(argv);
+    std::vector<std::string> taken;
     const std::vector<CommandLineOption> options = allOptions(line);
     bool optionsOver = false, operandTaken = false;
     for (int i = 1; i < argc; ++i) {
@@ -145,5 +165,7 @@ void readCommandLine(int argc, char** argv, const CommandLine& line) {
         }
         if (!option->take(value))
             refuse(program, "bad value '" + shown(value) + "' for option '" + name + "': " + option->accepted);
+        taken.push_back(name);
     }
+    return taken;
 }

@@ -30,17 +30,28 @@ struct CommandLine {
     std::string notes;  // lines after the options in --help
 };
 
-// The options every executable of the program takes besides its own: an
-// option the window and the replay tools share is one row here.
+// The options every executable of the program takes besides its own: the
+// teacher's word list, the lesson's setup and the pupil's records. The
+// configuration file takes the same rows, by their names without the
+// dashes; there an option without a value takes "on" or "off".
 std::vector<CommandLineOption> programOptions();
+
+// Once the command line (and the configuration file) are read: what one
+// option can only check against another, such as a word type of the list
+// in use whatever the order of --type and --words. A fault is refused as a
+// bad value of its option, exit code 2.
+void checkProgramOptions(const std::string& program);
 
 // Reads the command line: every option's `take` runs in the order given.
 // --help prints the usage on standard output and --version the version,
 // each ending the process with exit code 0. An unknown option, a missing
 // or bad value, or an operand too many: a message on standard error that
 // names it, exit code 2. "--name=value" is the same as "--name value";
-// "--" ends the options.
-void readCommandLine(int argc, char** argv, const CommandLine& line);
+// "--" ends the options. Returns the names of the options taken, in order.
+std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLine& line);
+
+// The executable's name as messages give it: the last part of argv[0].
+std::string commandName(char** argv);
 
 // The usage text that --help prints, for `program`.
 std::string usageText(const std::string& program, const CommandLine& line);

@@ -5,11 +5,15 @@
 #include "program/main_loop.h"
 
 #include "core/state.h"
+#include "core/word_log.h"
 #include "exercise/phases.h"
 #include "exercise/score_line.h"
 #include "music/end_of_word.h"
+#include "program/lesson_hooks.h"
 #include "services/services.h"
 #include "words/word_list.h"
+
+LessonHooks lessonHooks;
 
 void readNextWord() { runState.currentWord = readItem(); }
 
@@ -70,8 +74,12 @@ void perWordStep() {
         return;
     }
     readNextWord();
+    startWordLog(runState.currentWord, runState.wordIndex);
     showScoreLine();
     phaseDispatcher();
+    // Handed on before the melody, so that a word finished is kept even if
+    // the program ends while it plays.
+    if (lessonHooks.wordOver) lessonHooks.wordOver(wordLog, !restartMarkerSet());
     endOfWordStep();
 }
 

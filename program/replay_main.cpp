@@ -17,6 +17,7 @@
 
 #include "program/command_line.h"
 #include "program/program.h"
+#include "program/pupil_records.h"
 #include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
@@ -482,7 +483,9 @@ int main(int argc, char** argv) {
         "cannot be written; 2 for a script line, a script path or a command line that\n"
         "the tool does not take.\n";
     readCommandLine(argc, argv, line);
+    checkProgramOptions(commandName(argv));
 
+    startPupilRecords();
     // A reader that has gone away is a failed write, reported as such,
     // rather than a silent end by the signal.
     std::signal(SIGPIPE, SIG_IGN);

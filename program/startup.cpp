@@ -7,6 +7,8 @@
 #include "exercise/word_display.h"
 #include "music/note_table.h"
 #include "program/function_keys.h"
+#include "program/lesson_setup.h"
+#include "program/lesson_hooks.h"
 #include "services/services.h"
 #include "words/word_list.h"
 
@@ -73,11 +75,15 @@ void startUp() {
     scoreTotals.rightKeys = 0;
     runState.bannerText = "Tirlo";
 
+    // Locked, no function key does anything from the very start.
+    lockIfAsked();
     bindFunctionKeys();
     setMusicForeground();
     showTitleScreens();
 
     s.firstPhase = 3;
     s.lastPhase = 4;
+    applyLessonSetup();
     runState.wordIndex = s.firstWord;
+    if (lessonHooks.startUpOver) lessonHooks.startUpOver();
 }

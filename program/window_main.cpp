@@ -2,7 +2,9 @@
 #include <SDL.h>  // on some platforms SDL wraps main to set itself up
 
 #include "program/command_line.h"
+#include "program/config_file.h"
 #include "program/program.h"
+#include "program/pupil_records.h"
 #include "services/backend.h"
 #include "services/window/window_backend.h"
 
@@ -24,8 +26,15 @@ int main(int argc, char* argv[]) {
         "Alt+Enter switches full screen on and off.\n"
         "Exit status: 0 at the end through F10 or when the window is closed, 1 when\n"
         "the title picture cannot be read or no window can open, 2 for a command\n"
-        "line it does not take.\n";
-    readCommandLine(argc, argv, line);
+        "line or a configuration file it does not take.\n"
+        "Configuration: the options of the lesson's setup, one 'name = value' a line\n"
+        "(phases = 1-3, lock = on), are also read at start from\n"
+        "$XDG_CONFIG_HOME/tirlo/tirlo.conf (~/.config/tirlo/tirlo.conf); the command\n"
+        "line wins over the file.\n";
+    const std::vector<std::string> given = readCommandLine(argc, argv, line);
+    readProgramConfigFile(commandName(argv), given);
+    checkProgramOptions(commandName(argv));
+    startPupilRecords();
     WindowBackend window;
     installBackend(&window);
     runProgram();

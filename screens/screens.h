@@ -2,11 +2,23 @@
 // list) and the yes/no prompt they share.
 #pragma once
 
+#include <string>
+#include <vector>
+
 void mainMenu();             // F2
 void informationPages();     // F1, after its handler has cleared the screen
 void phaseSettingsScreen();  // F3
 void diskListScreen();       // F4
 void scoresScreen();         // F6, and the end of a confirmed word choice
+
+// After the title screens, when a class is named: the class's names (code
+// page 437, at most 36), each with the key that picks it, 1 to 9, then A to
+// Z, then 0. Returns the place of the name picked, or -1 for Esc (the child
+// practises without a name). The function keys must be released: the
+// screen reads plain keys. It ends on the exercise screen, empty.
+int classScreen(const std::vector<std::string>& names);
+// The key that picks the name at `place` on the class screen.
+char classScreenKey(int place);
 
 enum class YesNoAnswer { RestartMarker = 0, Yes = 1, No = 2 };
 

@@ -1,5 +1,6 @@
 // Keyboard, function-key traps, sound, clock and random numbers, and the
 // step boundary that ties them together.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@ struct FunctionKeyTrap {
 };
 FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
 int handlerDepth = 0;        // handlers running one inside another
+bool functionKeysLocked = false;
 
 // Runs the handlers of pressed keys. A handler may be interrupted by other
 // keys' handlers, never by its own: a press of its own key during it makes it
@@ -110,8 +112,9 @@ std::string extendedKey(int scanCode) {
 }
 
 void pressKey(const std::string& key) {
-    ++pressCount;
     const int n = functionKeyNumber(key);
+    if (n != 0 && functionKeysLocked) return;
+    ++pressCount;
     if (n != 0 && traps[n].enabled && traps[n].handler) {
         traps[n].pending = true;
         return;
@@ -226,6 +229,16 @@ void disableKeyTraps(int n) {
     if (n < 1 || n > 10) return;
     traps[n].enabled = false;
     traps[n].pending = false;
+}
+
+void lockFunctionKeys() {
+    serviceBoundary();
+    functionKeysLocked = true;
+    for (FunctionKeyTrap& trap : traps) trap.pending = false;
+    // Presses from before, whether their trap was enabled or not.
+    typeAhead.erase(std::remove_if(typeAhead.begin(), typeAhead.end(),
+                                   [](const std::string& key) { return functionKeyNumber(key) != 0; }),
+                    typeAhead.end());
 }
 
 void endProgram() {

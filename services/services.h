@@ -96,6 +96,11 @@ void enableKeyTraps(int n);
 // From now on Fn is an ordinary key again: readKey delivers it as an
 // extended key. A press whose handler has not run yet is dropped.
 void disableKeyTraps(int n);
+// From now on F1 to F10 are dropped as they are pressed: no handler runs,
+// readKey never delivers them and no wait ends at them, as if they had not
+// been pressed; presses from before that have not been acted on yet are
+// dropped too. Nothing turns this off again.
+void lockFunctionKeys();
 [[noreturn]] void endProgram();
 
 // ---------------------------------------------------------------------------

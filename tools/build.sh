@@ -23,7 +23,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev)
 # the package needs the Debian tools that work out its dependencies and
 # check it.
 case "$action" in
-  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils) ;;
+  test) packages+=(desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils sqlite3) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac

@@ -71,15 +71,6 @@ void showTypeMenu() {
     writeAt(16, 10, typePrompt());
 }
 
-void chooseType(int t) {
-    ExerciseSettings& s = exerciseSettings;
-    const WordType& type = wordTypes()[static_cast<std::size_t>(t)];
-    s.typeFirstWord = static_cast<float>(type.firstItem);
-    s.typeLastWord = static_cast<float>(type.lastItem);
-    s.firstWord = s.typeFirstWord + 1;
-    s.lastWord = s.typeLastWord + 1;
-}
-
 void writeRangeLine() {
     locate(22, 1);
     printText("  ATTUALMENTE L'ESERCIZIO PROPONE LE PAROLE: ");
@@ -175,6 +166,17 @@ Ending narrowRange() {
 
 }  // namespace
 
+int wordTypeCount() { return static_cast<int>(wordTypes().size()); }
+
+void chooseWordType(int t) {
+    ExerciseSettings& s = exerciseSettings;
+    const WordType& type = wordTypes()[static_cast<std::size_t>(t)];
+    s.typeFirstWord = static_cast<float>(type.firstItem);
+    s.typeLastWord = static_cast<float>(type.lastItem);
+    s.firstWord = s.typeFirstWord + 1;
+    s.lastWord = s.typeLastWord + 1;
+}
+
 std::string wordListing(int type) {
     const WordType& t = wordTypes()[static_cast<std::size_t>(type)];
     std::string listing;
@@ -198,7 +200,7 @@ void wordChoiceScreen() {
     // A screen opened over the type menu has ended: no type is chosen.
     if (restartMarkerSet()) return;
     const int t = typeOfKey(runState.keyText);
-    chooseType(t);
+    chooseWordType(t);
     showSecondPage(t);
     if (narrowRange() == Ending::RestartMarker) {
         restoreRange(found);

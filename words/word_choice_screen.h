@@ -10,3 +10,11 @@ void wordChoiceScreen();
 // padded with blanks; 16 characters an entry, padded with blanks to 800 in
 // all. Reads the word list.
 std::string wordListing(int type);
+
+// The number of word types of the list in use, as the type menu lists
+// them: types 0 to wordTypeCount() - 1.
+int wordTypeCount();
+
+// Makes type t (0 to wordTypeCount() - 1) the chosen type and its whole
+// extent the practised range, as choosing it on the type menu does.
+void chooseWordType(int t);

@@ -43,7 +43,14 @@ unsigned long watchedXWindow = 0;
 volatile bool windowEnded = false;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// The request that sends an event to another client's window (X_SendEvent
+// of the protocol). The library answers other clients through it, and the
+// window it names may be gone by the time the server reads it: that is no
+// fault of ours and no reason to end.
+constexpr unsigned char kSendEventRequest = 25;
+
 int onXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
     if (windowEnded || (watchedXWindow != 0 && error->resourceid == watchedXWindow)) {
         windowEnded = true;
         return 0;

@@ -18,6 +18,7 @@ cmake --install "$build" --prefix "$prefix" --component replay >/dev/null || exi
 for f in share/tirlo/1.pic share/applications/io.github.tirlo.tirlo.desktop \
   share/applications/io.github.tirlo.tirlo.cga.desktop share/metainfo/io.github.tirlo.tirlo.metainfo.xml \
   share/man/man1/frvga.1.gz share/man/it/man1/frcga.1.gz share/doc/tirlo/copyright \
+  bin/tirlo-report share/man/man1/tirlo-report.1.gz share/man/it/man1/tirlo-report.1.gz \
   share/icons/hicolor/scalable/apps/io.github.tirlo.tirlo.svg \
   share/icons/hicolor/16x16/apps/io.github.tirlo.tirlo.png \
   share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png; do

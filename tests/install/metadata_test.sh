@@ -51,9 +51,10 @@ man_pages() {
     grep -qF -- "$2/tirlo/" <<<"$text" && pass "$3: $(basename "$(dirname "$(dirname "$page")")")/$(basename "$page") names $2/tirlo/" ||
       fail "$3: $page does not name $2/tirlo/"
   done
+  # ~/.local/share/tirlo/, the pupils' records, is the user's, not ours.
   for page in "$1"/man/man1/*.gz "$1"/man/it/man1/*.gz; do
-    zcat "$page" | grep -o '/[^ ]*share/tirlo' | grep -vxF -- "$2/tirlo" | grep -q . &&
-      fail "$3: $page names another folder: $(zcat "$page" | grep -o '/[^ ]*share/tirlo' | sort -u | tr '\n' ' ')"
+    zcat "$page" | grep -o '[~]*/[^ ]*share/tirlo' | grep -vxF -e "$2/tirlo" -e '~/.local/share/tirlo' | grep -q . &&
+      fail "$3: $page names another folder: $(zcat "$page" | grep -o '[~]*/[^ ]*share/tirlo' | sort -u | tr '\n' ' ')"
     zcat "$page" | grep -q '@TIRLO_' && fail "$3: $page keeps a placeholder"
   done
 }

@@ -2,15 +2,19 @@
 # The command line of the executables, as a table of cases: --help prints
 # the usage on standard output and exits 0, --version the version; an
 # unknown option or an argument too many is named on standard error with
-# exit code 2, and so is every fault of a word file given with --words. The window executables are run with no display at all, so
-# that a case that opened a window, or tried to, fails.
+# exit code 2, and so is every fault of a word file given with --words. The
+# window executables are run with no display at all, so that a case that
+# opened a window, or tried to, fails, and with a configuration folder of
+# their own that holds no file.
 #
 #   command_line.sh TOOL...
 set -u
 fail=0
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+config=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$config"' EXIT
+export XDG_CONFIG_HOME=$config
 data=$(cd "$(dirname "$0")" && pwd)/data
 
 for tool in "$@"; do
@@ -39,6 +43,28 @@ for tool in "$@"; do
 --words|2||option '--words' needs a value (FILE)
 --words "$data/sbagliato.txt"|2||sbagliato.txt:6:25: parola troppo lunga
 --words="$data/nessun_file.txt"|2||nessun_file.txt: il file non esiste
+--help|0|  --phases A-B  |
+--help|0|  --lock  |
+--phases 0-3|2||bad value '0-3' for option '--phases': two phases from 1 to 5
+--phases 3-2|2||bad value '3-2' for option '--phases'
+--phases 1-6|2||bad value '1-6' for option '--phases'
+--phases 3|2||bad value '3' for option '--phases'
+--phases 1-3x|2||bad value '1-3x' for option '--phases'
+--phases ' 1-3'|2||bad value ' 1-3' for option '--phases'
+--phases=|2||bad value '' for option '--phases'
+--phases|2||option '--phases' needs a value (A-B)
+--type 10|2||bad value '10' for option '--type': a word type from 0 to 9, as the F5 menu numbers them
+--type 2 --words "$data/classe.txt"|2||bad value '2' for option '--type': a word type from 0 to 1, as the F5 menu numbers them
+--words "$data/classe.txt" --type 2|2||bad value '2' for option '--type': a word type from 0 to 1
+--type -1|2||bad value '-1' for option '--type'
+--type 1.5|2||bad value '1.5' for option '--type'
+--type +2|2||bad value '+2' for option '--type'
+--sound yes|2||bad value 'yes' for option '--sound': on or off
+--sound ON|2||bad value 'ON' for option '--sound'
+--melody 8|2||bad value '8' for option '--melody': a melody from 0 to 7
+--melody 00000000000000000003|2||bad value '00000000000000000003' for option '--melody'
+--lock=on|2||option '--lock' takes no value
+--lock --melody x|2||bad value 'x' for option '--melody'
 CASES
 done
 exit $fail

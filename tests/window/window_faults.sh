@@ -12,11 +12,14 @@
 #                 hurry (the silent melody lasts as long as its tones), and
 #                 F10 and a key end the program with 0;
 #   display-gone  the X server stopped under the program while it waits
-#                 and in a melody: the program's own line, exit status 1.
+#                 and in a melody: the program's own line, exit status 1;
+#   records       a pupil's lesson (--pupil) with the window closed in the
+#                 melody of the word just finished: the word is in the
+#                 records file, finished, and the session has its end.
 #
 # Every run must end of itself; the limit for that is generous.
 #
-#   window_faults.sh FRVGA WINDOW_PROBE CAPTURE_CHECK REPLAY close|no-sound|display-gone
+#   window_faults.sh FRVGA WINDOW_PROBE CAPTURE_CHECK REPLAY close|no-sound|display-gone|records
 # FRVGA is empty when the window build is off: the test is skipped. A build
 # with the sanitizers runs with the system libraries' leaks suppressed
 # (lsan.supp).
@@ -29,8 +32,8 @@ replay=${4:-}
 group=${5:-}
 [ -n "$frvga" ] || { echo "the window build is off"; exit 77; }
 case "$group" in
-close | no-sound | display-gone) ;;
-*) echo "usage: $0 FRVGA WINDOW_PROBE CAPTURE_CHECK REPLAY close|no-sound|display-gone"; exit 2 ;;
+close | no-sound | display-gone | records) ;;
+*) echo "usage: $0 FRVGA WINDOW_PROBE CAPTURE_CHECK REPLAY close|no-sound|display-gone|records"; exit 2 ;;
 esac
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -211,6 +214,28 @@ display-gone)
         [ "$where" = melody ] && melody_cut "display gone"
         start_display
     done
+    ;;
+records)
+    command -v sqlite3 >/dev/null || { echo "sqlite3 is missing (Debian package sqlite3)"; exit 1; }
+    # The program with its pupil, started as start_program starts it.
+    printf '#!/bin/sh\nexec "%s" --pupil "Anna Rossi" --records "%s" "$@"\n' "$frvga" "$work/registro.sqlite" \
+        >"$work/frvga-pupil"
+    chmod +x "$work/frvga-pupil"
+    frvga=$work/frvga-pupil
+    words() { sqlite3 -batch "$work/registro.sqlite" "SELECT text, finished, right_keys FROM word"; }
+    finished_word() { [ "$(words 2>/dev/null)" = "UVA|1|3" ]; }
+    start_program
+    to_last_letter
+    start_melody
+    # The word is in the file as its melody begins, before the window goes.
+    poll_until 30 finished_word && pass "the word finished is recorded before its melody" ||
+        fail "no finished word in the records during the melody: '$(words)'"
+    "$probe" close "$window"
+    ended_with 0 "" "a pupil's window closed in the melody"
+    [ "$(words)" = "UVA|1|3" ] && pass "the word finished is recorded once" ||
+        fail "the words recorded: '$(words)', not 'UVA|1|3'"
+    ended=$(sqlite3 -batch "$work/registro.sqlite" "SELECT pupil, ended IS NOT NULL FROM session")
+    [ "$ended" = "Anna Rossi|1" ] && pass "the session has its end" || fail "the session: '$ended'"
     ;;
 esac
 

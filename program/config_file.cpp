@@ -1,0 +1,125 @@
+#include "program/config_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kConfigErrorExit = 2;
+// Far more than any setup needs; a larger file is refused, not read.
+constexpr std::size_t kLargestFile = 64 * 1024;
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// A text as a message shows it: control bytes as \xNN.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (unsigned char b : text) {
+        if (b < 32 || b == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
+std::string expandedHome(const std::string& value) {
+    if (value.compare(0, 2, "~/") != 0) return value;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return value;
+    return std::string(home) + value.substr(1);
+}
+
+}  // namespace
+
+std::string configFilePath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tirlo/tirlo.conf";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.config/tirlo/tirlo.conf";
+    return "";
+}
+
+std::vector<std::string> readConfigFile(const std::string& path, const std::vector<CommandLineOption>& options,
+                                        const std::vector<std::string>& givenOnCommandLine) {
+    std::vector<std::string> faults;
+    if (path.empty()) return faults;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return faults;  // no file: nothing to set up
+        faults.push_back(shown(path) + ": " + std::strerror(errno));
+        return faults;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        faults.push_back(shown(path) + ": not a regular file");
+        return faults;
+    }
+    if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
+        faults.push_back(shown(path) + ": larger than " + std::to_string(kLargestFile / 1024) + " KiB");
+        return faults;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        faults.push_back(shown(path) + ": " + std::strerror(errno));
+        return faults;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string text = bytes.str();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string where = shown(path) + ":" + std::to_string(number) + ": ";
+        const std::string content = trimmed(line);
+        if (content.empty() || content[0] == '#') continue;
+        const std::size_t equals = content.find('=');
+        if (equals == std::string::npos) {
+            faults.push_back(where + "not a 'name = value' line: '" + shown(content) + "'");
+            continue;
+        }
+        const std::string name = trimmed(content.substr(0, equals));
+        const std::string value = expandedHome(trimmed(content.substr(equals + 1)));
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const CommandLineOption& o) { return o.name == "--" + name; });
+        if (name.empty() || option == options.end()) {
+            faults.push_back(where + "unknown setting '" + shown(name) + "'");
+            continue;
+        }
+        if (value.empty()) {
+            faults.push_back(where + "'" + name + "' needs a value (" +
+                             (option->valueName.empty() ? "on|off" : option->valueName) + ")");
+            continue;
+        }
+        const bool overridden =
+            std::find(givenOnCommandLine.begin(), givenOnCommandLine.end(), option->name) != givenOnCommandLine.end();
+        if (overridden) continue;
+        // A flag of the command line is "on" or "off" here; "" is no value.
+        if (!option->take(value))
+            faults.push_back(where + "bad value '" + shown(value) + "' for '" + name + "': " + option->accepted);
+    }
+    return faults;
+}
+
+void readProgramConfigFile(const std::string& program, const std::vector<std::string>& givenOnCommandLine) {
+    const std::vector<std::string> faults = readConfigFile(configFilePath(), programOptions(), givenOnCommandLine);
+    if (faults.empty()) return;
+    for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", program.c_str(), fault.c_str());
+    std::exit(kConfigErrorExit);
+}

@@ -1,0 +1,17 @@
+// Where the pupils' records join the lesson. Each hook is called when set;
+// none is set unless a pupil is recorded, and then the lesson runs exactly
+// as it does without them.
+#pragma once
+
+#include "core/word_log.h"
+
+struct LessonHooks {
+    // Start-up is over: the title screens are gone, the settings are the
+    // lesson's own.
+    void (*startUpOver)() = nullptr;
+    // A word has ended: its phases ran to the end (finished), or a screen
+    // cut it short.
+    void (*wordOver)(const WordLog& word, bool finished) = nullptr;
+};
+
+extern LessonHooks lessonHooks;

@@ -1,0 +1,20 @@
+// The options that name the pupil whose work is recorded: --pupil, --class
+// and --records, as rows of the shared option table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "program/command_line.h"
+
+struct PupilOptions {
+    std::string pupil;                    // the name, checked; empty: none
+    std::string classFile;                // as given; empty: none
+    std::vector<std::string> classNames;  // the class file's names, UTF-8
+    std::string records;                  // the records file; empty: the default one
+};
+
+// What the command line (or the configuration file) said.
+PupilOptions& pupilOptions();
+
+std::vector<CommandLineOption> pupilOptionRows();

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The pupils' records as the program writes them: the replay tool runs a
+# lesson with --pupil, --class and --records, and the file is then read with
+# the sqlite3 command-line tool.
+#
+#   pupil_records.sh REPLAY_TOOL vga|cga
+set -u
+tool=$1
+build=$2
+fail=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/xdg HOME=$work/home
+
+check() {  # check WHAT GOT WANT
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: got '$2', expected '$3'"
+    fail=1
+  fi
+}
+
+q() { sqlite3 -batch -noheader "$@"; }
+
+# script NAME: standard input into the script NAME, as for the VGA build
+# (two keys end the picture and the title screens, the score line draws one
+# random colour); the CGA build has no picture screen, so its script loses
+# the first key, and its score line draws two colours.
+script() {
+  if [ "$build" = cga ]; then tail -n +2 | sed 's/^random 0.5 /random 0.5 0.5 /'; else cat; fi >"$work/$1"
+}
+
+# Items 1 "UVA" and 2 "OCA" in phases 3 and 4, each answered through both
+# phases with wrong keys among the right ones (the gaps fixed by the random
+# values); item 3 "AGO" is then cut short by F2, answered once more after
+# Esc and left unfinished when the script ends.
+script lesson.replay <<'SCRIPT'
+key Enter
+random 0.5 0.1 0.5 0.9
+key Enter
+type X
+type U
+wait 2
+type V
+type A
+type U
+type Q
+type V
+type A
+random 0.5 0.1 0.5 0.9
+wait 30
+type O
+type Z
+type C
+type A
+wait 1
+type O
+type C
+type A
+random 0.5 0.5
+wait 30
+# item 3
+type K
+key F2
+key Esc
+state
+SCRIPT
+
+# The lesson up to item 3, both items finished.
+two_words=$(grep -n '^# item 3$' "$work/lesson.replay" | cut -d: -f1)
+
+value() { sed -n "s/^$1 //p" "$work/out" | tail -n 1; }
+
+# --- a pupil's session --------------------------------------------------
+db=$work/registro.sqlite
+"$tool" --pupil "Anna Maria" --records "$db" "$work/lesson.replay" >"$work/out" 2>"$work/err"
+check "exit code of a recorded lesson" "$?" 0
+check "standard error of a recorded lesson" "$(cat "$work/err")" ""
+check "sessions" "$(q "$db" "SELECT pupil, build LIKE '_GA %', ended IS NOT NULL FROM session")" "Anna Maria|1|1"
+check "words" "$(q "$db" "SELECT seq, text, type, phases, right_keys, wrong_keys, finished FROM word ORDER BY seq")" \
+"1|UVA|0|34|6|2|1
+2|OCA|0|34|6|1|1
+3|AGO|0|3|0|1|0"
+check "wrong keys" "$(q "$db" "SELECT w.seq, k.n, k.asked, k.typed, k.phase, k.position FROM wrong_key k JOIN word w ON w.id = k.word_id ORDER BY w.seq, k.n")" \
+"1|1|U|X|3|1
+1|2|V|Q|4|2
+2|1|C|Z|3|2
+3|1|G|K|3|2"
+# The record's totals are the run's: wordsDone counts the words finished
+# (a word cut short by a screen is passed again), elapsedSeconds starts at 1.
+check "words finished against wordsDone" "$(q "$db" "SELECT SUM(finished) FROM word")" "$(value wordsDone)"
+check "right keys against the run" "$(q "$db" "SELECT SUM(right_keys) FROM word")" "$(value rightKeys)"
+check "wrong keys against the run" "$(q "$db" "SELECT SUM(wrong_keys) FROM word")" "$(value wrongKeys)"
+check "wrong key rows against the run" "$(q "$db" "SELECT COUNT(*) FROM wrong_key")" "$(value wrongKeys)"
+check "seconds against the run" "$(q "$db" "SELECT CAST(SUM(seconds) + 1 AS INTEGER) FROM word")" "$(value elapsedSeconds)"
+check "file mode" "$(stat -c %a "$db")" 600
+
+# F6's reset clears the screen's totals, never the record; it cuts item 3
+# short before any key, which leaves no row: item 3 was not practised.
+{ head -n "$two_words" "$work/lesson.replay"; printf 'key F6\ntype S\ntype N\nstate\n'; } >"$work/reset.replay"
+"$tool" --pupil "Anna Maria" --records "$db" "$work/reset.replay" >"$work/out" 2>&1
+check "rightKeys after F6's reset" "$(value rightKeys)" 0
+check "second session's words after F6's reset" \
+  "$(q "$db" "SELECT COUNT(*), SUM(finished), SUM(right_keys) FROM word WHERE session_id = 2")" "2|2|12"
+
+# --- a killed run keeps every finished word ------------------------------
+kdb=$work/killed.sqlite
+mkfifo "$work/fifo"
+{ head -n "$two_words" "$work/lesson.replay"; echo state; exec sleep 30; } >"$work/fifo" &
+writer=$!
+"$tool" --pupil Bruno --records "$kdb" "$work/fifo" >"$work/out" 2>/dev/null &
+pid=$!
+for _ in $(seq 100); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+kill "$writer" 2>/dev/null
+wait "$writer" 2>/dev/null
+check "words kept by a killed run" "$(q "$kdb" "SELECT text, finished FROM word ORDER BY seq")" "UVA|1
+OCA|1"
+check "a killed run's session has no end" "$(q "$kdb" "SELECT pupil, ended IS NULL FROM session")" "Bruno|1"
+
+# --- the class screen ----------------------------------------------------
+printf '# 4A\nAnna\nBruno\n\nChiara De Luca # la nuova\nNiccol\xc3\xb2\n' >"$work/classe.txt"
+cdb=$work/classe.sqlite
+printf 'key Enter\nkey Enter\nkey 4\ntype K\n' | script pick.replay
+"$tool" --class "$work/classe.txt" --records "$cdb" "$work/pick.replay" >/dev/null 2>&1
+check "the pupil picked on the class screen" "$(q "$cdb" "SELECT pupil FROM session")" "Niccolò"
+check "the word after the class screen" "$(q "$cdb" "SELECT text, wrong_keys, finished FROM word")" "UVA|1|0"
+printf 'key Enter\nkey Enter\nkey Esc\ntype K\nstate\n' | script esc.replay
+"$tool" --class "$work/classe.txt" --records "$work/none.sqlite" "$work/esc.replay" >"$work/out" 2>&1
+check "exit code after Esc" "$?" 0
+check "wrongKeys after Esc" "$(value wrongKeys)" 1
+check "a records file after Esc" "$(ls "$work" | grep -c none)" 0
+
+# --- nothing named: nothing opened, nothing created ----------------------
+"$tool" "$work/lesson.replay" >/dev/null 2>&1
+check "files made with no pupil named" "$(find "$work/xdg" "$work/home" 2>/dev/null | wc -l)" 0
+# The default file, with a pupil named.
+"$tool" --pupil Anna "$work/pick.replay" >/dev/null 2>&1
+check "the default records file" "$(q "$work/xdg/tirlo/registro.sqlite" "SELECT pupil FROM session")" "Anna"
+check "the default folder's mode" "$(stat -c %a "$work/xdg/tirlo")" 700
+
+# --- a file that is no records file, or a newer one -----------------------
+printf 'Elenco della spesa\n' >"$work/spesa.txt"
+sqlite3 "$work/other.sqlite" "CREATE TABLE t (x); INSERT INTO t VALUES (1);"
+cp "$db" "$work/newer.sqlite"
+sqlite3 "$work/newer.sqlite" "PRAGMA user_version = 99"
+for refused in spesa.txt other.sqlite newer.sqlite; do
+  for how in "--pupil Anna" "--class $work/classe.txt"; do
+    before=$(md5sum <"$work/$refused")
+    # shellcheck disable=SC2086
+    "$tool" $how --records "$work/$refused" "$work/pick.replay" >"$work/out" 2>"$work/err"
+    check "exit code for $refused ($how)" "$?" 1
+    check "message naming $refused ($how)" "$(grep -c "$work/$refused" "$work/err")" 1
+    check "$refused unchanged ($how)" "$(md5sum <"$work/$refused")" "$before"
+    check "output for $refused ($how)" "$(cat "$work/out")" ""
+  done
+done
+
+# --- bad names and class files: a message and exit 2 ----------------------
+printf 'Anna\nR2-D2\n' >"$work/bad_class.txt"
+seq -f 'Alunno %g' 37 | tr 0-9 A-J >"$work/big_class.txt"
+while IFS='|' read -r args want; do
+  # shellcheck disable=SC2086
+  "$tool" $args "$work/pick.replay" >/dev/null 2>"$work/err"
+  check "exit code of '$args'" "$?" 2
+  check "message of '$args'" "$(grep -c -- "$want" "$work/err")" 1
+done <<CASES
+--pupil Anna<3|--pupil
+--pupil=|--pupil
+--class $work/bad_class.txt|'--class'
+--class $work/big_class.txt|'--class'
+--class $work/missing.txt|cannot read
+--records=|--records
+CASES
+
+exit $fail

@@ -1,0 +1,217 @@
+// The configuration file: the lines it takes and what each gives through
+// the shared options' rows (the lesson's setup), the faults it names with
+// their lines, the command line winning over it, and where it is looked for.
+#include "program/config_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "program/lesson_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shared rows, and one of the test's own that keeps its value as given,
+// to see what the reader hands over (blanks trimmed, "~/" expanded).
+std::string keptPath;
+std::vector<CommandLineOption> rows() {
+    std::vector<CommandLineOption> all = programOptions();
+    all.push_back({"--kept", "FILE", "", "a file", [](const std::string& v) {
+                       keptPath = v;
+                       return true;
+                   }});
+    return all;
+}
+
+// A scratch folder of each test's own: CTest runs the tests of this file in
+// parallel processes.
+class ConfigFile : public ::testing::Test {
+protected:
+    fs::path folder = fs::path(::testing::TempDir()) /
+                      ("config_file_test_" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                       std::to_string(::getpid()));
+    std::string path = (folder / "tirlo.conf").string();
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        lessonSetup = LessonSetup{};
+        keptPath.clear();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::vector<std::string> read(const std::string& bytes, const std::vector<std::string>& given = {}) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        return readConfigFile(path, rows(), given);
+    }
+};
+
+// ---- Good files -------------------------------------------------------------
+
+struct GoodCase {
+    const char* name;
+    std::string bytes;
+    int firstPhase, lastPhase, wordType, melody;  // 0 when not set
+    int soundOn;                                   // -1 when not set
+    bool locked;
+};
+
+class GoodFiles : public ConfigFile, public ::testing::WithParamInterface<GoodCase> {};
+
+TEST_P(GoodFiles, GiveTheirSettings) {
+    const GoodCase& c = GetParam();
+    ASSERT_EQ(read(c.bytes), std::vector<std::string>{});
+    const LessonSetup& l = lessonSetup;
+    EXPECT_EQ(l.firstPhase.value_or(0), c.firstPhase);
+    EXPECT_EQ(l.lastPhase.value_or(0), c.lastPhase);
+    EXPECT_EQ(l.wordType.value_or(0), c.wordType);
+    EXPECT_EQ(l.melodyIndex.value_or(0), c.melody);
+    EXPECT_EQ(l.soundOn ? int(*l.soundOn) : -1, c.soundOn);
+    EXPECT_EQ(l.locked, c.locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodFiles,
+    ::testing::Values(
+        GoodCase{"empty", "", 0, 0, 0, 0, -1, false},
+        GoodCase{"comments_and_blanks", "# lesson\n\n   \n  # phases = 1-1\n\t\n", 0, 0, 0, 0, -1, false},
+        GoodCase{"every_setting",
+                 "phases = 2-4\ntype = 7\nsound = on\nmelody = 0\nlock = on\n", 2, 4, 7, 0, 1, true},
+        GoodCase{"blanks_around", "  phases\t=\t1-3  \n", 1, 3, 0, 0, -1, false},
+        GoodCase{"no_blanks", "phases=5-5\nsound=off\n", 5, 5, 0, 0, 0, false},
+        GoodCase{"crlf_and_mark", "\xEF\xBB\xBFmelody = 7\r\nlock = off\r\n", 0, 0, 0, 7, -1, false},
+        GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false},
+        GoodCase{"last_line_wins", "phases = 1-1\nphases = 3-5\nlock = on\nlock = off\n", 3, 5, 0, 0, -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Faults -----------------------------------------------------------------
+
+struct FaultCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> faults;  // after "PATH:"
+};
+
+class FaultyFiles : public ConfigFile, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultyFiles, NameEveryFaultyLine) {
+    const FaultCase& c = GetParam();
+    std::vector<std::string> want;
+    for (const std::string& f : c.faults) want.push_back(path + ":" + f);
+    EXPECT_EQ(read(c.bytes), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FaultyFiles,
+    ::testing::Values(
+        FaultCase{"unknown_name", "# x\nphase = 3\n", {"2: unknown setting 'phase'"}},
+        FaultCase{"no_help_or_version_here", "help = on\nversion = on\n",
+                  {"1: unknown setting 'help'", "2: unknown setting 'version'"}},
+        FaultCase{"dashes_kept", "--lock = on\n", {"1: unknown setting '--lock'"}},
+        FaultCase{"no_equals", "\n\nlock\n", {"3: not a 'name = value' line: 'lock'"}},
+        FaultCase{"no_name", "= 1-3\n", {"1: unknown setting ''"}},
+        FaultCase{"no_value", "melody =\nlock = \n",
+                  {"1: 'melody' needs a value (N)", "2: 'lock' needs a value (on|off)"}},
+        FaultCase{"bad_values", "phases = 3-2\ntype = 10\nsound = si\nmelody = 8\nlock = yes\n",
+                  {"1: bad value '3-2' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3",
+                   "2: bad value '10' for 'type': a word type from 0 to 9, as the F5 menu numbers them",
+                   "3: bad value 'si' for 'sound': on or off", "4: bad value '8' for 'melody': a melody from 0 to 7",
+                   "5: bad value 'yes' for 'lock': on or off"}},
+        FaultCase{"control_bytes_shown", "mel\x1body = 1\n", {"1: unknown setting 'mel\\x1Body'"}},
+        FaultCase{"good_lines_between", "phases = 1-3\nlock = maybe\nsound = on\nfoo = 1\n",
+                  {"2: bad value 'maybe' for 'lock': on or off", "4: unknown setting 'foo'"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The command line wins ------------------------------------------------
+
+TEST_F(ConfigFile, AnOptionGivenOnTheCommandLineIsNotTakenFromTheFile) {
+    lessonSetup.firstPhase = 4;
+    lessonSetup.lastPhase = 4;
+    EXPECT_EQ(read("phases = 1-2\nmelody = 3\n", {"--phases"}), std::vector<std::string>{});
+    EXPECT_EQ(lessonSetup.firstPhase.value_or(0), 4);
+    EXPECT_EQ(lessonSetup.lastPhase.value_or(0), 4);
+    EXPECT_EQ(lessonSetup.melodyIndex.value_or(0), 3);
+}
+
+TEST_F(ConfigFile, ItsLineIsStillCheckedForItsNameAndForm) {
+    EXPECT_EQ(read("phase = 1-2\nphases\n", {"--phases"}),
+              (std::vector<std::string>{path + ":1: unknown setting 'phase'",
+                                        path + ":2: not a 'name = value' line: 'phases'"}));
+}
+
+// ---- Values handed over -----------------------------------------------------
+
+TEST_F(ConfigFile, HomeFolderAtTheStartOfAValue) {
+    const char* home = getenv("HOME");
+    const std::string saved = home ? home : "";
+    setenv("HOME", "/casa/maestra", 1);
+    const auto faults = read("kept = ~/parole/seconda.txt\n");
+    const std::string atStart = keptPath;
+    read("kept = parole/~/x # not a comment\n");
+    const std::string inside = keptPath;
+    if (home) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(atStart, "/casa/maestra/parole/seconda.txt");
+    EXPECT_EQ(inside, "parole/~/x # not a comment");
+}
+
+// ---- The file itself --------------------------------------------------------
+
+TEST_F(ConfigFile, AMissingFileIsNoFault) {
+    EXPECT_EQ(readConfigFile((folder / "none.conf").string(), rows(), {}), std::vector<std::string>{});
+    EXPECT_EQ(readConfigFile((folder / "none" / "tirlo.conf").string(), rows(), {}), std::vector<std::string>{});
+    EXPECT_FALSE(lessonSetup.locked);
+}
+
+TEST_F(ConfigFile, AFolderIsAFault) {
+    fs::create_directories(folder / "tirlo.d");
+    const std::string dir = (folder / "tirlo.d").string();
+    EXPECT_EQ(readConfigFile(dir, rows(), {}), std::vector<std::string>{dir + ": not a regular file"});
+}
+
+TEST_F(ConfigFile, ALargeFileIsRefusedUnread) {
+    const auto faults = read("lock = on\n" + std::string(70 * 1024, '#'));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], path + ": larger than 64 KiB");
+    EXPECT_FALSE(lessonSetup.locked);
+}
+
+struct PlaceCase {
+    const char* name;
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    std::string path;
+};
+
+class ConfigPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ConfigPlace, FollowsTheEnvironment) {
+    const PlaceCase& c = GetParam();
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    const char* home = getenv("HOME");
+    const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+    const bool hadXdg = xdg, hadHome = home;
+    if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1); else unsetenv("XDG_CONFIG_HOME");
+    if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+    const std::string got = configFilePath();
+    if (hadXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (hadHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    EXPECT_EQ(got, c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, ConfigPlace,
+    ::testing::Values(PlaceCase{"xdg", "/cfg", "/home/a", "/cfg/tirlo/tirlo.conf"},
+                      PlaceCase{"xdg_unset", nullptr, "/home/a", "/home/a/.config/tirlo/tirlo.conf"},
+                      PlaceCase{"xdg_empty", "", "/home/a", "/home/a/.config/tirlo/tirlo.conf"},
+                      PlaceCase{"xdg_relative", "cfg", "/home/a", "/home/a/.config/tirlo/tirlo.conf"},
+                      PlaceCase{"nothing", nullptr, nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# frvga reads the lesson's setup from $XDG_CONFIG_HOME/tirlo/tirlo.conf, on a
+# virtual X display. A faulty file: the line named, exit 2, no window. A
+# file that locks the lesson: past the title screens F2, F5 and F10 change
+# nothing on the screen and do not end the program, which ends when its
+# window is closed. The same keys with no file: F2 opens the main menu.
+#
+#   config_file.sh FRVGA WINDOW_PROBE
+# FRVGA is empty when the window build is off: the test is skipped.
+set -uo pipefail
+
+frvga=${1:-}
+probe=${2:-}
+[ -n "$frvga" ] || { echo "the window build is off"; exit 77; }
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/display.sh"
+scratch_folder tirlo-config-file
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+start_display
+cd "$work" || exit 1
+mkdir -p "$work/faulty/tirlo" "$work/locked/tirlo" "$work/none"
+printf 'lock = on\nphases = 6-7\n' >"$work/faulty/tirlo/tirlo.conf"
+printf '# the lesson of the second class\n\n  lock = on\nsound = off\n' >"$work/locked/tirlo/tirlo.conf"
+audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.pipe")
+
+# The faulty file: refused before any window opens.
+timeout 60 env "${audio[@]}" XDG_CONFIG_HOME="$work/faulty" "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt"
+status=$?
+want="frvga: $work/faulty/tirlo/tirlo.conf:2: bad value '6-7' for 'phases'"
+if [ "$status" -ne 2 ] || ! grep -qF -- "$want" "$work/stderr.txt"; then
+    echo "faulty file: exit $status, standard error: $(head -c 400 "$work/stderr.txt")"
+    exit 1
+fi
+echo "faulty file: exit 2 and its line named"
+
+# past_title_screens: the two keys of the picture and title screens; the
+# first word's screen then settles, its hash in $hash.
+past_title_screens() {
+    local key
+    for key in Return Return; do
+        xdotool key --clearmodifiers "$key"
+        hash=$("$probe" settle "$window" "$hash" 60000 500) || { echo "$1: the screen after $key never settled"; exit 1; }
+    done
+}
+
+# No file: F2 opens the main menu.
+start_program "${audio[@]}" XDG_CONFIG_HOME="$work/none"
+past_title_screens "no file"
+xdotool key --clearmodifiers F2
+"$probe" settle "$window" "$hash" 20000 300 >/dev/null || { echo "no file: F2 changed nothing"; exit 1; }
+"$probe" close "$window"
+wait_for_exit "$app_pid" 30
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || { echo "no file: the program ended with $status"; exit 1; }
+echo "no file: F2 opened the main menu"
+
+# Locked by the file: the keys change nothing, the window's close ends it.
+start_program "${audio[@]}" XDG_CONFIG_HOME="$work/locked"
+past_title_screens "locked"
+for key in F2 F5 F10; do
+    xdotool key --clearmodifiers "$key"
+    sleep 1
+    now=$("$probe" hash "$window")
+    [ "$now" = "$hash" ] || { echo "locked: $key changed the screen"; exit 1; }
+    kill -0 "$app_pid" 2>/dev/null || { echo "locked: $key ended the program"; exit 1; }
+done
+"$probe" close "$window"
+wait_for_exit "$app_pid" 30
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || { echo "locked: the program ended with $status"; cat "$work/stderr.txt"; exit 1; }
+echo "locked: F2, F5 and F10 changed nothing; the window's close ended it"
