@@ -130,6 +130,8 @@ case "$action" in
     # A stage that failed with no failed test counted (a crash of the
     # runner, a missing report) counts as one failure.
     [ "$stage_failed" = 0 ] || [ "$failed" -gt 0 ] || failed=1
+    [ "$failed" = 0 ] ||
+      echo "How to run one stage or one test alone: docs/development.md, \"Testing\"."
     echo "$passed passed, $failed failed, $skipped skipped"
     [ "$failed" = 0 ]
     ;;
@@ -163,7 +165,7 @@ case "$action" in
     ls -l build-web/*.html
     ;;
   *)
-    echo "usage: $0 run|test|package|web|bench" >&2
+    echo "usage: $0 run|test|package|web|bench (docs/development.md, \"Building\")" >&2
     exit 2
     ;;
 esac
