@@ -27,12 +27,14 @@ struct SampleWord {
     int type;
 };
 
+// clang-format off
 const SampleWord kWords[] = {
     {"CASA", 0}, {"SOLE", 0}, {"LUNA", 0}, {"MELA", 0}, {"IL GATTO", 1}, {"LA FINESTRA", 1},
     {"STRADA", 2}, {"BAMBINO", 2}, {"SCIARPA", 3}, {"CUOCO", 3}, {"FIGLIO", 4}, {"ACQUA", 4},
     {"QUADRO", 5}, {"BAGNO", 5}, {"CIELO", 6}, {"GHIRO", 6}, {"PALLA", 7}, {"CAROZZA", 7},
     {"L'ALBERO", 8}, {"UN PO'", 8}, {"PERCHE'", 9}, {"CITTA'", 9},
 };
+// clang-format on
 
 std::string tempPath(const char* folder, const char* name) {
     std::string path = std::string(folder) + "/tirlo-bench-" + std::to_string(getpid()) + "-" + name;

@@ -68,6 +68,7 @@ struct DisplayProfile {
     CursorCorners dictationFrame;
 };
 
+// clang-format off
 constexpr DisplayProfile kVgaProfile = {
     "VGA",                          // name
     true,                           // pictureScreen
@@ -94,7 +95,9 @@ constexpr DisplayProfile kVgaProfile = {
     {{4, 2, 3}, 64, 4},             // reverseFrame
     {{2, 3, 1}, 64, 4},             // dictationFrame
 };
+// clang-format on
 
+// clang-format off
 constexpr DisplayProfile kCgaProfile = {
     "CGA",                                 // name
     false,                                 // pictureScreen
@@ -121,5 +124,6 @@ constexpr DisplayProfile kCgaProfile = {
     {{4, 2, 3}, 60, 4},                    // reverseFrame
     {{2, 3, 1}, 62, 4},                    // dictationFrame
 };
+// clang-format on
 
 inline constexpr const DisplayProfile& kProfile = kCgaAdapter ? kCgaProfile : kVgaProfile;

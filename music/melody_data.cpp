@@ -16,6 +16,7 @@
 namespace {
 
 const NotePair kEnd = {-1, -1};
+// clang-format off
 
 // Stored melody 1: "La Cucaracha", traditional Mexican folk song, in G major.
 // Every note is a one-tick stab; the short rests and counted rests between
@@ -252,8 +253,10 @@ StoredMelody lullaby()
 
 }  // namespace
 
+// clang-format on
 const std::vector<StoredMelody>& storedMelodies()
 {
+    // clang-format off
     static const std::vector<StoredMelody> melodies = {
         cucaracha(),        // 1
         blueDanube(),       // 2
@@ -264,5 +267,6 @@ const std::vector<StoredMelody>& storedMelodies()
         bugleMarch(),       // 7
         lullaby(),          // 8
     };
+    // clang-format on
     return melodies;
 }

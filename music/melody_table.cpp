@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "services/services.h"
 
+// clang-format off
 const MelodyRow kMelodyTable[kMelodyCount] = {
     // stored melody, length
     {6, 93},
@@ -14,6 +15,7 @@ const MelodyRow kMelodyTable[kMelodyCount] = {
     {2, 151},
     {1, 51},
 };
+// clang-format on
 
 const MelodyRow& melodyRow(float melodyIndex) {
     const float row = intPart(melodyIndex);

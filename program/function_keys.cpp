@@ -42,6 +42,7 @@ struct FunctionKey {
 
 // In key order. The CGA build leaves F9 unbound: it reaches readKey as an
 // extended key.
+// clang-format off
 const FunctionKey kFunctionKeys[] = {
     {1, informationKey, true},
     {2, mainMenu, true},
@@ -54,6 +55,7 @@ const FunctionKey kFunctionKeys[] = {
     {9, drawColourKey, kProfile.bindsF9},
     {10, farewell, true},
 };
+// clang-format on
 
 }  // namespace
 

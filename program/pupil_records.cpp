@@ -42,12 +42,14 @@ struct KeyName {
     int scanCode;
     const char* name;
 };
+// clang-format off
 const KeyName kKeyNames[] = {
     {59, "F1"},    {60, "F2"},   {61, "F3"},   {62, "F4"},   {63, "F5"},  {64, "F6"},   {65, "F7"},
     {66, "F8"},    {67, "F9"},   {68, "F10"},  {133, "F11"}, {134, "F12"}, {72, "Su"},  {80, "Giù"},
     {75, "Sinistra"}, {77, "Destra"}, {71, "Inizio"}, {79, "Fine"}, {73, "PagSu"}, {81, "PagGiù"},
     {82, "Ins"},   {83, "Canc"},
 };
+// clang-format on
 
 std::string utf8OfCp437(const std::string& bytes) {
     std::string out;

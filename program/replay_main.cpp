@@ -373,6 +373,7 @@ struct ScriptCommand {
     Then then;
 };
 
+// clang-format off
 const ScriptCommand kCommands[] = {
     // name    takes       run                then
     {"type",   anything,   typeText,          Then::Program},
@@ -388,6 +389,7 @@ const ScriptCommand kCommands[] = {
     {"sounds", nothing,    printSounds,       Then::NextLine},
     {"shot",   someText,   writeShot,         Then::NextLine},
 };
+// clang-format on
 
 const ScriptCommand* commandNamed(const std::string& name) {
     for (const ScriptCommand& command : kCommands)

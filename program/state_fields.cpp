@@ -3,6 +3,7 @@
 #include "core/state.h"
 
 const std::vector<StateField>& stateFields() {
+    // clang-format off
     static const std::vector<StateField> fields = {
         {"firstPhase", &exerciseSettings.firstPhase, nullptr},
         {"lastPhase", &exerciseSettings.lastPhase, nullptr},
@@ -33,5 +34,6 @@ const std::vector<StateField>& stateFields() {
         {"wrongRun", &wrongRun, nullptr},
         {"melodyLength", &melodyLength, nullptr},
     };
+    // clang-format on
     return fields;
 }

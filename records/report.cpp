@@ -15,6 +15,7 @@ namespace records {
 namespace {
 
 // The ten word types, by the spelling difficulty each one trains.
+// clang-format off
 const char* const kTypeNames[10] = {
     "Parole semplici di due sillabe",
     "Parole semplici pi\xc3\xb9 lunghe, anche con articolo",
@@ -27,6 +28,7 @@ const char* const kTypeNames[10] = {
     "Apostrofo e troncamento",
     "Accenti",
 };
+// clang-format on
 
 const char* const kPhaseNames[6] = {
     "", "Copia", "Copia al contrario", "Lettera mancante", "Autodettato", "Bancomat",

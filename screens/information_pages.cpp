@@ -24,6 +24,7 @@ struct InformationPage {
 };
 
 // Texts are code page 437: \x8A is è, \x85 à, \x97 ù, \x95 ò, \x8D ì, \x82 é.
+// clang-format off
 const InformationPage kPages[8] = {
     {"DESCRIZIONE",
      {
@@ -158,6 +159,7 @@ const InformationPage kPages[8] = {
          "  didattico.",
      }},
 };
+// clang-format on
 
 // Pages 1 to 7 have the title on row 5; the last page is one row shorter
 // at the top and ends with the closing line instead of the paging prompt.

@@ -21,6 +21,7 @@ struct FontEntry {
     const char* dots[8];
 };
 
+// clang-format off
 const FontEntry kFont[] = {
     // ---- Blank bytes: nothing to draw.
     // nothing (NUL)
@@ -1229,6 +1230,7 @@ const FontEntry kFont[] = {
             "........",
             "........"}},
 };
+// clang-format on
 
 // Every byte without a glyph of its own draws this outline, thinner than any
 // letter so that it can never be taken for one.

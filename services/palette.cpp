@@ -5,6 +5,7 @@ namespace {
 
 // The 256 colours a VGA adapter holds after it switches to its 320 x 200
 // 256-colour mode, as 6-bit DAC values: red, green, blue.
+// clang-format off
 const std::uint8_t kVgaDefaultPalette[256][3] = {
     { 0,  0,  0},  // 0
     { 0,  0, 42},  // 1
@@ -263,8 +264,10 @@ const std::uint8_t kVgaDefaultPalette[256][3] = {
     { 0,  0,  0},  // 254
     { 0,  0,  0},  // 255
 };
+// clang-format on
 
 // The 16 colours of a CGA adapter, 8-bit red, green, blue.
+// clang-format off
 const std::uint8_t kCgaColours[16][3] = {
     {  0,   0,   0},  // 0 black
     {  0,   0, 170},  // 1 blue
@@ -283,6 +286,7 @@ const std::uint8_t kCgaColours[16][3] = {
     {255, 255,  85},  // 14 yellow
     {255, 255, 255},  // 15 white
 };
+// clang-format on
 
 // Colours 1 to 3 of the four-colour mode, at high intensity, so that none of
 // them equals a background colour the score line can pick (0 to 2).

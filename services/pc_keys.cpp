@@ -12,6 +12,7 @@ constexpr bool kExtended = true;
 
 // The keypad with Num Lock off sends the keys of the arrows and the rest
 // (the window maps it so; a browser names them so itself).
+// clang-format off
 constexpr PcKeyRow kPcKeys[] = {
     {PcKey::Enter, "Enter", "Enter", kControl, 13},
     {PcKey::Esc, "Esc", "Escape", kControl, 27},
@@ -42,6 +43,7 @@ constexpr PcKeyRow kPcKeys[] = {
     {PcKey::Ins, "Ins", "Insert", kExtended, 82},
     {PcKey::Del, "Del", "Delete", kExtended, 83},
 };
+// clang-format on
 constexpr std::size_t kRows = sizeof kPcKeys / sizeof kPcKeys[0];
 
 constexpr bool inKeyOrder() {

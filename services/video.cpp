@@ -37,6 +37,7 @@ struct ExerciseMode {
     std::uint32_t (*rgb)(const FrameBuffer& screen, int colour);
 };
 
+// clang-format off
 constexpr ExerciseMode kExerciseModes[] = {
     // VGA 256-colour mode: the lowest 8 bits kept, setColours(foreground),
     // the default palette.
@@ -57,6 +58,7 @@ constexpr ExerciseMode kExerciseModes[] = {
          return cgaFourColour(colour, s.background, s.palette);
      }},
 };
+// clang-format on
 static_assert(static_cast<int>(Adapter::Vga) == 0 && static_cast<int>(Adapter::Cga) == 1,
               "kExerciseModes is in the order of Adapter");
 constexpr const ExerciseMode& kExerciseMode = kExerciseModes[static_cast<int>(kAdapter)];

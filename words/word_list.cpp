@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 const std::vector<std::vector<const char*>> kStoredRows = {
     // type 0
     {"UVA", "OCA", "AGO", "CANI", "CASA", "MANO", "NAVE", "LUNA", "VELA", "MELA"},  // 1-10
@@ -71,9 +72,11 @@ const std::vector<std::vector<const char*>> kStoredRows = {
     // the end items
     {"END", "0"},
 };
+// clang-format on
 
 // The built-in types: their menu lines as the type menu has always shown
 // them, each type 50 items.
+// clang-format off
 const char* const kBuiltInMenuLines[] = {
     "0) Parole semplici (bisillabe, 4 lettere massimo)",
     "1) Parole semplici (fino a 10 lettere, anche con articolo)",
@@ -86,6 +89,7 @@ const char* const kBuiltInMenuLines[] = {
     "8)Apostrofo e troncamento",
     "9) Parole e frasi con l'accento",
 };
+// clang-format on
 constexpr int kBuiltInTypeSize = 50;
 const char* const kBuiltInPrompt = "Scegliere il numero (1/9)";
 

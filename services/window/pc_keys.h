@@ -19,6 +19,7 @@ struct WindowPcKey {
 
 // The keys that arrive as a zero byte and a scan code, by the place of the
 // key on the keyboard.
+// clang-format off
 constexpr WindowPcKey kWindowExtendedKeys[] = {
     {SDL_SCANCODE_F1, PcKey::F1},     {SDL_SCANCODE_F2, PcKey::F2},
     {SDL_SCANCODE_F3, PcKey::F3},     {SDL_SCANCODE_F4, PcKey::F4},
@@ -32,9 +33,11 @@ constexpr WindowPcKey kWindowExtendedKeys[] = {
     {SDL_SCANCODE_PAGEUP, PcKey::PgUp}, {SDL_SCANCODE_PAGEDOWN, PcKey::PgDn},
     {SDL_SCANCODE_INSERT, PcKey::Ins}, {SDL_SCANCODE_DELETE, PcKey::Del},
 };
+// clang-format on
 
 // The keypad with Num Lock off; with it on the keypad types digits, which
 // come as text.
+// clang-format off
 constexpr WindowPcKey kWindowKeypadKeys[] = {
     {SDL_SCANCODE_KP_8, PcKey::Up},     {SDL_SCANCODE_KP_2, PcKey::Down},
     {SDL_SCANCODE_KP_4, PcKey::Left},   {SDL_SCANCODE_KP_6, PcKey::Right},
@@ -42,6 +45,7 @@ constexpr WindowPcKey kWindowKeypadKeys[] = {
     {SDL_SCANCODE_KP_9, PcKey::PgUp},   {SDL_SCANCODE_KP_3, PcKey::PgDn},
     {SDL_SCANCODE_KP_0, PcKey::Ins},    {SDL_SCANCODE_KP_PERIOD, PcKey::Del},
 };
+// clang-format on
 
 // The bytes of a pressed key that types no text, or an empty string for a
 // key that does (printable keys come as text events, composed with any dead

@@ -24,6 +24,7 @@ TEST_P(PupilName, IsTakenOrRefusedWithAMessage) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, PupilName, ::testing::Values(
     Name{"Anna", true, "Anna"},
     Name{"  Anna Maria  ", true, "Anna Maria"},
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Names, PupilName, ::testing::Values(
     Name{"\xc0\xc1", false, ""},           // overlong encoding
     Name{"Anna \xc3\x97 2", false, ""}),  // the multiplication sign is no letter
     [](const auto& info) { return (info.param.ok ? "taken" : "refused") + std::to_string(info.index); });
+// clang-format on
 
 TEST(ClassFile, NamesCommentsAndBlankLines) {
     records::ClassList list = records::parseClassFile(
@@ -79,6 +81,7 @@ std::string names(int count) {
     return text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, ClassFileFault, ::testing::Values(
     BadClass{"badCharacter", "Anna\nBruno 2\n", "2"},
     BadClass{"twice", "Anna\nBruno\nAnna\n", "3"},
@@ -86,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ClassFileFault, ::testing::Values(
     BadClass{"tooMany", names(37), "37"},
     BadClass{"empty", "# nessuno\n\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ClassFile, ThirtySixNamesFit) {
     records::ClassList list = records::parseClassFile(names(36));

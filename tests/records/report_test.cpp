@@ -115,6 +115,7 @@ TEST_P(ReportFigures, MatchTheRecords) {
 }
 
 using F = std::map<std::string, std::string>;
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fixture, ReportFigures, ::testing::Values(
     // Sessions: words finished, keys, minutes from start to end, accuracy, seconds per right key.
     Figures{"session", "a1", F{{"words", "2"}, {"right", "9"}, {"wrong", "2"}, {"minutes", "10.0"},
@@ -139,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, ReportFigures, ::testing::Values(
     Figures{"type", "0", F{{"right", "8"}, {"wrong", "1"}, {"accuracy", "88.9"}}},
     Figures{"phase", "4", F{{"words", "4"}, {"wrong", "1"}}}),
     [](const auto& info) { return std::string(info.param.key) + std::to_string(info.index); });
+// clang-format on
 
 TEST_F(ReportFigures, WordsWithoutWrongKeysAreNotAmongTheHardest) {
     EXPECT_TRUE(dataOf(*html_, "word", "PALLA").empty());
@@ -179,6 +181,7 @@ class CsvCell : public ::testing::TestWithParam<Cell> {};
 
 TEST_P(CsvCell, FormulasShowAsText) { EXPECT_EQ(records::csvCell(GetParam().text), GetParam().written); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cells, CsvCell, ::testing::Values(
     Cell{"Anna", "Anna"},
     Cell{"=SUM(A1:A9)", "'=SUM(A1:A9)"},
@@ -191,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, CsvCell, ::testing::Values(
     Cell{"L'ALBERO", "L'ALBERO"},
     Cell{"due\nrighe", "\"due\nrighe\""}),
     [](const auto& info) { return "cell" + std::to_string(info.index); });
+// clang-format on
 
 TEST(ReportEscaping, NamesAndWordsWithMarkupStayText) {
     TempFolder folder;
@@ -316,6 +320,7 @@ TEST_P(ReportFault, ExitsTwoAndWritesNothing) {
     EXPECT_EQ(fileBytes(folder / "note.txt"), "non sono un registro\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Faults, ReportFault, ::testing::Values(
     Fault{"missingFile", {"--records", "{none}", "--html", "{out}"}},
     Fault{"foreignFile", {"--records", "{rec}", "--records", "{text}", "--html", "{out}"}},
@@ -330,6 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReportFault, ::testing::Values(
     Fault{"forgetInForeign", {"--records", "{text}", "--forget", "Anna"}},
     Fault{"valueMissing", {"--records", "{rec}", "--html"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ReportDates, CalendarDatesOnly) {
     for (const char* good : {"2026-01-31", "2024-02-29", "2000-02-29", "2026-12-31"}) EXPECT_TRUE(records::isDate(good)) << good;

@@ -202,6 +202,7 @@ TEST_P(RefusedFile, IsNamedAndNeverChanged) {
     EXPECT_FALSE(exists(path + "-wal"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::Values(
     Refused{"text", [](const std::string& p) { writeBytes(p, "alunno,parola\nAnna,CASA\n"); }},
     Refused{"otherDatabase", [](const std::string& p) {
@@ -215,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::Values(
                        std::to_string(records::kSchemaVersion + 1)).c_str());
     }}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Faults of the disk in the middle of a lesson, on a small file system of
 // the test's own (a private mount, so root is needed): one message on

@@ -77,6 +77,7 @@ TEST_P(VoiceTones, AreClampedToWhatAVoiceSounds) {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, VoiceTones, ::testing::Values(
     ToneCase{"Audible", 440.0, 0.5, 440.0, 0.5},
     ToneCase{"LowestAudible", 20.0, 0.5, 20.0, 0.5},
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VoiceTones, ::testing::Values(
     ToneCase{"NegativeDuration", 440.0, -1.0, 440.0, 0.0},
     ToneCase{"DurationNotANumber", 440.0, kNaN, 440.0, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FrameCarry, ARunOfTonesKeepsItsTotalLength) {
     // 1000 one-tick tones at 44.1 kHz: 2423.08 frames each. Cut off one by

@@ -76,6 +76,7 @@ TEST_P(GoodFiles, GiveTheirSettings) {
     EXPECT_EQ(l.locked, c.locked);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, GoodFiles,
     ::testing::Values(
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false},
         GoodCase{"last_line_wins", "phases = 1-1\nphases = 3-5\nlock = on\nlock = off\n", 3, 5, 0, 0, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Faults -----------------------------------------------------------------
 
@@ -107,6 +109,7 @@ TEST_P(FaultyFiles, NameEveryFaultyLine) {
     EXPECT_EQ(read(c.bytes), want);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, FaultyFiles,
     ::testing::Values(
@@ -127,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"good_lines_between", "phases = 1-3\nlock = maybe\nsound = on\nfoo = 1\n",
                   {"2: bad value 'maybe' for 'lock': on or off", "4: unknown setting 'foo'"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- The command line wins ------------------------------------------------
 
@@ -205,6 +209,7 @@ TEST_P(ConfigPlace, FollowsTheEnvironment) {
     EXPECT_EQ(got, c.path);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Environment, ConfigPlace,
     ::testing::Values(PlaceCase{"xdg", "/cfg", "/home/a", "/cfg/tirlo/tirlo.conf"},
@@ -213,5 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"xdg_relative", "cfg", "/home/a", "/home/a/.config/tirlo/tirlo.conf"},
                       PlaceCase{"nothing", nullptr, nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

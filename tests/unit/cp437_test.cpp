@@ -42,6 +42,7 @@ class Conversions : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(Conversions, Cp437Bytes) { EXPECT_EQ(utf8ToCp437(GetParam().utf8), GetParam().bytes); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Conversions,
     ::testing::Values(
@@ -56,5 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"OverlongEncodingDropped", "\xC1\x81" "Z", "Z"},
         Conversion{"EmptyText", "", ""}),
     [](const ::testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

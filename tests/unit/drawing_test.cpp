@@ -193,6 +193,7 @@ TEST_P(Colours, KeptAsTheModeKeepsThem) {
     EXPECT_EQ(readPixel(11, 5), c.kept);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Colours,
                          ::testing::Values(ColourCase{VideoMode::Exercise, 256, 0},
                                            ColourCase{VideoMode::Exercise, 257, 1},
@@ -201,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Colours,
                                            ColourCase{VideoMode::Exercise, 0, 0},
                                            ColourCase{VideoMode::Menu, 0, 0},
                                            ColourCase{VideoMode::Menu, 1, 1}));
+// clang-format on
 
 TEST(Colours, MenuModeHasOnlyBlackAndWhite) {
     setMode(VideoMode::Menu);

@@ -132,6 +132,7 @@ TEST(Font, LettersKeepTheirRows) {
         bool xHeightLit;    // has dots in row 2, where short letters start
         bool descends;      // uses row 7
     };
+    // clang-format off
     const Group groups[] = {
         {"capitals", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, true, false},
         {"digits", "0123456789", true, true, false},
@@ -139,6 +140,7 @@ TEST(Font, LettersKeepTheirRows) {
         {"short letters", "acemnorsuvwxz", false, true, false},
         {"descenders", "gpqy", false, true, true},
     };
+    // clang-format on
     for (const Group& group : groups) {
         for (const char* c = group.letters; *c; ++c) {
             const GlyphDots& dots = glyph(static_cast<unsigned char>(*c));
@@ -159,6 +161,7 @@ TEST(Font, LettersKeepTheirRows) {
 // rows 0-1 above it, or the cedilla in row 7 below it.
 TEST(Font, AccentedLettersKeepThePlainLetter) {
     struct Accented { int code; char base; int firstMarkRow, lastMarkRow; };
+    // clang-format off
     const Accented letters[] = {
         {0x85, 'a', 0, 1}, {0xA0, 'a', 0, 1}, {0x83, 'a', 0, 1}, {0x84, 'a', 0, 1},
         {0x86, 'a', 0, 1}, {0x8A, 'e', 0, 1}, {0x82, 'e', 0, 1}, {0x88, 'e', 0, 1},
@@ -167,6 +170,7 @@ TEST(Font, AccentedLettersKeepThePlainLetter) {
         {0x94, 'o', 0, 1}, {0x97, 'u', 0, 1}, {0xA3, 'u', 0, 1}, {0x96, 'u', 0, 1},
         {0x81, 'u', 0, 1}, {0x98, 'y', 0, 1}, {0x87, 'c', 7, 7},
     };
+    // clang-format on
     for (const Accented& letter : letters) {
         const GlyphDots& accented = glyph(letter.code);
         const GlyphDots& plain = glyph(static_cast<unsigned char>(letter.base));

@@ -29,6 +29,7 @@ std::ostream& operator<<(std::ostream& out, const MelodyShape& shape)
     return out << "stored melody " << shape.number;
 }
 
+// clang-format off
 const MelodyShape kShapes[] = {
     {1, 73, 22, 51, 30, 56, {1, 2, 3, 5, 8},
      {42, 1, 0, 1, 42, 1, 0, 1, 42, 1, 0, 1, 47, 1, 0, 5, 51, 1, 0, 3}},
@@ -47,6 +48,7 @@ const MelodyShape kShapes[] = {
     {8, 40, 0, 40, 39, 52, {4, 8, 12, 16},
      {49, 8, 49, 8, 51, 12, 0, 4, 49, 8, 49, 8, 51, 12, 0, 4}},
 };
+// clang-format on
 
 bool isShortRest(const NotePair& pair) { return pair.note == 0 && pair.duration == 1; }
 bool isClosing(const NotePair& pair) { return pair.note == -1 && pair.duration == -1; }

@@ -57,6 +57,7 @@ TEST(PcKeyTable, TheFunctionKeysAreF1ToF10) {
 
 // The PC's own codes, written out here apart from the table.
 TEST(PcKeyTable, GivesThePcCodes) {
+    // clang-format off
     const std::map<PcKey, std::string> expected = {
         {PcKey::Enter, "\r"}, {PcKey::Esc, "\x1b"}, {PcKey::Space, " "},
         {PcKey::Backspace, "\b"}, {PcKey::Tab, "\t"}, {PcKey::BackTab, extendedKey(15)},
@@ -68,6 +69,7 @@ TEST(PcKeyTable, GivesThePcCodes) {
         {PcKey::PgUp, extendedKey(73)}, {PcKey::PgDn, extendedKey(81)},
         {PcKey::Ins, extendedKey(82)}, {PcKey::Del, extendedKey(83)},
     };
+    // clang-format on
     for (const auto& [key, bytes] : expected)
         EXPECT_EQ(pcKeyBytes(key), bytes) << static_cast<int>(key);
 }
@@ -106,6 +108,7 @@ TEST_P(TypedCharacters, AreKeysUnlessTheyReadAsControlKeys) {
     EXPECT_FALSE(keyPending());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TypedCharacters, ::testing::Values(
     TypedCase{"ZeroByte", 0, false},
     TypedCase{"ControlC", 3, false},
@@ -120,5 +123,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedCharacters, ::testing::Values(
     TypedCase{"AGrave", 0x85, true},
     TypedCase{"LastByte", 255, true}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

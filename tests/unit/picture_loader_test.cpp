@@ -35,12 +35,14 @@ TEST_P(PictureLoader, EndsWithAMessageNamingTheFile) {
         ::testing::ExitedWithCode(1), c.path.empty() ? c.message : c.path + ": " + c.message);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, PictureLoader, ::testing::Values(
     BadPicture{"EmptyPath", "", "no file named"},
     BadPicture{"Folder", "/tmp", "is a folder, not a picture file"},
     BadPicture{"EndlessDevice", "/dev/zero", "not a regular file"},
     BadPicture{"Missing", "/nonexistent/1.pic", "file not found"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A file the user may not read is not reported as missing. As root every
 // file is readable, so the check drops to an ordinary user first.

@@ -16,6 +16,7 @@ struct Jump {
 };
 
 TEST(ReplayClock, JumpEqualsTheLoopOfSteps) {
+    // clang-format off
     const Jump jumps[] = {
         {36000, 0.001, 36000 + 86400},          // a day's wait from the default clock: two binades
         {0, 0.001, 86400},                      // from midnight: through every binade above 0
@@ -29,6 +30,7 @@ TEST(ReplayClock, JumpEqualsTheLoopOfSteps) {
         {131072, 5 * 0x1p-36, 131072.0001},     // two and a half ulps: ties to even
         {131072 + 0x1p-35, 5 * 0x1p-36, 131072.0001},  // the same from an odd multiple of the ulp
     };
+    // clang-format on
     for (const Jump& j : jumps)
         EXPECT_EQ(clockAfterSteps(j.clock, j.step, j.target), stepByStep(j.clock, j.step, j.target))
             << "from " << j.clock << " by " << j.step << " to " << j.target;

@@ -24,12 +24,14 @@ ScoreTotals totals(float words, float wrong, float right, float seconds) {
 }
 
 TEST(ScoreFormulas, LabelsInOrder) {
+    // clang-format off
     const char* const labels[8] = {
         "PAROLE....................", "TOTALE ERRORI.............",
         "TOTALE LETT. GIUSTE.......", "TEMPO ....................",
         "MEDIA LETT/ERRORI.........", "MEDIA TEMPO/TASTO.........",
         "MEDIA TEMPO/PAROLE........", "PUNTI.....................",
     };
+    // clang-format on
     for (int i = 0; i < 8; ++i) EXPECT_EQ(std::string(kScoreFormulas[i].label), labels[i]) << i;
 }
 
@@ -43,6 +45,7 @@ struct Case {
 TEST(ScoreFormulas, Values) {
     const ScoreTotals startUp = totals(0, 0, 0, 1);  // also the values after a reset
     const ScoreTotals mixed = totals(2, 20, 10, 100);
+    // clang-format off
     const Case cases[] = {
         {"start-up", startUp, "PAROLE....................", 0},
         {"start-up", startUp, "TOTALE ERRORI.............", 0},
@@ -72,6 +75,7 @@ TEST(ScoreFormulas, Values) {
         // INT(-0.6 + 0) + 1: the floor of a negative value
         {"one wrong key", totals(0, 1, 0, 1), "PUNTI.....................", 0},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(valueOf(c.label, c.totals), c.expected) << c.what << ": " << c.label;
 }
 

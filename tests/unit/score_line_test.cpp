@@ -50,6 +50,7 @@ TEST_P(WordCircles, ShowTheGroupsOnTheScreen) {
         << c.fewer << " and " << c.more << " words";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counts, WordCircles, ::testing::Values(
     // The last group of the lowest row that still shows on the screen.
     CirclePair{"LastVisibleGroup", 208, 209, false},
@@ -59,5 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Counts, WordCircles, ::testing::Values(
     CirclePair{"ManyWords", 230, 5000, true},
     CirclePair{"BeyondSinglePrecisionSteps", 230, 1e30f, true}),
     [](const auto& info) { return std::string(info.param.what); });
+// clang-format on
 
 }  // namespace

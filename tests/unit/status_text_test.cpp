@@ -32,6 +32,7 @@ TEST_P(StatusText, NextCharacterLandsWhereItWouldHave) {
     EXPECT_TRUE(cellShows(23, 13, 'S'));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cursor, StatusText, ::testing::Values(
     CursorCase{"AfterLocate", VideoMode::Exercise, 5, 10, "", 5, 10},
     CursorCase{"MidRow", VideoMode::Menu, 7, 3, "abc", 7, 6},
@@ -39,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cursor, StatusText, ::testing::Values(
     // next row, not the last column again.
     CursorCase{"FullRow", VideoMode::Exercise, 3, 1, std::string(40, '='), 4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // In the 40 columns of the exercise screen the 59 characters of the "NO"
 // text start on row 24 and scroll the screen up twice; the cursor still

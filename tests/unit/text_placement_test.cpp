@@ -85,6 +85,7 @@ TEST_P(TextPlacement, FirstCharacterAndNextPrint) {
         << "row " << c.nextRow << ": " << rowText(c.nextRow, columnsOf(c.mode));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextPlacement,
     ::testing::Values(
@@ -98,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 800 characters are ten full rows: 7 to 16; the line end lands on 17.
         PlacementCase{"EightHundredCharactersInEightyColumns", VideoMode::Menu, 7, 1, letters(800), true, 7, 1, 17, 1}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TextPlacementRows, EightHundredCharactersEndOnRowSixteen) {
     setMode(VideoMode::Menu);

@@ -52,6 +52,7 @@ TEST_P(Words, StoredAsTheBuiltInListWritesThem) {
     EXPECT_EQ(f.types[0].words, std::vector<std::string>{GetParam().stored});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Words,
     ::testing::Values(
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"TwentyFourCharacters", "scialacqua il patrimonio", "SCIALACQUA IL PATRIMONIO"},
         WordCase{"TwentyFourWithTheAccentLast", std::string(22, 'z') + "à", std::string(22, 'Z') + "A'"}),
     [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Titles: what the menu shows ----------------------------------------
 
@@ -95,6 +97,7 @@ TEST_P(Titles, ShownAsTheMenuFontCan) {
     EXPECT_EQ(f.types[0].title, GetParam().shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Titles,
     ::testing::Values(
@@ -110,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"SixtyCharacters", "= " + std::string(60, 'T'), std::string(60, 'T')},
         TitleCase{"SixtyWithAStandIn", "= " + std::string(58, 'T') + "È", std::string(58, 'T') + "E'"}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Whole good files ---------------------------------------------------
 
@@ -176,6 +180,7 @@ TEST_P(UntitledFirstType, NamedAfterTheFile) {
     EXPECT_EQ(f.types[1].words, std::vector<std::string>{"LUPO"});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Names, UntitledFirstType,
     ::testing::Values(UntitledCase{"seconda.txt", "seconda"},
@@ -184,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UntitledCase{"senza_estensione", "senza_estensione"},
                       UntitledCase{"doppio.punto.txt", "doppio.punto"},
                       UntitledCase{"mucche\xF0\x9F\x90\x84.txt", "mucche?"}));
+// clang-format on
 
 TEST(WordFile, UntitledTypeQuotedInMessagesAsTheMenuShowsIt) {
     EXPECT_EQ(checkWordFile("città\xF0\x9F\x90\x84.txt", lines(51, word)).errors,
@@ -256,6 +262,7 @@ std::vector<std::string> firstFiftyOfSixty() {
     return e;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
@@ -332,6 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooLarge", "= T\n" + std::string(kWordFileMaxBytes, 'a'),
                 {"parole.txt: il file è troppo grande per un elenco di parole (più di 131072 byte)"}}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WordFileLimits, LargestFileThatIsStillRead) {
     const std::string head = "= T\ncasa\n";

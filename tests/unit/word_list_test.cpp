@@ -57,12 +57,14 @@ class KnownItems : public ::testing::TestWithParam<KnownItem> {};
 
 TEST_P(KnownItems, ReachedByRewindAndReads) { EXPECT_EQ(itemAt(GetParam().k), GetParam().text); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, KnownItems,
                          ::testing::Values(KnownItem{1, "UVA"}, KnownItem{2, "OCA"}, KnownItem{3, "AGO"},
                                            KnownItem{151, "SCI"}, KnownItem{246, "SCIALACQUA IL PATRIMONIO"},
                                            KnownItem{451, "PERCHE'"}, KnownItem{483, "LA MUCCA CI DA' IL LATTE"},
                                            KnownItem{500, "QUI NON C'E'"}, KnownItem{501, "END"},
                                            KnownItem{502, "0"}));
+// clang-format on
 
 TEST(WordList, RewindStartsAgainAfterReading) {
     rewindWordList();

@@ -26,6 +26,7 @@ TEST_P(WordListing, EntryOfItem) {
     EXPECT_EQ(listing.substr(at, 16), c.entry);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Entries, WordListing, ::testing::Values(
     ListingCase{0, 1, "   1)UVA        "},
     ListingCase{0, 2, "   2)OCA        "},
@@ -35,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, WordListing, ::testing::Values(
     ListingCase{3, 200, " 200)CUCINAVA IL"},
     ListingCase{4, 246, " 246)SCIALACQUA "},
     ListingCase{9, 500, " 500)QUI NON C'E"}));
+// clang-format on
 
 // The listing reads the shared word list: afterwards the reader stands one
 // item past the type's last word, which is why the exercise repositions it.

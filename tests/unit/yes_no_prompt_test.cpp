@@ -27,6 +27,7 @@ std::ostream& operator<<(std::ostream& out, const PromptCase& c) { return out <<
 
 const std::string kUpArrow = extendedKey(72);
 
+// clang-format off
 const PromptCase kCases[] = {
     {"small s", {}, {"s"}, false, YesNoAnswer::Yes},
     {"capital S", {}, {"S"}, false, YesNoAnswer::Yes},
@@ -39,6 +40,7 @@ const PromptCase kCases[] = {
     {"the marker comes before the key read with it", {}, {"s"}, true,
      YesNoAnswer::RestartMarker},
 };
+// clang-format on
 
 class YesNoPrompt : public ::testing::TestWithParam<PromptCase> {
 protected:

@@ -32,6 +32,7 @@ WindowKey pad(const char* name, SDL_Scancode code, SDL_Keycode sym, int scanCode
     return {name, sym, code, KMOD_NONE, pc(scanCode)};
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, PcKeys, ::testing::Values(
     WindowKey{"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, "\r"},
     WindowKey{"KeypadEnter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NUM, "\r"},
@@ -70,5 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, PcKeys, ::testing::Values(
     WindowKey{"Shift", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, ""},
     WindowKey{"F13", SDLK_F13, SDL_SCANCODE_F13, KMOD_NONE, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

@@ -170,6 +170,7 @@ void twinkle(Canvas& c, int cx, int cy, int arm) {
 using Glyph = std::vector<std::string>;
 
 const std::map<char, Glyph>& titleLetters() {
+    // clang-format off
     static const std::map<char, Glyph> letters = {
         {'Z', {
             "#############",
@@ -326,6 +327,7 @@ const std::map<char, Glyph>& titleLetters() {
             "#############",
         }},
     };
+    // clang-format on
     return letters;
 }
 
@@ -466,6 +468,7 @@ void drawReader(Canvas& c) {
 }
 
 // A thought bubble above her with the first letters of the alphabet.
+// clang-format off
 const std::vector<std::string> kSmallABC = {
     "..###...####....###.",
     ".#...#..#...#..#...#",
@@ -475,6 +478,7 @@ const std::vector<std::string> kSmallABC = {
     ".#...#..#...#..#...#",
     ".#...#..####....###.",
 };
+// clang-format on
 
 void drawThought(Canvas& c) {
     const double bx = 158, by = 65;
