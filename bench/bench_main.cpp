@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
     startUp();
     // What the title screens left in the type-ahead buffer goes.
     setInputPoint([] {});
-    while (!readKey().empty()) {
-    }
+    while (!readKey().empty()) {}
 
     benchmark::AddCustomContext("build", kProfile.name);
     benchmark::RunSpecifiedBenchmarks();

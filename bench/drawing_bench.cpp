@@ -184,9 +184,7 @@ void ScreenReadback(benchmark::State& state, VideoMode mode) {
     state.counters["per_cell"] = perUnit(static_cast<double>(columns) * kTextRows);
     setMode(VideoMode::Exercise);
 }
-void ScreenReadbackReadPixel(benchmark::State& state, VideoMode mode) {
-    ScreenReadback<Dots::ReadPixel>(state, mode);
-}
+void ScreenReadbackReadPixel(benchmark::State& state, VideoMode mode) { ScreenReadback<Dots::ReadPixel>(state, mode); }
 void ScreenReadbackFrameBuffer(benchmark::State& state, VideoMode mode) {
     ScreenReadback<Dots::FrameBuffer>(state, mode);
 }

@@ -56,8 +56,8 @@ records::WordPractised sampleWord(std::mt19937& random, int minute) {
     w.seconds = 5 + random() % 20;
     int wrongs = static_cast<int>(random() % 4);
     for (int k = 0; k < wrongs; ++k)
-        w.wrong.push_back({std::string(1, pick.text[k % 3]), std::string(1, char('A' + random() % 26)),
-                           3 + k % 2, 1 + k % 3});
+        w.wrong.push_back(
+            {std::string(1, pick.text[k % 3]), std::string(1, char('A' + random() % 26)), 3 + k % 2, 1 + k % 3});
     w.wrongKeys = wrongs;
     char when[40];
     std::snprintf(when, sizeof when, "2026-%02d-%02dT%02d:%02d:00+01:00", 1 + minute / 40000 % 12,
@@ -75,15 +75,15 @@ void writeYear(const std::string& path, int words) {
         std::exit(1);
     }
     std::mt19937 random(19);
-    const char* names[kPupils] = {"Anna", "Bruno", "Carla", "Dario", "Elena", "Fabio", "Giulia", "Hamid",
-                                  "Irene", "Jacopo", "Kevin", "Laura", "Marco", "Nicol\xc3\xb2", "Olga",
-                                  "Paolo", "Quirino", "Rita", "Sara", "Tommaso", "Ugo", "Valeria", "Walter",
-                                  "Xenia", "Zoe"};
+    const char* names[kPupils] = {"Anna",    "Bruno",  "Carla",   "Dario", "Elena", "Fabio",   "Giulia",
+                                  "Hamid",   "Irene",  "Jacopo",  "Kevin", "Laura", "Marco",   "Nicol\xc3\xb2",
+                                  "Olga",    "Paolo",  "Quirino", "Rita",  "Sara",  "Tommaso", "Ugo",
+                                  "Valeria", "Walter", "Xenia",   "Zoe"};
     for (int written = 0, session = 0; written < words; ++session) {
         int day = session / kPupils;
         char started[40];
-        std::snprintf(started, sizeof started, "2026-%02d-%02dT09:%02d:00+01:00", 1 + day / 28 % 12,
-                      1 + day % 28, session % kPupils);
+        std::snprintf(started, sizeof started, "2026-%02d-%02dT09:%02d:00+01:00", 1 + day / 28 % 12, 1 + day % 28,
+                      session % kPupils);
         records::SessionStart start;
         start.pupil = names[session % kPupils];
         start.build = "VGA 1.0.0";
@@ -98,7 +98,7 @@ void writeYear(const std::string& path, int words) {
 }
 
 long long fileSize(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_size : 0;
 }
 

@@ -23,12 +23,6 @@ void ScoreLine(benchmark::State& state) {
     scoreTotals = saved;
     state.counters["words_done"] = benchmark::Counter(static_cast<double>(state.range(0)));
 }
-BENCHMARK(ScoreLine)
-    ->ArgName("words_done")
-    ->Arg(10)
-    ->Arg(230)
-    ->Arg(1000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScoreLine)->ArgName("words_done")->Arg(10)->Arg(230)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 // Ten words, five times in each type: written in lower case with accents
 // and apostrophes, the longest ones 24 characters once stored.
 const char* const kWords[] = {
-    "perché",        "città",         "l’oca",           "un po’ di caffè",     "la mucca ci dà il latte",
-    "cavallo",       "scoiattolo",    "il cavalluccio",  "scialacqua il patrimonio", "qui non c’è",
+    "perché",  "città",      "l’oca",          "un po’ di caffè",          "la mucca ci dà il latte",
+    "cavallo", "scoiattolo", "il cavalluccio", "scialacqua il patrimonio", "qui non c’è",
 };
 
 std::string fullList() {
@@ -31,8 +31,7 @@ std::string fullList() {
 
 const std::string& listPath() {
     static const std::string path = [] {
-        const std::string p =
-            (std::filesystem::temp_directory_path() / "tirlo-bench-parole.txt").string();
+        const std::string p = (std::filesystem::temp_directory_path() / "tirlo-bench-parole.txt").string();
         std::ofstream(p, std::ios::binary) << fullList();
         return p;
     }();

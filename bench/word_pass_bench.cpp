@@ -30,8 +30,8 @@ void WordPassAllPhasesTypedRight(benchmark::State& state) {
             state.SkipWithError("a wrong key was counted");
             break;
         }
-        if (scoreTotals.rightKeys != static_cast<float>(keysOfList) ||
-            scoreTotals.wordsDone != kWordCount || runState.wordIndex != kFirstPosition) {
+        if (scoreTotals.rightKeys != static_cast<float>(keysOfList) || scoreTotals.wordsDone != kWordCount ||
+            runState.wordIndex != kFirstPosition) {
             state.SkipWithError("the list was not practised once, every key right");
             break;
         }
@@ -41,10 +41,9 @@ void WordPassAllPhasesTypedRight(benchmark::State& state) {
     using benchmark::Counter;
     state.counters["words"] = Counter(kWordCount);
     state.counters["keys"] = Counter(static_cast<double>(keysOfList));
-    state.counters["per_word"] =
-        Counter(kWordCount, Counter::kIsIterationInvariantRate | Counter::kInvert);
-    state.counters["per_key"] = Counter(static_cast<double>(keysOfList),
-                                        Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["per_word"] = Counter(kWordCount, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["per_key"] =
+        Counter(static_cast<double>(keysOfList), Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 // An iteration takes seconds: a few of them are enough.
 BENCHMARK(WordPassAllPhasesTypedRight)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -21,9 +21,7 @@
 struct ColourRule {
     float scale;
     float offset;
-    int number(float drawColour) const {
-        return cintToInt(drawColour * scale + offset);
-    }
+    int number(float drawColour) const { return cintToInt(drawColour * scale + offset); }
 };
 
 // Left and top edges of the three outlines of a cursor frame that differ
@@ -35,31 +33,31 @@ struct CursorCorners {
 };
 
 enum class ScoreColourScheme {
-    Foreground,          // setColours(CINT(rnd * 128)), drawn again while it is 0
-    BackgroundPalette,   // setColours(CINT(rnd * 2), CINT(rnd * 16))
+    Foreground,         // setColours(CINT(rnd * 128)), drawn again while it is 0
+    BackgroundPalette,  // setColours(CINT(rnd * 2), CINT(rnd * 16))
 };
 
 struct DisplayProfile {
     const char* name;
-    bool pictureScreen;     // the title picture "1.pic" before the title screen
-    bool bindsF9;           // F9 picks a new drawing colour
-    bool soundMessage;      // F7 writes "SI'" or "NO"
-    bool melodyMessage;     // F8 writes "Melodia cambiata"
+    bool pictureScreen;  // the title picture "1.pic" before the title screen
+    bool bindsF9;        // F9 picks a new drawing colour
+    bool soundMessage;   // F7 writes "SI'" or "NO"
+    bool melodyMessage;  // F8 writes "Melodia cambiata"
     // F10 shows the picture again in the menu mode with the thanks and the
     // contact lines; otherwise two farewell lines in the current mode.
     bool farewellPicture;
 
     // Colours of the exercise drawings.
-    ColourRule word;          // drawWord, the "+" row too
-    ColourRule typedLetter;   // drawTypedLetter, the "*" too
-    ColourRule reverseLetter; // drawTypedLetterBack
-    ColourRule banner;        // drawBanner
+    ColourRule word;            // drawWord, the "+" row too
+    ColourRule typedLetter;     // drawTypedLetter, the "*" too
+    ColourRule reverseLetter;   // drawTypedLetterBack
+    ColourRule banner;          // drawBanner
     ColourRule restoredLetter;  // drawMissingLetter
     ColourRule cursorFrame;
     ColourRule clearFrame1, clearFrame2;
     ColourRule scoreFrame, scoreInnerFrame, scoreBottomFrame;
     ColourRule endFrameEdge;
-    float endFrameStep;       // frame k of the end-of-word screen: drawColour + step * inset
+    float endFrameStep;  // frame k of the end-of-word screen: drawColour + step * inset
     ScoreColourScheme scoreColours;
     bool menuFramesInDrawColour;
 

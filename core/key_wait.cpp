@@ -26,8 +26,7 @@ void markTimeTotal() {
 }
 
 void discardPendingKeys() {
-    while (!readKey().empty()) {
-    }
+    while (!readKey().empty()) {}
 }
 
 void sharedKeyWait() {

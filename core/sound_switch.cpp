@@ -21,6 +21,5 @@ void soundSwitch() {
     }
     // This beep sounds either way: on gives two, off gives one.
     beep();
-    if (kProfile.soundMessage)
-        writeStatusText(23, 13, soundOn == 1 ? "SI'" : "NO" + std::string(57, ' '));
+    if (kProfile.soundMessage) writeStatusText(23, 13, soundOn == 1 ? "SI'" : "NO" + std::string(57, ' '));
 }

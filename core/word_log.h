@@ -21,7 +21,7 @@ struct WordLog {
     std::string phases;   // the phases that asked for a key, "34"
     int rightKeys = 0;
     int wrongKeys = 0;
-    double seconds = 0;   // what the answers added to elapsedSeconds
+    double seconds = 0;  // what the answers added to elapsedSeconds
     std::vector<WrongKeyLog> wrong;
     // The key the answer check judged last, for the wrong key that follows.
     std::string asked;

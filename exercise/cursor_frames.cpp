@@ -10,10 +10,10 @@ namespace {
 
 // The right-hand edges, in dots from slotColumn and pixels, and the bar.
 struct FrameShape {
-    float rightDots;   // the right edge stands at (slotColumn + rightDots) * dotWidth
-    float right[3];    // ... plus these pixels, outlines A, B, C
-    float barLeft;     // the bar from slotColumn * dotWidth + barLeft
-    float barRight;    // to (slotColumn + rightDots) * dotWidth + barRight
+    float rightDots;  // the right edge stands at (slotColumn + rightDots) * dotWidth
+    float right[3];   // ... plus these pixels, outlines A, B, C
+    float barLeft;    // the bar from slotColumn * dotWidth + barLeft
+    float barRight;   // to (slotColumn + rightDots) * dotWidth + barRight
 };
 
 const FrameShape kCopyShape = {9, {8, 10, 9}, 6, 6};

@@ -9,11 +9,11 @@
 #include "services/services.h"
 
 //                                      phase  accent  sets   compares  time before
-const AnswerRules kCopyRules =          {1,     true,   false, false,    false};
-const AnswerRules kReverseCopyRules =   {2,     false,  false, false,    true};
-const AnswerRules kMissingLetterRules = {3,     false,  false, true,     false};
-const AnswerRules kSelfDictationRules = {4,     true,   true,  true,     false};
-const AnswerRules kCashMachineRules =   {5,     true,   true,  true,     false};
+const AnswerRules kCopyRules = {1, true, false, false, false};
+const AnswerRules kReverseCopyRules = {2, false, false, false, true};
+const AnswerRules kMissingLetterRules = {3, false, false, true, false};
+const AnswerRules kSelfDictationRules = {4, true, true, true, false};
+const AnswerRules kCashMachineRules = {5, true, true, true, false};
 
 namespace {
 
@@ -52,8 +52,7 @@ Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTak
     if (restartMarkerSet()) return Answer::Restart;
     const float t = timeTakenBefore ? *timeTakenBefore : clockSeconds();
     const std::string word = runState.currentWord;
-    if (rules.accentShortcut && word.find('\'') != std::string::npos &&
-        isAccentedLetter(runState.keyText) && p > 3) {
+    if (rules.accentShortcut && word.find('\'') != std::string::npos && isAccentedLetter(runState.keyText) && p > 3) {
         logAnswerTime(scoreTotals.elapsedSeconds - before);
         return Answer::PhaseOver;
     }

@@ -9,11 +9,11 @@ enum class Answer { Right, Wrong, PhaseOver, Restart };
 
 // How one phase checks its keys.
 struct AnswerRules {
-    int phase;                // 1 to 5, for the word's log
-    bool accentShortcut;      // an accented letter may end the phase
-    bool expectsWordLetter;   // expectedLetter = character p before comparing
-    bool comparesExpected;    // compare with expectedLetter, not character p
-    bool timeBeforeWait;      // the answer time is taken before the wait
+    int phase;               // 1 to 5, for the word's log
+    bool accentShortcut;     // an accented letter may end the phase
+    bool expectsWordLetter;  // expectedLetter = character p before comparing
+    bool comparesExpected;   // compare with expectedLetter, not character p
+    bool timeBeforeWait;     // the answer time is taken before the wait
 };
 
 extern const AnswerRules kCopyRules;

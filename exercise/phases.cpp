@@ -44,16 +44,10 @@ bool askUntilRight(const AnswerRules& rules, int p, void (*drawFrame)()) {
         // its answers adds the waiting time a second time.
         if (rules.timeBeforeWait) timeTaken = clockSeconds();
         switch (answerCheck(rules, p, timeTaken)) {
-        case Answer::Right:
-            return true;
-        case Answer::Restart:
-            return false;
-        case Answer::PhaseOver:
-            clearWordArea();
-            return false;
-        case Answer::Wrong:
-            onWrongKey();
-            break;
+            case Answer::Right: return true;
+            case Answer::Restart: return false;
+            case Answer::PhaseOver: clearWordArea(); return false;
+            case Answer::Wrong: onWrongKey(); break;
         }
     }
 }

@@ -29,14 +29,11 @@ void magnify(unsigned char c, Geometry geometry, int colour) {
         for (int r = 0; r < 8; ++r)
             for (int k = 0; k < 8; ++k)
                 if (lit(k, r))
-                    fillBox((s + k) * w + 10, r * h + top + 10, (s + k + 1) * w + 10,
-                            (r + 1) * h + top + 10, colour);
+                    fillBox((s + k) * w + 10, r * h + top + 10, (s + k + 1) * w + 10, (r + 1) * h + top + 10, colour);
     } else {
         for (int k = 0; k < 8; ++k)
             for (int r = 0; r < 8; ++r)
-                if (lit(k, r))
-                    fillBox((s + k) * w + 8, r * h + top, (s + k + 1) * w + 8, (r + 1) * h + top,
-                            colour);
+                if (lit(k, r)) fillBox((s + k) * w + 8, r * h + top, (s + k + 1) * w + 8, (r + 1) * h + top, colour);
     }
 }
 
@@ -106,8 +103,7 @@ void drawMissingLetter() {
     layOutWord();
     letterLayout.slotColumn = 10 * missingPosition - 10;
     const int position = toInt(missingPosition);
-    const unsigned char c =
-        position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
+    const unsigned char c = position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
     magnifyLetter(c, colourOf(kProfile.restoredLetter));
     letterLayout.slotColumn = 0;
 }

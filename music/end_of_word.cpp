@@ -14,8 +14,7 @@ void endOfWordStep() {
     drawBox(1, 1, 319, 199, kProfile.endFrameEdge.number(colour));
     // Four frames, each two dots further in at top and bottom, stepping
     // through the colours (all in drawColour on the CGA build).
-    for (int a = 0; a <= 6; a += 2)
-        drawBox(3, 3 + a, 317, 197 - a, cintToInt(colour + kProfile.endFrameStep * a));
+    for (int a = 0; a <= 6; a += 2) drawBox(3, 3 + a, 317, 197 - a, cintToInt(colour + kProfile.endFrameStep * a));
     chooseMelody();
     clearScreen();
 }

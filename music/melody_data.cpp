@@ -254,8 +254,7 @@ StoredMelody lullaby()
 }  // namespace
 
 // clang-format on
-const std::vector<StoredMelody>& storedMelodies()
-{
+const std::vector<StoredMelody>& storedMelodies() {
     // clang-format off
     static const std::vector<StoredMelody> melodies = {
         cucaracha(),        // 1

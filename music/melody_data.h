@@ -9,7 +9,7 @@ struct NotePair {
 };
 
 struct StoredMelody {
-    const char* tune;  // what the melody is, for the reader of the data
+    const char* tune;             // what the melody is, for the reader of the data
     std::vector<NotePair> pairs;  // ends with the closing pair {-1, -1}
 };
 

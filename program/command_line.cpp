@@ -92,7 +92,8 @@ std::vector<CommandLineOption> programOptions() {
         {"--phases", "A-B", "run phases A to B (1 to 5) for each word",
          "two phases from 1 to 5, the first not after the last, as 1-3", takePhases},
         {"--type", "T", "practise word type T, numbered from 0 as the F5 menu shows them",
-         "a word type from 0 to " + std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them", takeWordType},
+         "a word type from 0 to " + std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them",
+         takeWordType},
         {"--sound", "on|off", "start with the sound on or off (F7)", "on or off", takeSound},
         {"--melody", "N", "start with melody N, 0 to 7 (F8 steps through them)", "a melody from 0 to 7", takeMelody},
         {"--lock", "", "lock the lesson: every function key is ignored, F10 too", "on or off", takeLock},
@@ -117,8 +118,8 @@ std::string usageText(const std::string& program, const CommandLine& line) {
         text += "  " + l + std::string(width - l.size() + 2, ' ') + o.help + "\n";
     }
     if (!line.operandName.empty())
-        text += "  " + line.operandName + std::string(width - line.operandName.size() + 2, ' ') +
-                line.operandHelp + "\n";
+        text +=
+            "  " + line.operandName + std::string(width - line.operandName.size() + 2, ' ') + line.operandHelp + "\n";
     if (!line.notes.empty()) text += "\n" + line.notes;
     return text;
 }
@@ -135,7 +136,8 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
         const bool isOption = !optionsOver && word.size() > 1 && word[0] == '-';
         if (!isOption) {
             if (line.operandName.empty()) refuse(program, "unexpected argument '" + shown(word) + "'");
-            if (operandTaken) refuse(program, "one " + line.operandName + " only: '" + shown(word) + "' is one too many");
+            if (operandTaken)
+                refuse(program, "one " + line.operandName + " only: '" + shown(word) + "' is one too many");
             operandTaken = true;
             line.takeOperand(word);
             continue;

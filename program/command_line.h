@@ -15,7 +15,7 @@ struct CommandLineOption {
     std::string name;       // "--clock"
     std::string valueName;  // "SECONDS", or "" for none
     std::string help;
-    std::string accepted;   // for the message on a bad value
+    std::string accepted;  // for the message on a bad value
     std::function<bool(const std::string& value)> take;
 };
 

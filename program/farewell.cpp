@@ -51,8 +51,7 @@ void farewell() {
     writeAt(1, 1, "  UN TASTO...");
     // A key typed before the prompt was shown does not end the screen.
     discardPendingKeys();
-    while (readKey().empty()) {
-    }
+    while (readKey().empty()) {}
     clearScreen();
     endProgram();
 }

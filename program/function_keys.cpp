@@ -21,8 +21,7 @@ void informationKey() {
 
 void melodyKey() {
     nextMelody();
-    if (kProfile.melodyMessage)
-        writeStatusText(23, 24, "     Melodia cambiata" + std::string(26, ' '));
+    if (kProfile.melodyMessage) writeStatusText(23, 24, "     Melodia cambiata" + std::string(26, ' '));
 }
 
 void drawColourKey() {

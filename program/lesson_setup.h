@@ -8,9 +8,9 @@
 #include <string>
 
 struct LessonSetup {
-    std::optional<int> firstPhase;   // 1 to 5, not above lastPhase
+    std::optional<int> firstPhase;  // 1 to 5, not above lastPhase
     std::optional<int> lastPhase;
-    std::optional<int> wordType;     // numbered from 0, as the F5 type menu shows them
+    std::optional<int> wordType;  // numbered from 0, as the F5 type menu shows them
     std::optional<bool> soundOn;
     std::optional<int> melodyIndex;  // 0 to 7, as F8 steps through them
     bool locked = false;             // function keys ignored from start to end
@@ -20,11 +20,11 @@ extern LessonSetup lessonSetup;
 
 // The readers of the options' values. Each stores a good value in
 // lessonSetup and returns true, or returns false and stores nothing.
-bool takePhases(const std::string& value);  // "A-B", 1 <= A <= B <= 5
+bool takePhases(const std::string& value);    // "A-B", 1 <= A <= B <= 5
 bool takeWordType(const std::string& value);  // 0 to 9; checkProgramOptions checks it
                                               // against the list in use
-bool takeSound(const std::string& value);   // "on" or "off"
-bool takeMelody(const std::string& value);  // 0 to 7
+bool takeSound(const std::string& value);     // "on" or "off"
+bool takeMelody(const std::string& value);    // 0 to 7
 // "" (the bare flag of the command line) or "on" locks; "off" does not.
 bool takeLock(const std::string& value);
 

@@ -49,8 +49,11 @@ std::string printable(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80 ? 1 : b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3
-                                                                 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
+        std::size_t length = b < 0x80                ? 1
+                             : b >= 0xC2 && b < 0xE0 ? 2
+                             : b >= 0xE0 && b < 0xF0 ? 3
+                             : b >= 0xF0 && b < 0xF5 ? 4
+                                                     : 0;
         bool valid = length > 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -114,9 +117,8 @@ bool readScriptLine(std::string& line) {
 // lacks is an error of the script, not a key or byte silently dropped.
 std::string exactlyCp437(const std::string& utf8, const std::string& where) {
     const std::string bytes = utf8ToCp437(utf8);
-    const auto characters = std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    });
+    const auto characters =
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     if (static_cast<std::ptrdiff_t>(bytes.size()) != characters)
         scriptError(where + " has a character that code page 437 lacks");
     return bytes;
@@ -174,8 +176,7 @@ double parseDecimal(const std::string& text) {
 
 float parseNumber(const std::string& text) {
     const double v = parseDecimal(text);
-    if (!std::isfinite(static_cast<float>(v)))
-        scriptError("not a finite single-precision number: '" + text + "'");
+    if (!std::isfinite(static_cast<float>(v))) scriptError("not a finite single-precision number: '" + text + "'");
     return static_cast<float>(v);
 }
 
@@ -307,9 +308,7 @@ void printMode(const Arguments&) {
     std::printf("mode %s\n", frameBuffer().mode == VideoMode::Menu ? "menu" : "exercise");
 }
 
-void printTime(const Arguments&) {
-    std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str());
-}
+void printTime(const Arguments&) { std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str()); }
 
 void printState(const Arguments&) {
     for (const StateField& f : stateFields()) {
@@ -356,8 +355,8 @@ void writeShot(const Arguments& a) {
     std::string reason;
     if (!writePng(a.text, fb.width, fb.height, frameToRgb(), &reason)) {
         flushOutput();
-        std::fprintf(stderr, "replay: line %d: cannot write the shot %s: %s\n", lineNumber,
-                     printable(a.text).c_str(), reason.c_str());
+        std::fprintf(stderr, "replay: line %d: cannot write the shot %s: %s\n", lineNumber, printable(a.text).c_str(),
+                     reason.c_str());
         std::exit(1);
     }
 }
@@ -462,7 +461,9 @@ int main(int argc, char** argv) {
          }},
         {"--clock", "SECONDS", "the clock's seconds since midnight at start (default 36000)",
          "a decimal number from 0 up to but not including 86400",
-         [&](const std::string& v) { return readDecimal(v, startClock) && startClock >= 0 && startClock < kLongestWait; }},
+         [&](const std::string& v) {
+             return readDecimal(v, startClock) && startClock >= 0 && startClock < kLongestWait;
+         }},
         {"--seed", "N", "the seed of the random generator at start (default: a fixed one)",
          "a whole number from 0 to 18446744073709551615, digits only",
          [](const std::string& v) {

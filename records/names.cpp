@@ -28,8 +28,7 @@ long nextCodePoint(const std::string& text, std::size_t& i) {
 
 // The Latin letters, plain and accented: ASCII, Latin-1 and Latin Extended-A.
 bool isLetter(long c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
 }
 
 bool isApostrophe(long c) { return c == '\'' || c == 0x2019; }
@@ -95,16 +94,15 @@ ClassList parseClassFile(const std::string& content) {
         std::string where = std::to_string(lineNumber);
         NameCheck check = checkPupilName(line);
         if (!check.ok) {
-            list.messages.push_back({"Riga " + where + ": " + check.message.italian,
-                                     "Line " + where + ": " + check.message.english});
+            list.messages.push_back(
+                {"Riga " + where + ": " + check.message.italian, "Line " + where + ": " + check.message.english});
         } else if (std::find(list.names.begin(), list.names.end(), check.name) != list.names.end()) {
             list.messages.push_back({"Riga " + where + ": il nome " + check.name + " c'\xc3\xa8 gi\xc3\xa0",
                                      "Line " + where + ": the name " + check.name + " is there already"});
         } else if (list.names.size() == static_cast<std::size_t>(kClassSize)) {
             if (tooMany++ == 0)
-                list.messages.push_back(
-                    {"Riga " + where + ": pi\xc3\xb9 di " + std::to_string(kClassSize) + " nomi",
-                     "Line " + where + ": more than " + std::to_string(kClassSize) + " names"});
+                list.messages.push_back({"Riga " + where + ": pi\xc3\xb9 di " + std::to_string(kClassSize) + " nomi",
+                                         "Line " + where + ": more than " + std::to_string(kClassSize) + " names"});
         } else {
             list.names.push_back(check.name);
         }

@@ -34,16 +34,13 @@ const char* const kPhaseNames[6] = {
     "", "Copia", "Copia al contrario", "Lettera mancante", "Autodettato", "Bancomat",
 };
 
-std::string typeName(int type) {
-    return type >= 0 && type < 10 ? kTypeNames[type] : "Tipo " + std::to_string(type);
-}
+std::string typeName(int type) { return type >= 0 && type < 10 ? kTypeNames[type] : "Tipo " + std::to_string(type); }
 
 // Seconds since 1970 of "YYYY-MM-DDTHH:MM:SS+HH:MM"; -1 if it is not one.
 long long epochOf(const std::string& stamp) {
     int y, mo, d, h, mi, s, oh = 0, om = 0;
     char sign = '+';
-    if (std::sscanf(stamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h, &mi, &s, &sign, &oh,
-                    &om) < 6)
+    if (std::sscanf(stamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h, &mi, &s, &sign, &oh, &om) < 6)
         return -1;
     std::tm fields{};
     fields.tm_year = y - 1900;
@@ -85,8 +82,8 @@ int letterCount(const std::string& text) {
 std::string keyShown(const std::string& key) { return key == " " ? "\xe2\x90\xa3" : key; }
 
 struct Counts {
-    int words = 0;     // finished
-    int practised = 0; // finished or cut short
+    int words = 0;      // finished
+    int practised = 0;  // finished or cut short
     int right = 0;
     int wrong = 0;
     double seconds = 0;
@@ -145,8 +142,7 @@ std::string plot(const std::string& title, const std::vector<double>& values, do
         double x = values.size() == 1 ? (left + right) / 2 : left + (right - left) * i / (values.size() - 1);
         double y = low - (low - high) * std::min(values[i], top) / top;
         points += number(x, 1) + "," + number(y, 1) + " ";
-        dots += "<circle cx=\"" + number(x, 1) + "\" cy=\"" + number(y, 1) + "\" r=\"3\" fill=\"" + colour +
-                "\"/>";
+        dots += "<circle cx=\"" + number(x, 1) + "\" cy=\"" + number(y, 1) + "\" r=\"3\" fill=\"" + colour + "\"/>";
     }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points +
            "\"/>" + dots;
@@ -211,9 +207,8 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
         rows += "<tr" + attribute("session", session->id) + attribute("words", std::to_string(counts.words)) +
                 attribute("right", std::to_string(counts.right)) + attribute("wrong", std::to_string(counts.wrong)) +
                 attribute("minutes", number(minutes, 1)) + attribute("accuracy", number(counts.accuracy(), 1)) +
-                attribute("seconds-per-letter", number(counts.secondsPerLetter(), 2)) + ">" +
-                "<td class=\"data\">" + htmlEscape(shownDate(session->started)) + "</td>" +
-                numberCell(shown(minutes, 0)) +
+                attribute("seconds-per-letter", number(counts.secondsPerLetter(), 2)) + ">" + "<td class=\"data\">" +
+                htmlEscape(shownDate(session->started)) + "</td>" + numberCell(shown(minutes, 0)) +
                 numberCell(std::to_string(counts.words)) + numberCell(std::to_string(counts.right)) +
                 numberCell(std::to_string(counts.wrong)) + numberCell(shown(counts.accuracy(), 1) + " %") +
                 numberCell(shown(counts.secondsPerLetter(), 1)) + "</tr>";
@@ -228,13 +223,18 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
             " parole finite, precisione " + shown(all.accuracy(), 1) + " %, " + shown(all.secondsPerLetter(), 1) +
             " secondi per lettera.</p>";
     page += "<h3>Sessioni</h3>" +
-            tableHead({{"Data", false}, {"Minuti", true}, {"Parole", true}, {"Giuste", true},
-                       {"Sbagliate", true}, {"Precisione", true}, {"Secondi per lettera", true}}) +
+            tableHead({{"Data", false},
+                       {"Minuti", true},
+                       {"Parole", true},
+                       {"Giuste", true},
+                       {"Sbagliate", true},
+                       {"Precisione", true},
+                       {"Secondi per lettera", true}}) +
             rows + "</tbody></table>";
     double slowest = speeds.empty() ? 1 : *std::max_element(speeds.begin(), speeds.end());
     page += plot("Precisione nelle sessioni", accuracies, 100, "% tasti giusti", "#1f5fa8");
-    page += plot("Velocit\xc3\xa0 nelle sessioni", speeds, std::ceil(slowest > 0 ? slowest : 1),
-                 "secondi per lettera", "#b05a00");
+    page += plot("Velocit\xc3\xa0 nelle sessioni", speeds, std::ceil(slowest > 0 ? slowest : 1), "secondi per lettera",
+                 "#b05a00");
 
     // What was asked, and what was typed instead.
     std::map<std::string, std::map<std::string, int>> confusion;
@@ -273,13 +273,15 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
         for (const auto& letter : letters) {
             std::vector<std::pair<std::string, int>> typed(confusion[letter.first].begin(),
                                                            confusion[letter.first].end());
-            std::stable_sort(typed.begin(), typed.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            std::stable_sort(typed.begin(), typed.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
             // The page names the six keys typed most often; the data has them all.
             std::string instead, data;
             int others = 0;
             for (const auto& t : typed) {
                 if (&t - &typed[0] < 6)
-                    instead += (instead.empty() ? "" : ", ") + keyShown(t.first) + " (" + std::to_string(t.second) + ")";
+                    instead +=
+                        (instead.empty() ? "" : ", ") + keyShown(t.first) + " (" + std::to_string(t.second) + ")";
                 else
                     others += t.second;
                 data += (data.empty() ? "" : " ") + t.first + ":" + std::to_string(t.second);
@@ -305,8 +307,8 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
     if (hardest.empty()) {
         page += "<p class=\"nota\">Nessuna parola con errori.</p>";
     } else {
-        page += tableHead({{"Parola", false}, {"Volte", true}, {"Tasti sbagliati", true},
-                           {"Sbagliati per lettera", true}});
+        page +=
+            tableHead({{"Parola", false}, {"Volte", true}, {"Tasti sbagliati", true}, {"Sbagliati per lettera", true}});
         for (const auto& word : hardest) {
             const Hard& hard = byWord[word.first];
             page += "<tr" + attribute("word", word.first) + attribute("wrong", std::to_string(hard.wrong)) +
@@ -318,10 +320,11 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
     }
     page += "</div>";
 
-    page += "<div class=\"blocco\"><h3>Precisione per tipo di parole</h3><p class=\"nota\">Ogni tipo allena una difficolt\xc3\xa0 "
-            "dell'ortografia: una precisione bassa indica quella ancora da superare.</p>" +
-            tableHead({{"Tipo", false}, {"Parole", true}, {"Giuste", true}, {"Sbagliate", true},
-                       {"Precisione", true}});
+    page +=
+        "<div class=\"blocco\"><h3>Precisione per tipo di parole</h3><p class=\"nota\">Ogni tipo allena una "
+        "difficolt\xc3\xa0 "
+        "dell'ortografia: una precisione bassa indica quella ancora da superare.</p>" +
+        tableHead({{"Tipo", false}, {"Parole", true}, {"Giuste", true}, {"Sbagliate", true}, {"Precisione", true}});
     for (const auto& type : byType)
         page += "<tr" + attribute("type", std::to_string(type.first)) +
                 attribute("right", std::to_string(type.second.right)) +
@@ -329,12 +332,12 @@ std::string pupilSection(const std::string& pupil, const std::vector<const Sessi
                 attribute("accuracy", number(type.second.accuracy(), 1)) + ">" +
                 cell(std::to_string(type.first) + ") " + typeName(type.first)) +
                 numberCell(std::to_string(type.second.practised)) + numberCell(std::to_string(type.second.right)) +
-                numberCell(std::to_string(type.second.wrong)) +
-                numberCell(shown(type.second.accuracy(), 1) + " %") + "</tr>";
+                numberCell(std::to_string(type.second.wrong)) + numberCell(shown(type.second.accuracy(), 1) + " %") +
+                "</tr>";
     page += "</tbody></table></div>";
 
-    page += "<div class=\"blocco\"><h3>Fasi</h3>" + tableHead({{"Fase", false}, {"Parole", true}, {"Tasti sbagliati", true},
-                                         {"Sbagliati per parola", true}});
+    page += "<div class=\"blocco\"><h3>Fasi</h3>" +
+            tableHead({{"Fase", false}, {"Parole", true}, {"Tasti sbagliati", true}, {"Sbagliati per parola", true}});
     for (const auto& phase : byPhase) {
         double perWord = phase.second.first > 0 ? double(phase.second.second) / phase.second.first : 0;
         page += "<tr" + attribute("phase", std::to_string(phase.first)) +
@@ -355,12 +358,12 @@ std::string htmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
         }
     }
     return out;
@@ -405,8 +408,9 @@ bool loadRecords(const std::vector<std::string>& paths, Records& records, std::s
         std::unordered_map<sqlite3_int64, SessionRow> sessions;
         std::vector<sqlite3_int64> order;
         {
-            Statement query(db, "SELECT id, uid, pupil, started, coalesce(ended, ''), build, word_list, settings"
-                                " FROM session ORDER BY id");
+            Statement query(db,
+                            "SELECT id, uid, pupil, started, coalesce(ended, ''), build, word_list, settings"
+                            " FROM session ORDER BY id");
             while (query.step() == SQLITE_ROW) {
                 SessionRow row{query.text(1), query.text(2), query.text(3), query.text(4),
                                query.text(5), query.text(6), query.text(7), {}};
@@ -417,13 +421,15 @@ bool loadRecords(const std::vector<std::string>& paths, Records& records, std::s
         }
         std::unordered_map<sqlite3_int64, std::pair<sqlite3_int64, std::size_t>> words;  // word: session, index
         {
-            Statement query(db, "SELECT id, session_id, text, type, phases, right_keys, wrong_keys, seconds,"
-                                " finished, practised FROM word ORDER BY session_id, seq");
+            Statement query(db,
+                            "SELECT id, session_id, text, type, phases, right_keys, wrong_keys, seconds,"
+                            " finished, practised FROM word ORDER BY session_id, seq");
             while (query.step() == SQLITE_ROW) {
                 auto session = sessions.find(query.integer64(1));
                 if (session == sessions.end()) continue;
-                WordRow w{query.text(2), query.integer(3), query.text(4), query.integer(5), query.integer(6),
-                          query.real(7), query.integer(8) != 0, query.text(9), {}};
+                WordRow w{query.text(2),         query.integer(3), query.text(4),
+                          query.integer(5),      query.integer(6), query.real(7),
+                          query.integer(8) != 0, query.text(9),    {}};
                 words[query.integer64(0)] = {session->first, session->second.words.size()};
                 session->second.words.push_back(std::move(w));
             }
@@ -470,19 +476,25 @@ std::string htmlReport(const Records& records, const std::string& madeOn) {
     std::map<std::string, std::vector<const SessionRow*>> pupils;
     for (const SessionRow& session : records.sessions) pupils[session.pupil].push_back(&session);
 
-    std::string page = "<!DOCTYPE html>\n<html lang=\"it\"><head><meta charset=\"utf-8\">"
-                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                       "style-src 'unsafe-inline'\">"
-                       "<title>Registro di Tirlo</title><style>" +
-                       std::string(kStyle) + "</style></head><body>";
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"it\"><head><meta charset=\"utf-8\">"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "style-src 'unsafe-inline'\">"
+        "<title>Registro di Tirlo</title><style>" +
+        std::string(kStyle) + "</style></head><body>";
     page += "<h1>Registro di Tirlo</h1><p class=\"nota\">Resoconto preparato il " + htmlEscape(madeOn) + ". " +
-            std::to_string(pupils.size()) + " alunni, " + std::to_string(records.sessions.size()) +
-            " sessioni.</p>";
+            std::to_string(pupils.size()) + " alunni, " + std::to_string(records.sessions.size()) + " sessioni.</p>";
 
-    page += "<h2>La classe</h2><p class=\"nota\">L'andamento confronta la precisione della seconda met\xc3\xa0 "
-            "delle sessioni con quella della prima, in punti percentuali.</p>" +
-            tableHead({{"Alunno", false}, {"Sessioni", true}, {"Parole", true}, {"Precisione", true},
-                       {"Secondi per lettera", true}, {"Ultima sessione", false}, {"Andamento", true}});
+    page +=
+        "<h2>La classe</h2><p class=\"nota\">L'andamento confronta la precisione della seconda met\xc3\xa0 "
+        "delle sessioni con quella della prima, in punti percentuali.</p>" +
+        tableHead({{"Alunno", false},
+                   {"Sessioni", true},
+                   {"Parole", true},
+                   {"Precisione", true},
+                   {"Secondi per lettera", true},
+                   {"Ultima sessione", false},
+                   {"Andamento", true}});
     for (const auto& pupil : pupils) {
         Counts all;
         std::vector<double> accuracies;
@@ -554,8 +566,7 @@ int forgetPupil(const std::string& path, const std::string& pupil, std::string& 
     }
     // The deleted rows may still sit in free pages and in the log: the file
     // is rebuilt and the log emptied.
-    if (sessions > 0 && (exec(db, "VACUUM") != SQLITE_OK ||
-                         exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK)) {
+    if (sessions > 0 && (exec(db, "VACUUM") != SQLITE_OK || exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK)) {
         error = "Registro: impossibile compattare " + path + " / Records: cannot compact " + path + ": " +
                 sqlite3_errmsg(db);
         return -1;

@@ -7,12 +7,10 @@
 
 namespace records {
 
-inline int exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
+inline int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) { prepared_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
@@ -22,9 +20,18 @@ public:
         sqlite3_bind_text(statement_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& bind(int i, int value) { sqlite3_bind_int(statement_, i, value); return *this; }
-    Statement& bind(int i, sqlite3_int64 value) { sqlite3_bind_int64(statement_, i, value); return *this; }
-    Statement& bind(int i, double value) { sqlite3_bind_double(statement_, i, value); return *this; }
+    Statement& bind(int i, int value) {
+        sqlite3_bind_int(statement_, i, value);
+        return *this;
+    }
+    Statement& bind(int i, sqlite3_int64 value) {
+        sqlite3_bind_int64(statement_, i, value);
+        return *this;
+    }
+    Statement& bind(int i, double value) {
+        sqlite3_bind_double(statement_, i, value);
+        return *this;
+    }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return prepared_ == SQLITE_OK ? sqlite3_step(statement_) : prepared_; }
@@ -40,7 +47,7 @@ public:
                      : std::string();
     }
 
-private:
+  private:
     sqlite3_stmt* statement_ = nullptr;
     int prepared_ = SQLITE_OK;
 };

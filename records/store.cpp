@@ -69,14 +69,11 @@ static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
 
 constexpr int kBusyMilliseconds = 5000;
 
-std::string both(const std::string& italian, const std::string& english) {
-    return italian + " / " + english;
-}
+std::string both(const std::string& italian, const std::string& english) { return italian + " / " + english; }
 
 // Creates the folders of path that are missing, each 0700.
 bool makeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         std::string folder = path.substr(0, slash);
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
@@ -95,22 +92,20 @@ int pragmaNumber(sqlite3* db, const char* pragma, int& value) {
 std::string migrate(sqlite3* db, const std::string& path) {
     for (;;) {
         if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK)
-            return both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) +
-                   ": " + sqlite3_errmsg(db);
+            return both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) + ": " +
+                   sqlite3_errmsg(db);
         int version = 0;
         pragmaNumber(db, "PRAGMA user_version", version);
         if (version >= kSchemaVersion) {
             exec(db, "COMMIT");
             return "";
         }
-        std::string step = std::string(kMigrations[version]) +
-                           "PRAGMA user_version = " + std::to_string(version + 1) + ";" +
-                           "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+        std::string step = std::string(kMigrations[version]) + "PRAGMA user_version = " + std::to_string(version + 1) +
+                           ";" + "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
         if (exec(db, step.c_str()) != SQLITE_OK || exec(db, "COMMIT") != SQLITE_OK) {
             std::string why = sqlite3_errmsg(db);
             exec(db, "ROLLBACK");
-            return both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) +
-                   ": " + why;
+            return both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) + ": " + why;
         }
     }
 }
@@ -174,28 +169,26 @@ std::string contentHash(const std::string& bytes) {
 
 std::string describeSettings(const ExerciseSettings& s) {
     auto whole = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
-    return "fasi " + whole(s.firstPhase) + "-" + whole(s.lastPhase) +
-           ", parole " + whole(s.firstWord) + "-" + whole(s.lastWord) +
-           ", tipo " + whole(s.typeFirstWord) + "-" + whole(s.typeLastWord) +
-           ", suono " + whole(s.soundOn) + ", melodia " + whole(s.melodyIndex) +
-           ", colore " + whole(s.drawColour);
+    return "fasi " + whole(s.firstPhase) + "-" + whole(s.lastPhase) + ", parole " + whole(s.firstWord) + "-" +
+           whole(s.lastWord) + ", tipo " + whole(s.typeFirstWord) + "-" + whole(s.typeLastWord) + ", suono " +
+           whole(s.soundOn) + ", melodia " + whole(s.melodyIndex) + ", colore " + whole(s.drawColour);
 }
 
 OpenResult openDatabase(const std::string& path, OpenMode mode) {
     OpenResult result;
-    struct stat info{};
+    struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && mode == OpenMode::Read) {
-        result.error = both("Registro: il file " + path + " non esiste",
-                            "Records: the file " + path + " does not exist");
+        result.error =
+            both("Registro: il file " + path + " non esiste", "Records: the file " + path + " does not exist");
         return result;
     }
     if (!exists) {
         int fd = -1;
         if (makeFolders(path)) fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
-            result.error = both("Registro: impossibile creare " + path, "Records: cannot create " + path) +
-                           ": " + std::strerror(errno);
+            result.error = both("Registro: impossibile creare " + path, "Records: cannot create " + path) + ": " +
+                           std::strerror(errno);
             return result;
         }
         if (fd >= 0) ::close(fd);
@@ -210,8 +203,8 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto database = std::make_unique<Database>(handle);
     if (rc != SQLITE_OK) {
-        result.error = both("Registro: impossibile aprire " + path, "Records: cannot open " + path) +
-                       ": " + sqlite3_errstr(rc);
+        result.error =
+            both("Registro: impossibile aprire " + path, "Records: cannot open " + path) + ": " + sqlite3_errstr(rc);
         return result;
     }
     sqlite3* db = database->db;
@@ -227,23 +220,22 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     if (rc == SQLITE_OK) rc = pragmaNumber(db, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) rc = pragmaNumber(db, "SELECT count(*) FROM sqlite_schema", objects);
     exec(db, "COMMIT");
-    if ((rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && applicationId != kApplicationId &&
-                                         (applicationId != 0 || objects != 0 || version != 0))) {
+    if ((rc & 0xff) == SQLITE_NOTADB ||
+        (rc == SQLITE_OK && applicationId != kApplicationId && (applicationId != 0 || objects != 0 || version != 0))) {
         result.error = both("Registro: " + path + " non \xc3\xa8 un file di registro di Tirlo",
                             "Records: " + path + " is not a Tirlo records file");
         result.refused = true;
         return result;
     }
     if (rc != SQLITE_OK) {
-        result.error = both("Registro: impossibile leggere " + path, "Records: cannot read " + path) +
-                       ": " + sqlite3_errmsg(db);
+        result.error =
+            both("Registro: impossibile leggere " + path, "Records: cannot read " + path) + ": " + sqlite3_errmsg(db);
         return result;
     }
     if (version > kSchemaVersion) {
         result.error = both("Registro: " + path + " viene da una versione pi\xc3\xb9 recente di Tirlo (schema " +
                                 std::to_string(version) + ")",
-                            "Records: " + path + " comes from a newer Tirlo (schema " +
-                                std::to_string(version) + ")");
+                            "Records: " + path + " comes from a newer Tirlo (schema " + std::to_string(version) + ")");
         result.refused = true;
         return result;
     }
@@ -348,48 +340,65 @@ bool Recorder::write(const Pending& item) {
     if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
     bool ok = false;
     switch (item.kind) {
-    case Pending::Session: {
-        Statement insert(db,
-                         "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING");
-        const SessionStart& s = item.start;
-        insert.bind(1, s.id).bind(2, s.pupil).bind(3, s.started).bind(4, s.build)
-            .bind(5, s.wordList).bind(6, s.wordListHash).bind(7, s.settings);
-        ok = insert.step() == SQLITE_DONE;
-        break;
-    }
-    case Pending::Word: {
-        const WordPractised& w = item.word;
-        // A word keeps its place in the session, so that trying again after
-        // a commit that was reported as failed never writes it twice.
-        Statement insert(db,
-                         "INSERT INTO word (session_id, seq, text, type, practised, phases, right_keys,"
-                         " wrong_keys, seconds, finished)"
-                         " SELECT id, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM session WHERE uid = ?"
-                         " ON CONFLICT (session_id, seq) DO NOTHING");
-        insert.bind(1, item.seq).bind(2, w.text).bind(3, w.type).bind(4, w.when).bind(5, w.phases)
-            .bind(6, w.rightKeys).bind(7, w.wrongKeys).bind(8, w.seconds).bind(9, w.finished ? 1 : 0)
-            .bind(10, item.start.id);
-        ok = insert.step() == SQLITE_DONE;
-        bool inserted = ok && sqlite3_changes(db) == 1;
-        sqlite3_int64 wordId = sqlite3_last_insert_rowid(db);
-        int n = 0;
-        for (const WrongKey& key : w.wrong) {
-            if (!inserted || !ok) break;
-            Statement wrong(db, "INSERT INTO wrong_key (word_id, n, asked, typed, phase, position)"
-                                " VALUES (?, ?, ?, ?, ?, ?)");
-            wrong.bind(1, wordId).bind(2, ++n).bind(3, key.asked).bind(4, key.typed)
-                .bind(5, key.phase).bind(6, key.position);
-            ok = wrong.step() == SQLITE_DONE;
+        case Pending::Session: {
+            Statement insert(db,
+                             "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING");
+            const SessionStart& s = item.start;
+            insert.bind(1, s.id)
+                .bind(2, s.pupil)
+                .bind(3, s.started)
+                .bind(4, s.build)
+                .bind(5, s.wordList)
+                .bind(6, s.wordListHash)
+                .bind(7, s.settings);
+            ok = insert.step() == SQLITE_DONE;
+            break;
         }
-        break;
-    }
-    case Pending::End: {
-        Statement update(db, "UPDATE session SET ended = ? WHERE uid = ?");
-        update.bind(1, item.ended).bind(2, item.start.id);
-        ok = update.step() == SQLITE_DONE;
-        break;
-    }
+        case Pending::Word: {
+            const WordPractised& w = item.word;
+            // A word keeps its place in the session, so that trying again after
+            // a commit that was reported as failed never writes it twice.
+            Statement insert(db,
+                             "INSERT INTO word (session_id, seq, text, type, practised, phases, right_keys,"
+                             " wrong_keys, seconds, finished)"
+                             " SELECT id, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM session WHERE uid = ?"
+                             " ON CONFLICT (session_id, seq) DO NOTHING");
+            insert.bind(1, item.seq)
+                .bind(2, w.text)
+                .bind(3, w.type)
+                .bind(4, w.when)
+                .bind(5, w.phases)
+                .bind(6, w.rightKeys)
+                .bind(7, w.wrongKeys)
+                .bind(8, w.seconds)
+                .bind(9, w.finished ? 1 : 0)
+                .bind(10, item.start.id);
+            ok = insert.step() == SQLITE_DONE;
+            bool inserted = ok && sqlite3_changes(db) == 1;
+            sqlite3_int64 wordId = sqlite3_last_insert_rowid(db);
+            int n = 0;
+            for (const WrongKey& key : w.wrong) {
+                if (!inserted || !ok) break;
+                Statement wrong(db,
+                                "INSERT INTO wrong_key (word_id, n, asked, typed, phase, position)"
+                                " VALUES (?, ?, ?, ?, ?, ?)");
+                wrong.bind(1, wordId)
+                    .bind(2, ++n)
+                    .bind(3, key.asked)
+                    .bind(4, key.typed)
+                    .bind(5, key.phase)
+                    .bind(6, key.position);
+                ok = wrong.step() == SQLITE_DONE;
+            }
+            break;
+        }
+        case Pending::End: {
+            Statement update(db, "UPDATE session SET ended = ? WHERE uid = ?");
+            update.bind(1, item.ended).bind(2, item.start.id);
+            ok = update.step() == SQLITE_DONE;
+            break;
+        }
     }
     if (ok && exec(db, "COMMIT") == SQLITE_OK) return true;
     exec(db, "ROLLBACK");

@@ -40,12 +40,12 @@ std::string describeSettings(const ExerciseSettings& settings);
 
 struct SessionStart {
     std::string pupil;
-    std::string build;          // "VGA 1.0.0", "CGA 1.0.0"
-    std::string wordList;       // "incorporato", or the word list file's name
-    std::string wordListHash;   // empty for the built-in list
-    std::string settings;       // describeSettings of the settings at start
-    std::string started;        // empty: now
-    std::string id;             // empty: a new random id
+    std::string build;         // "VGA 1.0.0", "CGA 1.0.0"
+    std::string wordList;      // "incorporato", or the word list file's name
+    std::string wordListHash;  // empty for the built-in list
+    std::string settings;      // describeSettings of the settings at start
+    std::string started;       // empty: now
+    std::string id;            // empty: a new random id
 };
 
 struct WrongKey {
@@ -57,19 +57,19 @@ struct WrongKey {
 
 struct WordPractised {
     std::string text;
-    int type = 0;               // word type 0 to 9
-    std::string phases;         // the phases run, "34" for phases 3 and 4
+    int type = 0;        // word type 0 to 9
+    std::string phases;  // the phases run, "34" for phases 3 and 4
     int rightKeys = 0;
     int wrongKeys = 0;
-    double seconds = 0;         // the time the score line counted for this word
-    bool finished = true;       // false: cut short by a menu screen
+    double seconds = 0;    // the time the score line counted for this word
+    bool finished = true;  // false: cut short by a menu screen
     std::vector<WrongKey> wrong;
-    std::string when;           // empty: now
+    std::string when;  // empty: now
 };
 
 // The totals of the words recorded, in the score line's terms.
 struct RecordedTotals {
-    int words = 0;       // words finished
+    int words = 0;  // words finished
     int rightKeys = 0;
     int wrongKeys = 0;
     double seconds = 0;
@@ -103,7 +103,7 @@ struct OpenResult {
 // later call tries again, in order, and the message is printed once more
 // only after writing had come back.
 class Recorder {
-public:
+  public:
     // Null with the reason in error when the file is refused. A file that
     // cannot be opened or created for now (a read-only or full disk) gives a
     // recorder all the same, which keeps the work until it can write it.
@@ -122,7 +122,7 @@ public:
     RecordedTotals sessionTotals();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     struct Pending {
         enum Kind { Session, Word, End } kind;
         SessionStart start;

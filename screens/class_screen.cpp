@@ -48,8 +48,7 @@ int classScreen(const std::vector<std::string>& names) {
     int picked = -1;
     for (;;) {
         std::string key;
-        while ((key = readKey()).empty()) {
-        }
+        while ((key = readKey()).empty()) {}
         runState.keyText = key;
         upperCaseKeyText();
         if (keyCode() == kEscCode) break;

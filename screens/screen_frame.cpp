@@ -5,10 +5,8 @@
 #include "core/state.h"
 #include "services/services.h"
 
-const std::string kLongHeaderFirst =
-    " TIRLO di Zanfrone - 1993 - Vers. 1.0 - Quinta parte (Parole e frasi)";
-const std::string kLongHeaderSecond =
-    " TIRLO di Zanfrone - 1993 - Vers. 1.0 - (Quinta parte: parole e frasi)";
+const std::string kLongHeaderFirst = " TIRLO di Zanfrone - 1993 - Vers. 1.0 - Quinta parte (Parole e frasi)";
+const std::string kLongHeaderSecond = " TIRLO di Zanfrone - 1993 - Vers. 1.0 - (Quinta parte: parole e frasi)";
 
 bool entryGuardStops() { return restartMarkerSet(); }
 

@@ -37,7 +37,6 @@ void drawFrame(int x1, int y1, int x2, int y2);
 // the key text is empty.
 int keyCode();
 
-
 // The leaving steps: the restart marker becomes "dacapo", the word index
 // steps back by 1 when above 1, and the exercise screen comes back empty.
 // A screen whose wait ended without a key because the restart marker was

@@ -7,7 +7,7 @@
 #include <string>
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Called at every step boundary: take in new presses (through

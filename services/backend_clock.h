@@ -15,7 +15,7 @@ constexpr double kBeepSeconds = 0.25;
 // the tones asked for less kClockMargin when that is later. It never falls
 // back.
 class ProgramClock {
-public:
+  public:
     // The program's clock counts a tone as over this long before its end, as
     // when playTone handed back with that much left to play.
     static constexpr double kClockMargin = 0.02;
@@ -27,9 +27,7 @@ public:
     // Steady seconds left until `deadline`, a time on the program's clock
     // that runs ahead of the steady one by the tones queued: it is reached
     // on the steady clock at the same number.
-    double secondsUntil(double deadline, double steady) const {
-        return deadline - (startOfDay_ + steady);
-    }
+    double secondsUntil(double deadline, double steady) const { return deadline - (startOfDay_ + steady); }
 
     // A tone of `seconds` asked for at steady time `steady`: it starts when
     // the tones before it end, or now when they have.
@@ -39,7 +37,7 @@ public:
     // When the tones asked for end, on the steady clock.
     double tonesEnd() const { return scheduledEnd_; }
 
-private:
+  private:
     double startOfDay_ = 0.0;
     double lastNow_ = 0.0;
     double scheduledEnd_ = 0.0;
@@ -56,11 +54,11 @@ VoiceTone voiceTone(double frequency, double seconds);
 // Durations in whole frames (samples) of sound, with the fraction carried on
 // to the next, so that a run of tones never drifts from its total length.
 class FrameCarry {
-public:
+  public:
     double wholeFrames(double seconds, double rate);
     // A new run of tones starts on a whole frame.
     void reset() { remainder_ = 0.0; }
 
-private:
+  private:
     double remainder_ = 0.0;
 };

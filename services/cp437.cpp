@@ -69,21 +69,34 @@ std::string utf8ToCp437(const std::string& utf8) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         std::size_t extra;
         char32_t cp;
-        if (c < 0x80) { extra = 0; cp = c; }
-        else if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else { ++i; continue; }  // a stray continuation byte
+        if (c < 0x80) {
+            extra = 0;
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            ++i;
+            continue;
+        }  // a stray continuation byte
         std::size_t k = 1;
         for (; k <= extra && i + k < n; ++k) {
             const unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
             if ((cc & 0xC0) != 0x80) break;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (k <= extra) { i += k; continue; }  // truncated sequence
+        if (k <= extra) {
+            i += k;
+            continue;
+        }  // truncated sequence
         i += extra + 1;
-        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) ||
-                              (extra == 3 && cp < 0x10000);
+        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
         if (overlong) continue;
         const int b = unicodeToCp437(cp);
         if (b >= 0) out.push_back(static_cast<char>(b));

@@ -1234,14 +1234,8 @@ const FontEntry kFont[] = {
 
 // Every byte without a glyph of its own draws this outline, thinner than any
 // letter so that it can never be taken for one.
-const char* const kBox[8] = {"#######.",
-                             "#.....#.",
-                             "#.....#.",
-                             "#.....#.",
-                             "#.....#.",
-                             "#.....#.",
-                             "#######.",
-                             "........"};
+const char* const kBox[8] = {"#######.", "#.....#.", "#.....#.", "#.....#.",
+                             "#.....#.", "#.....#.", "#######.", "........"};
 
 std::string hexByte(int code) {
     static const char kDigits[] = "0123456789ABCDEF";
@@ -1255,8 +1249,7 @@ GlyphDots parseGlyph(const char* const (&rows)[8], const std::string& what) {
     for (int r = 0; r < 8; ++r) {
         const char* row = rows[r];
         if (row == nullptr || std::strlen(row) != 8) {
-            throw std::logic_error("font: " + what + " row " + std::to_string(r) +
-                                   " is not 8 dots long");
+            throw std::logic_error("font: " + what + " row " + std::to_string(r) + " is not 8 dots long");
         }
         std::uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) {
@@ -1298,13 +1291,9 @@ const Font& font() {
 
 }  // namespace
 
-bool fontHasGlyph(unsigned char character) {
-    return font().own[character];
-}
+bool fontHasGlyph(unsigned char character) { return font().own[character]; }
 
-const GlyphDots& fontGlyph(unsigned char character) {
-    return font().glyphs[character];
-}
+const GlyphDots& fontGlyph(unsigned char character) { return font().glyphs[character]; }
 
 int characterOfDots(std::uint64_t dots) {
     static const std::map<std::uint64_t, unsigned char> byDots = [] {

@@ -10,9 +10,34 @@
 #include <string>
 
 enum class PcKey {
-    Enter, Esc, Space, Backspace, Tab, BackTab,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+    Enter,
+    Esc,
+    Space,
+    Backspace,
+    Tab,
+    BackTab,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Ins,
+    Del,
 };
 
 struct PcKeyRow {

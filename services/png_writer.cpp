@@ -120,8 +120,8 @@ bool writeWhole(const std::string& path, const std::vector<std::uint8_t>& bytes,
 
 // One PNG of 8-bit samples: colour type 2 (RGB) or 6 (RGBA), the rows of
 // `samples` already laid out pixel after pixel.
-bool writeImage(const std::string& path, int width, int height, int colourType,
-                int channels, const std::uint8_t* samples, std::string* reason) {
+bool writeImage(const std::string& path, int width, int height, int colourType, int channels,
+                const std::uint8_t* samples, std::string* reason) {
     buildCrcTable();
     const std::size_t rowBytes = std::size_t(channels) * std::size_t(width);
     std::vector<std::uint8_t> raw;
@@ -143,16 +143,16 @@ bool writeImage(const std::string& path, int width, int height, int colourType,
 
 }  // namespace
 
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels, std::string* reason) {
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+              std::string* reason) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(pixels.size() * 3);
-    for (std::uint32_t p : pixels) rgb.insert(rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+    for (std::uint32_t p : pixels)
+        rgb.insert(rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
     return writeImage(path, width, height, 2, 3, rgb.data(), reason);
 }
 
-bool writePngRgba(const std::string& path, int width, int height,
-                  const std::vector<std::uint8_t>& rgba) {
+bool writePngRgba(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (rgba.size() < std::size_t(width) * std::size_t(height) * 4) return false;
     return writeImage(path, width, height, 6, 4, rgba.data(), nullptr);
 }

@@ -9,10 +9,9 @@
 // file cannot be written, with the reason in *reason when it is given. A
 // file is written whole or not at all: to a temporary file beside it, then
 // renamed; a device or FIFO that already stands there is written directly.
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels, std::string* reason = nullptr);
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+              std::string* reason = nullptr);
 
 // Writes an 8-bit RGBA PNG; four bytes a pixel, row by row. False when the
 // file cannot be written or there are too few bytes.
-bool writePngRgba(const std::string& path, int width, int height,
-                  const std::vector<std::uint8_t>& rgba);
+bool writePngRgba(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);

@@ -29,7 +29,7 @@ struct FunctionKeyTrap {
     bool running = false;  // its own key is held while it runs
 };
 FunctionKeyTrap traps[11];  // F1 to F10 at 1 to 10
-int handlerDepth = 0;        // handlers running one inside another
+int handlerDepth = 0;       // handlers running one inside another
 bool functionKeysLocked = false;
 
 // Runs the handlers of pressed keys. A handler may be interrupted by other
@@ -107,9 +107,7 @@ int functionKeyNumber(const std::string& key) {
     return scan >= kF1ScanCode && scan < kF1ScanCode + 10 ? scan - kF1ScanCode + 1 : 0;
 }
 
-std::string extendedKey(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
+std::string extendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 void pressKey(const std::string& key) {
     const int n = functionKeyNumber(key);

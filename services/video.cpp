@@ -88,8 +88,7 @@ int pixelOf(float v) { return cintToInt(v); }
 constexpr int kLineMargin = 1024;
 
 bool farOutside(int x, int y) {
-    return x < -kLineMargin || y < -kLineMargin || x > screen.width + kLineMargin ||
-           y > screen.height + kLineMargin;
+    return x < -kLineMargin || y < -kLineMargin || x > screen.width + kLineMargin || y > screen.height + kLineMargin;
 }
 
 // Cuts the line to the screen widened by the margin (Liang-Barsky); false
@@ -130,8 +129,14 @@ void line(int x1, int y1, int x2, int y2, std::uint8_t c) {
         plot(x1, y1, c);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 
@@ -159,8 +164,7 @@ void paintCell(int row, int column, unsigned char ch) {
 // Rows 1 to 24 move up by one text row; row 24 becomes blank; row 25 stays.
 void scrollUp() {
     const std::size_t rowBytes = std::size_t(screen.width) * 8;
-    std::copy(screen.pixels.begin() + rowBytes, screen.pixels.begin() + 24 * rowBytes,
-              screen.pixels.begin());
+    std::copy(screen.pixels.begin() + rowBytes, screen.pixels.begin() + 24 * rowBytes, screen.pixels.begin());
     std::fill(screen.pixels.begin() + 23 * rowBytes, screen.pixels.begin() + 24 * rowBytes, 0);
 }
 
@@ -435,8 +439,7 @@ std::string readPicture(const std::string& path, Picture& picture) {
     const long offset = bytes[3] | (bytes[4] << 8);
     picture.length = bytes[5] | (bytes[6] << 8);
     picture.start = segment * 16 + offset - kScreenSegmentStart;
-    if (picture.start < 0 || picture.start >= kScreenMemorySize)
-        return "its bytes would go outside the screen memory";
+    if (picture.start < 0 || picture.start >= kScreenMemorySize) return "its bytes would go outside the screen memory";
     if (picture.start + picture.length > kScreenMemorySize)
         return "its length reaches past the end of the screen memory";
     if (static_cast<long>(bytes.size()) - 7 < picture.length) return "shorter than its header says";
@@ -467,7 +470,6 @@ void checkPictureFile(const std::string& file) { findPicture(file); }
 void loadPicture(const std::string& file) {
     serviceBoundary();
     const Picture picture = findPicture(file);
-    for (long i = 0; i < picture.length; ++i)
-        storeScreenByte(picture.start + i, picture.bytes[std::size_t(7 + i)]);
+    for (long i = 0; i < picture.length; ++i) storeScreenByte(picture.start + i, picture.bytes[std::size_t(7 + i)]);
     changed();
 }

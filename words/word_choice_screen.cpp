@@ -25,7 +25,6 @@ constexpr std::size_t kListingEntryWidth = 16;
 
 const char* const kTitle = "             MENU MODIFICA PAROLE (Per questo men\x97 premere >F5<)";
 
-
 // The type and range found on entry, put back when the screen ends without
 // a confirmation: a range changed under a running word index would have the
 // exercise practise words outside it.
@@ -129,37 +128,35 @@ Ending narrowRange() {
         if (restartMarkerSet()) return Ending::RestartMarker;
         upperCaseKeyText();
         switch (keyCode()) {
-        case kEnterCode:
-            raiseFirstWord(1);
-            writeRangeLine();
-            break;
-        case '+':
-            raiseFirstWord(5);
-            writeRangeLine();
-            break;
-        case kSpaceBarCode:
-            lowerLastWord(1);
-            writeRangeLine();
-            break;
-        case '-':
-            lowerLastWord(5);
-            writeRangeLine();
-            break;
-        case kEscCode: {
-            writeAt(23, 10, "VA BENE? (S/N)");
-            const YesNoAnswer answer = yesNoPrompt();
-            if (answer == YesNoAnswer::Yes) return Ending::Confirmed;
-            if (answer == YesNoAnswer::RestartMarker) return Ending::RestartMarker;
-            writeAt(23, 10, std::string(14, ' '));
-            beepIfSoundOn();
-            exerciseSettings.firstWord = lowestPosition();
-            exerciseSettings.lastWord = highestPosition();
-            writeRangeLine();
-            break;
-        }
-        default:
-            beepIfSoundOn();
-            break;
+            case kEnterCode:
+                raiseFirstWord(1);
+                writeRangeLine();
+                break;
+            case '+':
+                raiseFirstWord(5);
+                writeRangeLine();
+                break;
+            case kSpaceBarCode:
+                lowerLastWord(1);
+                writeRangeLine();
+                break;
+            case '-':
+                lowerLastWord(5);
+                writeRangeLine();
+                break;
+            case kEscCode: {
+                writeAt(23, 10, "VA BENE? (S/N)");
+                const YesNoAnswer answer = yesNoPrompt();
+                if (answer == YesNoAnswer::Yes) return Ending::Confirmed;
+                if (answer == YesNoAnswer::RestartMarker) return Ending::RestartMarker;
+                writeAt(23, 10, std::string(14, ' '));
+                beepIfSoundOn();
+                exerciseSettings.firstWord = lowestPosition();
+                exerciseSettings.lastWord = highestPosition();
+                writeRangeLine();
+                break;
+            }
+            default: beepIfSoundOn(); break;
         }
     }
 }

@@ -48,8 +48,7 @@ const struct {
     {Problem::Empty, "il file è vuoto"},
     {Problem::OnlyComments, "il file non contiene parole, solo commenti"},
     {Problem::NotUtf8, "la riga non è testo UTF-8 (byte {}): salvare il file con la codifica UTF-8"},
-    {Problem::WordCharacter,
-     "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
+    {Problem::WordCharacter, "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
     {Problem::WordTooShort, "parola troppo corta: {} (almeno 2 caratteri)"},
     {Problem::WordTooLong, "parola troppo lunga: {} caratteri (al massimo 24)"},
     {Problem::TitleCharacter, "carattere {} che il menu non può mostrare nel titolo"},
@@ -79,9 +78,8 @@ const struct {
     char32_t codePoint;
     const char* shown;
 } kTitleStandIns[] = {
-    {0x00C0, "A'"}, {0x00C8, "E'"}, {0x00CC, "I'"}, {0x00D2, "O'"}, {0x00D9, "U'"},
-    {0x2019, "'"},  {0x2018, "'"},  {0x00B4, "'"},  {0x201C, "\""}, {0x201D, "\""},
-    {0x201E, "\""}, {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."},
+    {0x00C0, "A'"}, {0x00C8, "E'"}, {0x00CC, "I'"}, {0x00D2, "O'"}, {0x00D9, "U'"}, {0x2019, "'"}, {0x2018, "'"},
+    {0x00B4, "'"},  {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2013, "-"},  {0x2014, "-"}, {0x2026, "..."},
 };
 
 // The accented vowels of a word, either case: each becomes its capital and
@@ -117,8 +115,7 @@ struct Fault {
 
 // Decodes one line. On a byte that is not well-formed UTF-8 returns false
 // with `badColumn` and `badByte` set.
-bool decodeLine(const std::string& line, std::vector<Character>& out, int& badColumn,
-                unsigned char& badByte) {
+bool decodeLine(const std::string& line, std::vector<Character>& out, int& badColumn, unsigned char& badByte) {
     out.clear();
     std::size_t i = 0;
     int column = 1;
@@ -136,7 +133,7 @@ bool decodeLine(const std::string& line, std::vector<Character>& out, int& badCo
         } else if (c >= 0xE0 && c <= 0xEF) {
             length = 3;
             cp = c & 0x0F;
-            if (c == 0xE0) low = 0xA0;  // no overlong forms
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
             if (c == 0xED) high = 0x9F;  // no surrogates
         } else if (c >= 0xF0 && c <= 0xF4) {
             length = 4;
@@ -180,9 +177,8 @@ std::string hexByte(unsigned char b) {
 // seen, as U+XXXX when it cannot (control and format characters).
 std::string shown(const Character& c) {
     const char32_t cp = c.codePoint;
-    const bool invisible = cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x00AD ||
-                           (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
-                           (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+    const bool invisible = cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x00AD || (cp >= 0x200B && cp <= 0x200F) ||
+                           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
     if (!invisible) return "«" + c.utf8 + "»";
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
@@ -294,8 +290,7 @@ struct Reading {
     // A title line begins a type; the eleventh is one too many.
     void startType(const std::string& title, const std::string& writtenTitle, int line, int column) {
         types.push_back({{title, {}}, writtenTitle, line, column});
-        if (types.size() == static_cast<std::size_t>(kWordFileMaxTypes) + 1)
-            fault(line, column, Problem::TooManyTypes);
+        if (types.size() == static_cast<std::size_t>(kWordFileMaxTypes) + 1) fault(line, column, Problem::TooManyTypes);
     }
 
     // A word line, good or not, is one of the words of the type it is in;
@@ -354,13 +349,11 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
             appendShown(word, std::string(1, static_cast<char>(cp)), c.column);
         } else if (cp >= U'a' && cp <= U'z') {
             appendShown(word, std::string(1, static_cast<char>(cp - U'a' + U'A')), c.column);
-        } else if (std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) !=
-                   std::end(kApostrophes)) {
+        } else if (std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) != std::end(kApostrophes)) {
             appendShown(word, "'", c.column);
         } else {
-            const auto accent =
-                std::find_if(std::begin(kAccentedVowels), std::end(kAccentedVowels),
-                             [cp](const auto& a) { return a.codePoint == cp; });
+            const auto accent = std::find_if(std::begin(kAccentedVowels), std::end(kAccentedVowels),
+                                             [cp](const auto& a) { return a.codePoint == cp; });
             if (accent != std::end(kAccentedVowels)) {
                 appendShown(word, std::string(1, accent->vowel) + "'", c.column);
             } else {
@@ -375,8 +368,7 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
     if (length < kWordFileMinWordLength)
         r.fault(line, chars[first].column, Problem::WordTooShort, inGuillemets(chars[first].utf8));
     else if (length > kWordFileMaxWordLength)
-        r.fault(line, word.columns[kWordFileMaxWordLength], Problem::WordTooLong,
-                std::to_string(length));
+        r.fault(line, word.columns[kWordFileMaxWordLength], Problem::WordTooLong, std::to_string(length));
     else
         type.type.words.push_back(word.bytes);
 }
@@ -399,8 +391,7 @@ std::uint64_t fnv1a64(const std::string& bytes) {
 }
 
 WordFile checkWordFile(const std::string& name, const std::string& bytes) {
-    if (bytes.size() > kWordFileMaxBytes)
-        return fileFault(name, Problem::TooLarge, std::to_string(kWordFileMaxBytes));
+    if (bytes.size() > kWordFileMaxBytes) return fileFault(name, Problem::TooLarge, std::to_string(kWordFileMaxBytes));
 
     Reading r;
     bool sawComment = false;
@@ -455,12 +446,11 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
     for (const Fault& f : r.faults) {
         if (result.errors.size() == static_cast<std::size_t>(kWordFileMaxErrors)) break;
         result.errors.push_back(f.line == 0 ? name + ": " + f.text
-                                            : name + ":" + std::to_string(f.line) + ":" +
-                                                  std::to_string(f.column) + ": " + f.text);
+                                            : name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
+                                                  ": " + f.text);
     }
     if (r.faults.size() > static_cast<std::size_t>(kWordFileMaxErrors))
-        result.errors.push_back(name + ": " +
-                                message(Problem::MoreErrors, std::to_string(r.faults.size())));
+        result.errors.push_back(name + ": " + message(Problem::MoreErrors, std::to_string(r.faults.size())));
     return result;
 }
 
@@ -470,8 +460,7 @@ WordFile readWordFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         if (errno == EACCES) return fileFault(path, Problem::NoPermission);
-        if (errno == ENOENT || errno == ENOTDIR || path.empty())
-            return fileFault(path, Problem::Missing);
+        if (errno == ENOENT || errno == ENOTDIR || path.empty()) return fileFault(path, Problem::Missing);
         return fileFault(path, Problem::Unreadable);
     }
     // One byte more than a word file may hold tells a file that is too large

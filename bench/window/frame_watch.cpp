@@ -87,7 +87,6 @@ int main(int argc, char** argv) {
     const double first = frames.empty() ? 0 : frames.front();
     const double last = frames.empty() ? 0 : frames.back();
     const double rate = frames.size() > 1 ? (frames.size() - 1) * 1000.0 / (last - first) : 0.0;
-    std::printf("frames %zu first_ms %.1f last_ms %.1f per_second %.1f\n", frames.size(), first,
-                last, rate);
+    std::printf("frames %zu first_ms %.1f last_ms %.1f per_second %.1f\n", frames.size(), first, last, rate);
     return 0;
 }

@@ -165,9 +165,7 @@ void BrowserBackend::shutdown() {
 // ---------------------------------------------------------------------------
 // Display
 
-bool BrowserBackend::framePending() const {
-    return wholeRepaint_ || frameGeneration() != shownGeneration_;
-}
+bool BrowserBackend::framePending() const { return wholeRepaint_ || frameGeneration() != shownGeneration_; }
 
 void BrowserBackend::screenChanged() { wholeRepaint_ = true; }
 
@@ -183,9 +181,7 @@ void BrowserBackend::show() {
     lastShow_ = steadySeconds();
     const FrameBuffer& fb = frameBuffer();
     const std::vector<std::uint32_t> rgb = frameToRgb();
-    if (fb.width <= 0 || fb.height <= 0 ||
-        rgb.size() < std::size_t(fb.width) * std::size_t(fb.height))
-        return;
+    if (fb.width <= 0 || fb.height <= 0 || rgb.size() < std::size_t(fb.width) * std::size_t(fb.height)) return;
     tirlo_show(rgb.data(), fb.width, fb.height);
     tellScreenText();
 }
@@ -203,8 +199,7 @@ void BrowserBackend::tellScreenText() {
         for (int column = 0; column < columns; ++column) {
             std::uint64_t dots = 0;
             for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    dots = (dots << 1) | (fb.at(column * 8 + x, row * 8 + y) != 0 ? 1u : 0u);
+                for (int x = 0; x < 8; ++x) dots = (dots << 1) | (fb.at(column * 8 + x, row * 8 + y) != 0 ? 1u : 0u);
             const int character = dots == 0 ? ' ' : characterOfDots(dots);
             line += character < 32 ? std::string(" ") : utf8Of(cp437ToUnicode(static_cast<unsigned char>(character)));
         }
@@ -313,7 +308,6 @@ void BrowserBackend::playTone(float frequency, float ticks) {
 }
 
 void BrowserBackend::beep() {
-    queueTone(kBeepFrequency, kBeepSeconds, true,
-              static_cast<float>(kBeepSeconds * kTicksPerSecond));
+    queueTone(kBeepFrequency, kBeepSeconds, true, static_cast<float>(kBeepSeconds * kTicksPerSecond));
     toneWait();
 }

@@ -17,7 +17,7 @@
 #include "services/backend_clock.h"
 
 class BrowserBackend : public Backend {
-public:
+  public:
     // Sets the page up: the canvas, the bar of function keys (F9 only in
     // the VGA build), the key and touch handlers.
     BrowserBackend();
@@ -33,7 +33,7 @@ public:
     void screenChanged() override;
     void shutdown() override;
 
-private:
+  private:
     double steadySeconds() const;
 
     // Keys: the page queues them as they come; they reach the program here,

@@ -38,8 +38,7 @@ double clockAfterSteps(double clock, double step, double target) {
         const double end = std::ldexp(1.0, exponent + 1);  // the next binade
         const double multiples = step / ulp;
         const double whole = std::nearbyint(multiples);
-        if (multiples >= 0x1p52 || std::fabs(multiples - std::trunc(multiples)) == 0.5 ||
-            whole == 0) {
+        if (multiples >= 0x1p52 || std::fabs(multiples - std::trunc(multiples)) == 0.5 || whole == 0) {
             clock += step;
             continue;
         }

@@ -15,7 +15,7 @@
 const std::map<std::string, std::string>& namedKeys();
 
 class ReplayBackend : public Backend {
-public:
+  public:
     // inputPoint runs whenever the program asks for input that is not there
     // (and no scripted wait is under way).
     ReplayBackend(double startClock, std::function<void()> inputPoint);
@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t kSoundLogSize = 100000;
     std::vector<std::string> takeSounds(std::size_t& dropped);
 
-private:
+  private:
     void reachInputPoint();
 
     double clock_;

@@ -53,18 +53,13 @@ constexpr WindowPcKey kWindowKeypadKeys[] = {
 // are the window's own and are taken before this.
 inline std::string pcKey(SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
     switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-        return pcKeyBytes(PcKey::Enter);
-    case SDLK_ESCAPE:
-        return pcKeyBytes(PcKey::Esc);
-    case SDLK_BACKSPACE:
-        return pcKeyBytes(PcKey::Backspace);
-    case SDLK_TAB:
-        return pcKeyBytes((mod & KMOD_SHIFT) ? PcKey::BackTab : PcKey::Tab);
-    default:
-        break;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: return pcKeyBytes(PcKey::Enter);
+        case SDLK_ESCAPE: return pcKeyBytes(PcKey::Esc);
+        case SDLK_BACKSPACE: return pcKeyBytes(PcKey::Backspace);
+        case SDLK_TAB: return pcKeyBytes((mod & KMOD_SHIFT) ? PcKey::BackTab : PcKey::Tab);
+        default: break;
     }
     for (const WindowPcKey& k : kWindowExtendedKeys)
         if (k.code == code) return pcKeyBytes(k.key);

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double kPumpInterval = 0.001;
-constexpr int kLongestSleepMs = 1000;       // a waiting program wakes once a second
+constexpr int kLongestSleepMs = 1000;  // a waiting program wakes once a second
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr int kIconSize = 64;
@@ -80,9 +80,8 @@ void WindowBackend::openVideo() {
             tried += " (not in this SDL)";
             continue;
         }
-        tried += where != nullptr && *where != '\0'
-                     ? std::string(" with ") + driver.displayVariable + "=" + where
-                     : std::string(" with ") + driver.displayVariable + " not set";
+        tried += where != nullptr && *where != '\0' ? std::string(" with ") + driver.displayVariable + "=" + where
+                                                    : std::string(" with ") + driver.displayVariable + " not set";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.name);
         bool opened;
         {
@@ -106,13 +105,12 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     // flashing up and gone.
     if (kAdapter == Adapter::Vga) checkPictureFile("1.pic");
     lastPump_ = start_;
-    if (const char* timing = std::getenv("TIRLO_TIMING"))
-        timing_ = *timing != '\0' && std::string(timing) != "0";
+    if (const char* timing = std::getenv("TIRLO_TIMING")) timing_ = *timing != '\0' && std::string(timing) != "0";
     if (timing_) {
         timespec wall;
         clock_gettime(CLOCK_REALTIME, &wall);
-        std::fprintf(stderr, "tirlo timing: start at %lld.%06ld\n",
-                     static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000);
+        std::fprintf(stderr, "tirlo timing: start at %lld.%06ld\n", static_cast<long long>(wall.tv_sec),
+                     wall.tv_nsec / 1000);
     }
 
     // The end signals go to this thread alone: every thread the libraries
@@ -146,8 +144,7 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     }
     // Hidden until its icon and size limits are set, so that the desktop
     // sees them from the start.
-    window_ = SDL_CreateWindow("Tirlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height,
+    window_ = SDL_CreateWindow("Tirlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         std::fprintf(stderr, "tirlo: cannot open a window: %s\n", SDL_GetError());
@@ -156,8 +153,8 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     std::vector<std::uint8_t> icon = iconRgba(kIconSize);
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window_, surface);
         SDL_FreeSurface(surface);
     }
@@ -208,9 +205,7 @@ void WindowBackend::endBySignal(int signal) {
 // ---------------------------------------------------------------------------
 // Clock
 
-double WindowBackend::steadySeconds() const {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
-}
+double WindowBackend::steadySeconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
 double WindowBackend::now() {
     // Tones queued ahead count as played: the program's clock runs by their
@@ -278,8 +273,7 @@ void WindowBackend::pumpEvents() {
 }
 
 void WindowBackend::waitForEvents(double seconds) {
-    const int milliseconds =
-        std::clamp(int(std::ceil(seconds * 1000.0)), 1, kLongestSleepMs);
+    const int milliseconds = std::clamp(int(std::ceil(seconds * 1000.0)), 1, kLongestSleepMs);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds)) {
         handleEvent(event);
@@ -291,41 +285,34 @@ void WindowBackend::waitForEvents(double seconds) {
 
 void WindowBackend::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        exitProcess(0);
-    case SDL_KEYDOWN:
-        noteKeyEvent();
-        showPointer(false);
-        handleKeyDown(event.key);
-        break;
-    case SDL_TEXTINPUT:
-        noteKeyEvent();
-        showPointer(false);
-        handleText(event.text.text);
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.xrel != 0 || event.motion.yrel != 0) showPointer(true);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        showPointer(true);
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            wholeRepaint_ = true;
+        case SDL_QUIT: exitProcess(0);
+        case SDL_KEYDOWN:
+            noteKeyEvent();
+            showPointer(false);
+            handleKeyDown(event.key);
             break;
-        default:
+        case SDL_TEXTINPUT:
+            noteKeyEvent();
+            showPointer(false);
+            handleText(event.text.text);
             break;
-        }
-        break;
-    case SDL_SYSWMEVENT:
-        if (isWindowEndEvent(event)) noteWindowGone();
-        break;
-    default:
-        break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.xrel != 0 || event.motion.yrel != 0) showPointer(true);
+            break;
+        case SDL_MOUSEBUTTONDOWN: showPointer(true); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: wholeRepaint_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_SYSWMEVENT:
+            if (isWindowEndEvent(event)) noteWindowGone();
+            break;
+        default: break;
     }
 }
 
@@ -365,9 +352,7 @@ void WindowBackend::showPointer(bool shown) {
 // ---------------------------------------------------------------------------
 // Display
 
-bool WindowBackend::framePending() const {
-    return wholeRepaint_ || frameGeneration() != shownGeneration_;
-}
+bool WindowBackend::framePending() const { return wholeRepaint_ || frameGeneration() != shownGeneration_; }
 
 void WindowBackend::presentIfDue() {
     if (!framePending()) return;
@@ -375,8 +360,7 @@ void WindowBackend::presentIfDue() {
     // At most once a display refresh, and a slow present leaves the
     // program twice its own time to draw before the next one.
     if (lastPresentStart_ >= 0.0 && t < lastPresentStart_ + refreshSeconds_) return;
-    if (lastPresentEnd_ >= 0.0 && t < lastPresentEnd_ + 2.0 * (lastPresentEnd_ - lastPresentStart_))
-        return;
+    if (lastPresentEnd_ >= 0.0 && t < lastPresentEnd_ + 2.0 * (lastPresentEnd_ - lastPresentStart_)) return;
     if (!presentSafeForAudio()) return;
     present();
 }
@@ -419,8 +403,7 @@ void WindowBackend::noteKeyEvent() {
 }
 
 void WindowBackend::notePresent(double end) {
-    if (++presents_ == 1)
-        std::fprintf(stderr, "tirlo timing: first frame %.2f ms after start\n", end * 1000.0);
+    if (++presents_ == 1) std::fprintf(stderr, "tirlo timing: first frame %.2f ms after start\n", end * 1000.0);
     if (keyAt_ >= 0.0 && keyFirstFrame_ < 0.0) keyFirstFrame_ = end;
 }
 
@@ -428,8 +411,7 @@ void WindowBackend::noteWait() {
     if (!timing_) return;
     if (!screenReported_ && presents_ > 1) {
         screenReported_ = true;
-        std::fprintf(stderr, "tirlo timing: first screen finished %.2f ms after start\n",
-                     lastPresentEnd_ * 1000.0);
+        std::fprintf(stderr, "tirlo timing: first screen finished %.2f ms after start\n", lastPresentEnd_ * 1000.0);
     }
     if (keyAt_ < 0.0 || keyFirstFrame_ < 0.0) return;
     std::fprintf(stderr, "tirlo timing: key to first frame %.2f ms, to finished frame %.2f ms\n",

@@ -26,7 +26,7 @@ struct SDL_KeyboardEvent;
 union SDL_Event;
 
 class WindowBackend : public Backend {
-public:
+  public:
     // Opens the window and the sound device. Without a display the process
     // ends with a message; without sound the program runs silent.
     WindowBackend();
@@ -43,7 +43,7 @@ public:
     void screenChanged() override;
     void shutdown() override;
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     // Start
@@ -136,7 +136,7 @@ private:
     bool silent_ = false;
     int sampleRate_ = 48000;
     std::int64_t drainSamples_ = 2048;  // a tone wait returns with this much left
-    FrameCarry samples_;  // whole samples a tone, the fraction carried on
+    FrameCarry samples_;                // whole samples a tone, the fraction carried on
     double gainStep_ = 0.0;
 
     std::mutex audioLock_;

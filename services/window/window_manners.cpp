@@ -119,8 +119,7 @@ void watchWindowEnd(SDL_Window* window) {
     previousXErrorHandler = setHandler(onXError);
     using IOHandler = int (*)(Display*);
     using IOSetter = IOHandler (*)(IOHandler);
-    if (const auto setIOHandler =
-            reinterpret_cast<IOSetter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+    if (const auto setIOHandler = reinterpret_cast<IOSetter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
         setIOHandler(onXIOError);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
@@ -131,8 +130,7 @@ void watchWindowEnd(SDL_Window* window) {
 bool isWindowEndEvent(const SDL_Event& event) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     const SDL_SysWMmsg* msg = event.syswm.msg;
-    return msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
-           msg->msg.x11.event.type == DestroyNotify &&
+    return msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
            msg->msg.x11.event.xdestroywindow.window == watchedXWindow;
 #else
     (void)event;

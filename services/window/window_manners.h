@@ -19,13 +19,13 @@ int pendingEndSignal();
 // started meanwhile keeps them blocked and they go to the program's thread
 // alone.
 class EndSignalsBlocked {
-public:
+  public:
     EndSignalsBlocked();
     ~EndSignalsBlocked();
     EndSignalsBlocked(const EndSignalsBlocked&) = delete;
     EndSignalsBlocked& operator=(const EndSignalsBlocked&) = delete;
 
-private:
+  private:
     sigset_t before_;
 };
 
@@ -46,12 +46,12 @@ void noteWindowGone();
 // video and sound drivers print their own complaints about a machine without
 // a display server or a sound card, which are no message of the program's.
 class QuietStandardError {
-public:
+  public:
     QuietStandardError();
     ~QuietStandardError();
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };

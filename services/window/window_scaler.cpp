@@ -50,8 +50,7 @@ bool FrameScaler::compose(SDL_Surface* target, bool whole, int& top, int& bottom
     const int sh = target->h;
     if (sw <= 0 || sh <= 0) return false;
 
-    if (whole || w != shownWidth_ || h != shownHeight_ || sw != surfaceWidth_ ||
-        sh != surfaceHeight_) {
+    if (whole || w != shownWidth_ || h != shownHeight_ || sw != surfaceWidth_ || sh != surfaceHeight_) {
         whole = true;
         surfaceWidth_ = sw;
         surfaceHeight_ = sh;
@@ -134,8 +133,7 @@ bool FrameScaler::compose(SDL_Surface* target, bool whole, int& top, int& bottom
         outLast = -1;
         for (int i = 0; i < pictureH_; ++i) {
             const Tap& r = rowTaps_[std::size_t(i)];
-            if ((r.first >= firstRow && r.first <= lastRow) ||
-                (r.second >= firstRow && r.second <= lastRow)) {
+            if ((r.first >= firstRow && r.first <= lastRow) || (r.second >= firstRow && r.second <= lastRow)) {
                 outFirst = std::min(outFirst, i);
                 outLast = i;
             }
@@ -143,8 +141,8 @@ bool FrameScaler::compose(SDL_Surface* target, bool whole, int& top, int& bottom
         if (outLast < 0) return false;
     }
 
-    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 ||
-                        target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool direct =
+        target->format->format == SDL_PIXELFORMAT_RGB888 || target->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (!direct) composed_.resize(std::size_t(sw) * std::size_t(sh));
     const bool locked = SDL_MUSTLOCK(target);
     if (locked && SDL_LockSurface(target) != 0) return false;
@@ -173,10 +171,9 @@ bool FrameScaler::compose(SDL_Surface* target, bool whole, int& top, int& bottom
     top = whole ? 0 : pictureY_ + outFirst;
     bottom = whole ? sh : pictureY_ + outLast + 1;
     if (!direct) {
-        SDL_ConvertPixels(sw, bottom - top, SDL_PIXELFORMAT_RGB888, &composed_[std::size_t(top) * sw],
-                          sw * 4, target->format->format,
-                          static_cast<std::uint8_t*>(target->pixels) + std::size_t(top) * target->pitch,
-                          target->pitch);
+        SDL_ConvertPixels(sw, bottom - top, SDL_PIXELFORMAT_RGB888, &composed_[std::size_t(top) * sw], sw * 4,
+                          target->format->format,
+                          static_cast<std::uint8_t*>(target->pixels) + std::size_t(top) * target->pitch, target->pitch);
     }
     if (locked) SDL_UnlockSurface(target);
     shownRgb_ = std::move(rgb);

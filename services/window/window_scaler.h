@@ -10,7 +10,7 @@
 struct SDL_Surface;
 
 class FrameScaler {
-public:
+  public:
     // Scales the frame into the surface. Only the rows of the window that
     // show frame rows changed since the last call are worked out again,
     // unless `whole` or the surface's size changed. Gives the window rows
@@ -20,7 +20,7 @@ public:
     // The surface's size is not the one the picture was last scaled to.
     bool sizeChanged(const SDL_Surface* target) const;
 
-private:
+  private:
     // The frame as shown last (0xRRGGBB), the picture's place in the
     // window, and the scaling tables that map window pixels to frame
     // pixels: for each column and row the two frame pixels it is filtered

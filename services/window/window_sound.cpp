@@ -46,16 +46,14 @@ bool WindowBackend::openAudioDevice() {
             want.samples = 1024;
             want.callback = &WindowBackend::audioCallback;
             want.userdata = this;
-            audioDevice_ = SDL_OpenAudioDevice(
-                nullptr, 0, &want, &have,
-                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+            audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         }
     }
     if (audioDevice_ == 0) return false;
     sampleRate_ = have.freq > 0 ? have.freq : 48000;
     const int deviceSamples = have.samples > 0 ? have.samples : 512;
-    drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds),
-                                           3 * std::int64_t(deviceSamples));
+    drainSamples_ = std::max<std::int64_t>(std::llround(sampleRate_ * kDrainSeconds), 3 * std::int64_t(deviceSamples));
     gainStep_ = 1.0 - std::exp(-1.0 / (sampleRate_ * kGainTime));
     SDL_PauseAudioDevice(audioDevice_, 0);
     return true;
@@ -130,8 +128,7 @@ void WindowBackend::wakeAudio() {
         return;
     }
     if (timing_)
-        std::fprintf(stderr, "tirlo timing: sound device opened again in %.2f ms\n",
-                     (steadySeconds() - t0) * 1000.0);
+        std::fprintf(stderr, "tirlo timing: sound device opened again in %.2f ms\n", (steadySeconds() - t0) * 1000.0);
 }
 
 void WindowBackend::goSilent(const char* message, double queuedSeconds) {
@@ -141,8 +138,7 @@ void WindowBackend::goSilent(const char* message, double queuedSeconds) {
 }
 
 void WindowBackend::audioCallback(void* self, std::uint8_t* stream, int length) {
-    static_cast<WindowBackend*>(self)->fillAudio(reinterpret_cast<float*>(stream),
-                                                 length / int(sizeof(float)));
+    static_cast<WindowBackend*>(self)->fillAudio(reinterpret_cast<float*>(stream), length / int(sizeof(float)));
 }
 
 void WindowBackend::fillAudio(float* out, int count) {
@@ -195,8 +191,7 @@ void WindowBackend::queueTone(double frequency, double seconds) {
     wakeAudio();
     clock_.scheduleTone(tone.seconds, steadySeconds());
     if (silent_) return;
-    const std::int64_t samples =
-        static_cast<std::int64_t>(samples_.wholeFrames(tone.seconds, sampleRate_));
+    const std::int64_t samples = static_cast<std::int64_t>(samples_.wholeFrames(tone.seconds, sampleRate_));
     if (samples <= 0) return;
     std::lock_guard<std::mutex> lock(audioLock_);
     if (!tones_.empty() && tones_.back().frequency == frequency)
@@ -212,8 +207,8 @@ std::int64_t WindowBackend::queuedSamples() {
 }
 
 std::int64_t WindowBackend::lookaheadSamples() const {
-    const double seconds = std::clamp(double(drainSamples_) / sampleRate_ + 3.0 * slowPresent_,
-                                      kLeastLookahead, kMostLookahead);
+    const double seconds =
+        std::clamp(double(drainSamples_) / sampleRate_ + 3.0 * slowPresent_, kLeastLookahead, kMostLookahead);
     return std::llround(seconds * sampleRate_);
 }
 
@@ -261,8 +256,7 @@ void WindowBackend::toneWait() {
             // The device has stopped asking for audio: go on by the clock
             // rather than wait for ever.
             audioStalled_ = true;
-            goSilent("tirlo: the sound device stopped; running silent",
-                     double(queued) / sampleRate_);
+            goSilent("tirlo: the sound device stopped; running silent", double(queued) / sampleRate_);
             continue;
         }
         waitForEvents(std::min(0.05, double(queued - drainSamples_) / sampleRate_));

@@ -38,8 +38,8 @@ void setUp() {
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(realStderr)));
     if (__start___sancov_cntrs && __stop___sancov_cntrs) {
         counterBytes = static_cast<std::size_t>(__stop___sancov_cntrs - __start___sancov_cntrs);
-        void* p = mmap(nullptr, counterBytes ? counterBytes : 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                       -1, 0);
+        void* p =
+            mmap(nullptr, counterBytes ? counterBytes : 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) {
             std::perror("mmap");
             std::abort();
@@ -66,8 +66,7 @@ void onTick(int) {
     stillTicks = now == lastProgress ? stillTicks + 1 : 0;
     if (stillTicks >= 3) {
         const char text[] = "fuzz child: no progress for three seconds: a hang\n";
-        if (write(realStderr, text, sizeof text - 1) < 0) {
-        }
+        if (write(realStderr, text, sizeof text - 1) < 0) {}
         std::abort();
     }
     lastProgress = now;
@@ -81,8 +80,7 @@ void keepSanitizerReports() { setUp(); }
 void reportLine(const std::string& text) {
     setUp();
     const std::string line = text + "\n";
-    if (write(realStderr, line.data(), line.size()) < 0) {
-    }
+    if (write(realStderr, line.data(), line.size()) < 0) {}
 }
 
 void fault(const std::string& text) {
@@ -118,8 +116,7 @@ ChildResult runInChild(const std::function<void()>& body, const std::function<do
         std::exit(0);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0) {}
     if (sharedCounters)
         for (std::size_t i = 0; i < counterBytes; ++i)
             if (sharedCounters[i] > __start___sancov_cntrs[i]) __start___sancov_cntrs[i] = sharedCounters[i];

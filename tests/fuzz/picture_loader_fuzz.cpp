@@ -29,7 +29,7 @@ namespace {
 struct LoaderGaveUp {};
 
 class LoaderBackend : public Backend {
-public:
+  public:
     void poll() override {}
     void waitForPress(double) override { fault("picture loader: asked for a key"); }
     void emptyRead(bool) override { fault("picture loader: read a key"); }
@@ -101,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         loadPicture("1.pic");
         loaded = true;
-    } catch (const LoaderGaveUp&) {
-    }
+    } catch (const LoaderGaveUp&) {}
     dup2(savedStderr, 2);
     close(savedStderr);
     if (loaded != wanted)

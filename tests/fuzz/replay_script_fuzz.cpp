@@ -18,9 +18,7 @@ int replayToolMain(int argc, char** argv);
 
 namespace {
 
-std::string privatePath(const char* what) {
-    return "/tmp/tirlo-fuzz-" + std::to_string(getpid()) + what;
-}
+std::string privatePath(const char* what) { return "/tmp/tirlo-fuzz-" + std::to_string(getpid()) + what; }
 
 std::string withPrivateShots(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -54,7 +54,9 @@ void writeLongRecords(const std::string& path) {
     std::string error;
     auto recorder = records::Recorder::open(path, error);
     ASSERT_TRUE(recorder) << error;
-    const char* pupils[] = {"Maria Addolorata Dell'Acqua-Santangelo", "Bo", "Nicol\xc3\xb2 Sch\xc3\xbc" "tz"};
+    const char* pupils[] = {"Maria Addolorata Dell'Acqua-Santangelo", "Bo",
+                            "Nicol\xc3\xb2 Sch\xc3\xbc"
+                            "tz"};
     const char* phrases[] = {"IL GATTO E IL TOPO", "NON E' VERO", "LA BICICLETTA DELLA NONNA", "PERCHE'",
                              "CHI VA PIANO VA SANO E VA LONTANO"};
     for (int s = 0; s < 45; ++s) {
@@ -116,7 +118,8 @@ TEST(ReportPrint, A4PagesWithNothingAtTheEdge) {
     }
     std::string pages_dir = TIRLO_PRINT_PAGES_DIR;
     std::system(("rm -rf '" + pages_dir + "' && mkdir -p '" + pages_dir + "' && pdftoppm -png -r 60 '" + pdf + "' '" +
-                 pages_dir + "/pagina'").c_str());
+                 pages_dir + "/pagina'")
+                    .c_str());
 }
 
 }  // namespace

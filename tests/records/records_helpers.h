@@ -16,7 +16,7 @@
 namespace records_test {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         char name[] = "/tmp/tirlo-records-XXXXXX";
         path_ = mkdtemp(name);
@@ -25,7 +25,7 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -76,8 +76,8 @@ inline records::SessionStart session(const std::string& pupil, const std::string
 
 // A word of the given type with one wrong key per count in wrongs, each in
 // phase 3 at the word's first letter, typed as "X".
-inline records::WordPractised word(const std::string& text, int type, int right, int wrongs,
-                                   double seconds = 4.5, const std::string& when = "") {
+inline records::WordPractised word(const std::string& text, int type, int right, int wrongs, double seconds = 4.5,
+                                   const std::string& when = "") {
     records::WordPractised w;
     w.text = text;
     w.type = type;

@@ -65,8 +65,8 @@ void writeFixture(const std::string& path) {
     recorder->recordWord(practised("PALLA", 7, 5, 10, {}));
     recorder->endSession("2026-11-09T09:06:00+01:00");
     recorder->beginSession(session("Bruno Zanzibar", "b1", "2026-11-05T10:00:00+01:00"));
-    recorder->recordWord(practised("L'ALBERO", 8, 7, 20, {{"'", "E", 3, 2}, {"'", "E", 4, 2}, {"B", "P", 4, 4}},
-                                   false));
+    recorder->recordWord(
+        practised("L'ALBERO", 8, 7, 20, {{"'", "E", 3, 2}, {"'", "E", 4, 2}, {"B", "P", 4, 4}}, false));
     recorder->endSession("2026-11-05T10:03:00+01:00");
 }
 
@@ -78,8 +78,7 @@ std::map<std::string, std::string> dataOf(const std::string& html, const std::st
     std::size_t start = html.rfind('<', at), end = html.find('>', at);
     std::string tag = html.substr(start, end - start);
     static const std::regex attribute(R"( data-([a-z-]+)="([^"]*)\")");
-    for (std::sregex_iterator i(tag.begin(), tag.end(), attribute), last; i != last; ++i)
-        data[(*i)[1]] = (*i)[2];
+    for (std::sregex_iterator i(tag.begin(), tag.end(), attribute), last; i != last; ++i) data[(*i)[1]] = (*i)[2];
     return data;
 }
 
@@ -90,7 +89,7 @@ struct Figures {
 };
 
 class ReportFigures : public ::testing::TestWithParam<Figures> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
         writeFixture(*folder_ / "registro.sqlite");
@@ -231,8 +230,8 @@ TEST(ReportMerge, ASessionInTwoFilesCountsOnce) {
         recorder->beginSession(session("Anna", "a3", "2026-11-16T09:00:00+01:00"));
         recorder->recordWord(practised("SOLE", 0, 4, 5, {}));
     }
-    ToolRun run = report(folder, {"--records", first, "--records", second, "--html", folder / "r.html", "--csv",
-                              folder / "r.csv"});
+    ToolRun run = report(
+        folder, {"--records", first, "--records", second, "--html", folder / "r.html", "--csv", folder / "r.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string html = fileBytes(folder / "r.html");
     EXPECT_EQ(dataOf(html, "pupil", "Anna")["sessions"], "3");
@@ -250,7 +249,7 @@ TEST(ReportSelection, OnePupilFromADate) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
     ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--pupil", "Anna", "--from", "2026-11-03",
-                              "--to", "2026-11-30", "--csv", folder / "r.csv"});
+                                  "--to", "2026-11-30", "--csv", folder / "r.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string csv = fileBytes(folder / "r.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2);
@@ -338,9 +337,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReportFault, ::testing::Values(
 // clang-format on
 
 TEST(ReportDates, CalendarDatesOnly) {
-    for (const char* good : {"2026-01-31", "2024-02-29", "2000-02-29", "2026-12-31"}) EXPECT_TRUE(records::isDate(good)) << good;
-    for (const char* bad : {"2026-1-31", "2026-04-31", "2100-02-29", "2026-00-10", "26-01-01", "2026-01-01x",
-                            "2026/01/01", ""})
+    for (const char* good : {"2026-01-31", "2024-02-29", "2000-02-29", "2026-12-31"})
+        EXPECT_TRUE(records::isDate(good)) << good;
+    for (const char* bad :
+         {"2026-1-31", "2026-04-31", "2100-02-29", "2026-00-10", "26-01-01", "2026-01-01x", "2026/01/01", ""})
         EXPECT_FALSE(records::isDate(bad)) << bad;
 }
 

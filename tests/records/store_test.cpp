@@ -54,15 +54,20 @@ TEST(RecordsStore, ASessionOfThreeWordsWritesItsRowsAndTotals) {
     EXPECT_DOUBLE_EQ(totals.seconds, 17.5);
     recorder.reset();
 
-    EXPECT_EQ(queryText(path, "SELECT pupil || '|' || started || '|' || ended || '|' || build || '|' || word_list"
-                              " FROM session WHERE uid = '" + id + "'"),
+    EXPECT_EQ(queryText(path,
+                        "SELECT pupil || '|' || started || '|' || ended || '|' || build || '|' || word_list"
+                        " FROM session WHERE uid = '" +
+                            id + "'"),
               "Anna|2026-12-01T09:00:00+01:00|2026-12-01T09:05:00+01:00|VGA 1.0.0|incorporato");
-    EXPECT_EQ(queryText(path, "SELECT group_concat(text || ':' || type || ':' || right_keys || ':' || wrong_keys"
-                              " || ':' || finished, ' ') FROM (SELECT * FROM word ORDER BY seq)"),
+    EXPECT_EQ(queryText(path,
+                        "SELECT group_concat(text || ':' || type || ':' || right_keys || ':' || wrong_keys"
+                        " || ':' || finished, ' ') FROM (SELECT * FROM word ORDER BY seq)"),
               "CASA:0:8:0:1 GATTO:7:10:2:1 SOLE:0:3:1:0");
-    EXPECT_EQ(queryText(path, "SELECT group_concat(asked || typed || phase || position, ' ') FROM"
-                              " (SELECT k.* FROM wrong_key k JOIN word w ON w.id = k.word_id ORDER BY w.seq, k.n)"),
-              "TD43 O\xc3\xb2" "45 SX31");
+    EXPECT_EQ(queryText(path,
+                        "SELECT group_concat(asked || typed || phase || position, ' ') FROM"
+                        " (SELECT k.* FROM wrong_key k JOIN word w ON w.id = k.word_id ORDER BY w.seq, k.n)"),
+              "TD43 O\xc3\xb2"
+              "45 SX31");
     EXPECT_EQ(queryText(path, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(queryNumber(path, "PRAGMA user_version"), records::kSchemaVersion);
 }
@@ -101,7 +106,10 @@ TEST(RecordsStore, TimesCarryTheirOffsetFromUtc) {
         EXPECT_EQ(stamp.substr(19), z.second) << z.first;
         EXPECT_EQ(stamp[10], 'T') << stamp;
     }
-    if (zone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (zone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -136,8 +144,9 @@ TEST(RecordsStore, AKilledWriterKeepsEveryFinishedWord) {
 
     int words = queryNumber(path, "SELECT count(*) FROM word");
     EXPECT_GE(words, kAcknowledged);
-    EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM word w WHERE wrong_keys !="
-                                " (SELECT count(*) FROM wrong_key k WHERE k.word_id = w.id)"),
+    EXPECT_EQ(queryNumber(path,
+                          "SELECT count(*) FROM word w WHERE wrong_keys !="
+                          " (SELECT count(*) FROM wrong_key k WHERE k.word_id = w.id)"),
               0);
     EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
 }
@@ -166,7 +175,8 @@ TEST(RecordsStore, TwoWritersOnOneFileBothRecord) {
     }
     for (const char* pupil : {"Carla", "Dario"})
         EXPECT_EQ(queryNumber(path, std::string("SELECT count(*) FROM word JOIN session s ON s.id = session_id"
-                                                " WHERE pupil = '") + pupil + "'"),
+                                                " WHERE pupil = '") +
+                                        pupil + "'"),
                   kWords)
             << pupil;
 }
@@ -252,8 +262,7 @@ bool fillDisk(const std::string& mount, RecorderPointer&) {
     int fd = ::open((mount + "/riempitivo").c_str(), O_CREAT | O_WRONLY, 0600);
     if (fd < 0) return false;
     char block[4096] = {};
-    while (write(fd, block, sizeof block) > 0) {
-    }
+    while (write(fd, block, sizeof block) > 0) {}
     close(fd);
     return true;
 }
@@ -305,15 +314,17 @@ TEST_P(DiskFaultDuringLesson, OneMessageNoLossAndRecordingResumes) {
     EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM word"), 8);
     EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM wrong_key"), 8);
     EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM session WHERE ended IS NULL"), 0);
-    EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM session s WHERE (SELECT count(*) FROM word"
-                                " WHERE session_id = s.id) != (SELECT max(seq) FROM word WHERE session_id = s.id)"),
+    EXPECT_EQ(queryNumber(copy,
+                          "SELECT count(*) FROM session s WHERE (SELECT count(*) FROM word"
+                          " WHERE session_id = s.id) != (SELECT max(seq) FROM word WHERE session_id = s.id)"),
               0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DiskFaultDuringLesson, ::testing::Values(
-    DiskFault{"readOnly", nextLessonReadOnly, [](const std::string& m) { return remount(m, 0); }},
-    DiskFault{"diskFull", fillDisk,
-              [](const std::string& m) { return std::remove((m + "/riempitivo").c_str()) == 0; }}),
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DiskFaultDuringLesson,
+    ::testing::Values(DiskFault{"readOnly", nextLessonReadOnly, [](const std::string& m) { return remount(m, 0); }},
+                      DiskFault{"diskFull", fillDisk,
+                                [](const std::string& m) { return std::remove((m + "/riempitivo").c_str()) == 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

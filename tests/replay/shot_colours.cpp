@@ -97,8 +97,7 @@ Image readPng(const std::string& path) {
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* row = &raw[std::size_t(y) * rowBytes];
         if (row[0] != 0) fail(path + ": a filtered row; this checker reads unfiltered rows only");
-        for (int x = 0; x < image.width; ++x)
-            image.pixels.push_back({row[1 + 3 * x], row[2 + 3 * x], row[3 + 3 * x]});
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back({row[1 + 3 * x], row[2 + 3 * x], row[3 + 3 * x]});
     }
     return image;
 }
@@ -180,8 +179,8 @@ int main(int argc, char** argv) {
         ++checked;
         ++seen[c];
         if (!(got == want) && ++wrong <= 10)
-            std::printf("pixel %d %d: colour %d shows as %d,%d,%d, the reference has %d,%d,%d\n", x, y, c, got.r,
-                        got.g, got.b, want.r, want.g, want.b);
+            std::printf("pixel %d %d: colour %d shows as %d,%d,%d, the reference has %d,%d,%d\n", x, y, c, got.r, got.g,
+                        got.b, want.r, want.g, want.b);
     }
     if (checked + wrong != image.width * image.height) {
         std::printf("%d of the image's %d pixels were listed\n", checked + wrong, image.width * image.height);

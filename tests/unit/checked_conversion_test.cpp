@@ -17,18 +17,16 @@ struct Conversion {
 
 class ToInt : public ::testing::TestWithParam<Conversion> {};
 
-TEST_P(ToInt, CutsTheFractionAndSaturates) {
-    EXPECT_EQ(toInt(GetParam().in), GetParam().out);
-}
+TEST_P(ToInt, CutsTheFractionAndSaturates) { EXPECT_EQ(toInt(GetParam().in), GetParam().out); }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(Values, ToInt, ::testing::Values(
-    Conversion{2.7, 2}, Conversion{-2.7, -2}, Conversion{0, 0},
-    Conversion{1e30, kWholeNumberLimit}, Conversion{-1e30, -kWholeNumberLimit},
-    Conversion{kInf, kWholeNumberLimit}, Conversion{-kInf, -kWholeNumberLimit},
-    Conversion{kNaN, 0}));
+INSTANTIATE_TEST_SUITE_P(Values, ToInt,
+                         ::testing::Values(Conversion{2.7, 2}, Conversion{-2.7, -2}, Conversion{0, 0},
+                                           Conversion{1e30, kWholeNumberLimit}, Conversion{-1e30, -kWholeNumberLimit},
+                                           Conversion{kInf, kWholeNumberLimit}, Conversion{-kInf, -kWholeNumberLimit},
+                                           Conversion{kNaN, 0}));
 
 TEST(CintToInt, HalvesToEvenThenSaturates) {
     EXPECT_EQ(cintToInt(2.5f), 2);

@@ -33,11 +33,11 @@ std::vector<CommandLineOption> rows() {
 // A scratch folder of each test's own: CTest runs the tests of this file in
 // parallel processes.
 class ConfigFile : public ::testing::Test {
-protected:
-    fs::path folder = fs::path(::testing::TempDir()) /
-                      ("config_file_test_" +
-                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                       std::to_string(::getpid()));
+  protected:
+    fs::path folder =
+        fs::path(::testing::TempDir()) /
+        ("config_file_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(::getpid()));
     std::string path = (folder / "tirlo.conf").string();
     void SetUp() override {
         fs::remove_all(folder);
@@ -58,7 +58,7 @@ struct GoodCase {
     const char* name;
     std::string bytes;
     int firstPhase, lastPhase, wordType, melody;  // 0 when not set
-    int soundOn;                                   // -1 when not set
+    int soundOn;                                  // -1 when not set
     bool locked;
 };
 
@@ -159,7 +159,10 @@ TEST_F(ConfigFile, HomeFolderAtTheStartOfAValue) {
     const std::string atStart = keptPath;
     read("kept = parole/~/x # not a comment\n");
     const std::string inside = keptPath;
-    if (home) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
+    if (home)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(atStart, "/casa/maestra/parole/seconda.txt");
     EXPECT_EQ(inside, "parole/~/x # not a comment");
@@ -201,11 +204,23 @@ TEST_P(ConfigPlace, FollowsTheEnvironment) {
     const char* home = getenv("HOME");
     const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
     const bool hadXdg = xdg, hadHome = home;
-    if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1); else unsetenv("XDG_CONFIG_HOME");
-    if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+    if (c.xdg)
+        setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (c.home)
+        setenv("HOME", c.home, 1);
+    else
+        unsetenv("HOME");
     const std::string got = configFilePath();
-    if (hadXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-    if (hadHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (hadXdg)
+        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (hadHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     EXPECT_EQ(got, c.path);
 }
 

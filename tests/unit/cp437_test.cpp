@@ -26,9 +26,8 @@ TEST_P(Accents, BothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ItalianVowels, Accents,
-                         ::testing::Values(Accent{"à", 0xE0, 0x85}, Accent{"è", 0xE8, 0x8A},
-                                           Accent{"é", 0xE9, 0x82}, Accent{"ì", 0xEC, 0x8D},
-                                           Accent{"ò", 0xF2, 0x95}, Accent{"ù", 0xF9, 0x97}));
+                         ::testing::Values(Accent{"à", 0xE0, 0x85}, Accent{"è", 0xE8, 0x8A}, Accent{"é", 0xE9, 0x82},
+                                           Accent{"ì", 0xEC, 0x8D}, Accent{"ò", 0xF2, 0x95}, Accent{"ù", 0xF9, 0x97}));
 
 struct Conversion {
     const char* name;

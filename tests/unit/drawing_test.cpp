@@ -105,9 +105,8 @@ TEST_P(Rounding, EveryShapeRoundsTheSameWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
-                         ::testing::Values(RoundingCase{2.5f, 2}, RoundingCase{3.5f, 4},
-                                           RoundingCase{0.5f, 0}, RoundingCase{4.5f, 4},
-                                           RoundingCase{1.4f, 1}, RoundingCase{1.6f, 2},
+                         ::testing::Values(RoundingCase{2.5f, 2}, RoundingCase{3.5f, 4}, RoundingCase{0.5f, 0},
+                                           RoundingCase{4.5f, 4}, RoundingCase{1.4f, 1}, RoundingCase{1.6f, 2},
                                            RoundingCase{7.0f, 7}));
 
 // ---------------------------------------------------------------------------

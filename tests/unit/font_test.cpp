@@ -58,19 +58,17 @@ std::vector<int> bytesWithGlyph() {
     return out;
 }
 
-const GlyphDots& glyph(int code) {
-    return fontGlyph(static_cast<unsigned char>(code));
-}
+const GlyphDots& glyph(int code) { return fontGlyph(static_cast<unsigned char>(code)); }
 
 }  // namespace
 
 // A malformed row or a byte drawn twice makes the table throw on first use.
-TEST(Font, TableIsWellFormed) {
-    ASSERT_NO_THROW(fontHasGlyph('A'));
-}
+TEST(Font, TableIsWellFormed) { ASSERT_NO_THROW(fontHasGlyph('A')); }
 
 TEST(Font, EveryNeededByteHasItsOwnGlyph) {
-    struct Range { int first, last; };
+    struct Range {
+        int first, last;
+    };
     const Range needed[] = {
         {0x00, 0x00}, {0x20, 0x7E}, {0x80, 0xA5}, {0xA6, 0xA8}, {0xAD, 0xAF},
         {0xF1, 0xF1}, {0xF8, 0xF8}, {0xFA, 0xFA}, {0xFF, 0xFF},
@@ -101,8 +99,8 @@ TEST(Font, NoTwoBytesLookAlike) {
     for (int b : bytesWithGlyph()) {
         if (isBlankByte(b)) continue;
         const auto placed = seen.emplace(glyph(b), b);
-        EXPECT_TRUE(placed.second) << hex(b) << " looks like " << hex(placed.first->second)
-                                   << "\n" << picture(glyph(b));
+        EXPECT_TRUE(placed.second) << hex(b) << " looks like " << hex(placed.first->second) << "\n"
+                                   << picture(glyph(b));
     }
 }
 
@@ -128,9 +126,9 @@ TEST(Font, LettersKeepTheirRows) {
     struct Group {
         const char* name;
         const char* letters;
-        bool topRowLit;     // reaches row 0 (capitals, digits, ascenders)
-        bool xHeightLit;    // has dots in row 2, where short letters start
-        bool descends;      // uses row 7
+        bool topRowLit;   // reaches row 0 (capitals, digits, ascenders)
+        bool xHeightLit;  // has dots in row 2, where short letters start
+        bool descends;    // uses row 7
     };
     // clang-format off
     const Group groups[] = {
@@ -160,7 +158,11 @@ TEST(Font, LettersKeepTheirRows) {
 // An accented letter is the plain letter with a mark added: the accent in
 // rows 0-1 above it, or the cedilla in row 7 below it.
 TEST(Font, AccentedLettersKeepThePlainLetter) {
-    struct Accented { int code; char base; int firstMarkRow, lastMarkRow; };
+    struct Accented {
+        int code;
+        char base;
+        int firstMarkRow, lastMarkRow;
+    };
     // clang-format off
     const Accented letters[] = {
         {0x85, 'a', 0, 1}, {0xA0, 'a', 0, 1}, {0x83, 'a', 0, 1}, {0x84, 'a', 0, 1},

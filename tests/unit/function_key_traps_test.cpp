@@ -34,7 +34,7 @@ void drainKeys() {
 }
 
 class FunctionKeyTraps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         events.clear();
         selfPresses = 0;
@@ -73,7 +73,7 @@ TEST_F(FunctionKeyTraps, OwnKeyIsHeldWhileItsHandlerRunsAndOtherKeysNest) {
     enableKeyTraps(3);
     pressKey(functionKey(2));
     locate(1, 1);
-    const std::vector<std::string> expected = {"F2 start", "F3", "F2 end",  // F3 nests inside
+    const std::vector<std::string> expected = {"F2 start", "F3", "F2 end",   // F3 nests inside
                                                "F2 start", "F3", "F2 end"};  // F2 runs again after
     EXPECT_EQ(events, expected);
 }

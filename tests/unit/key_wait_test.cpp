@@ -11,7 +11,7 @@
 namespace {
 
 class SharedKeyWait : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         runState.restartMarker.clear();
         scoreTotals.elapsedSeconds = 1;

@@ -11,7 +11,7 @@
 namespace {
 
 class Keys : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // An empty read goes on at once instead of failing the test.
         setUnitTestInputPoint([] {});
@@ -78,8 +78,6 @@ TEST(Random, SpreadOverTheRange) {
     for (int t = 0; t < 10; ++t) EXPECT_GT(tenths[t], 300) << "tenth " << t;
 }
 
-TEST(Clock, StartsAtTheBackendClock) {
-    EXPECT_EQ(clockSeconds(), static_cast<float>(unitTestBackend().now()));
-}
+TEST(Clock, StartsAtTheBackendClock) { EXPECT_EQ(clockSeconds(), static_cast<float>(unitTestBackend().now())); }
 
 }  // namespace

@@ -24,8 +24,7 @@ struct MelodyShape {
     std::vector<int> firstValues;  // note, duration, note, duration ...
 };
 
-std::ostream& operator<<(std::ostream& out, const MelodyShape& shape)
-{
+std::ostream& operator<<(std::ostream& out, const MelodyShape& shape) {
     return out << "stored melody " << shape.number;
 }
 
@@ -54,34 +53,25 @@ bool isShortRest(const NotePair& pair) { return pair.note == 0 && pair.duration 
 bool isClosing(const NotePair& pair) { return pair.note == -1 && pair.duration == -1; }
 
 // The pairs of a melody up to, not including, its first closing pair.
-std::vector<NotePair> body(const StoredMelody& melody)
-{
+std::vector<NotePair> body(const StoredMelody& melody) {
     const auto& pairs = melody.pairs;
     auto closing = std::find_if(pairs.begin(), pairs.end(), isClosing);
     return std::vector<NotePair>(pairs.begin(), closing);
 }
 
 class StoredMelodyTest : public ::testing::TestWithParam<MelodyShape> {
-protected:
-    const StoredMelody& melody() const
-    {
-        return storedMelodies().at(static_cast<std::size_t>(GetParam().number - 1));
-    }
+  protected:
+    const StoredMelody& melody() const { return storedMelodies().at(static_cast<std::size_t>(GetParam().number - 1)); }
 };
 
-TEST(StoredMelodies, ThereAreEight)
-{
-    EXPECT_EQ(storedMelodies().size(), 8u);
-}
+TEST(StoredMelodies, ThereAreEight) { EXPECT_EQ(storedMelodies().size(), 8u); }
 
-TEST_P(StoredMelodyTest, HasATuneName)
-{
+TEST_P(StoredMelodyTest, HasATuneName) {
     ASSERT_NE(melody().tune, nullptr);
     EXPECT_STRNE(melody().tune, "");
 }
 
-TEST_P(StoredMelodyTest, EndsWithTheClosingPairAndNothingAfterIt)
-{
+TEST_P(StoredMelodyTest, EndsWithTheClosingPairAndNothingAfterIt) {
     const auto& pairs = melody().pairs;
     ASSERT_FALSE(pairs.empty());
     EXPECT_TRUE(isClosing(pairs.back()));
@@ -89,26 +79,22 @@ TEST_P(StoredMelodyTest, EndsWithTheClosingPairAndNothingAfterIt)
     EXPECT_EQ(body(melody()).size() + 1, pairs.size());
 }
 
-TEST_P(StoredMelodyTest, PairCountsMatch)
-{
+TEST_P(StoredMelodyTest, PairCountsMatch) {
     const MelodyShape& shape = GetParam();
     const std::vector<NotePair> pairs = body(melody());
     const auto shortRests = std::count_if(pairs.begin(), pairs.end(), isShortRest);
 
     EXPECT_EQ(static_cast<int>(pairs.size()), shape.pairs);
     EXPECT_EQ(shortRests, shape.shortRests);
-    EXPECT_EQ(static_cast<int>(pairs.size() - static_cast<std::size_t>(shortRests)),
-              shape.length);
+    EXPECT_EQ(static_cast<int>(pairs.size() - static_cast<std::size_t>(shortRests)), shape.length);
 }
 
-TEST_P(StoredMelodyTest, NoteRangeMatches)
-{
+TEST_P(StoredMelodyTest, NoteRangeMatches) {
     const MelodyShape& shape = GetParam();
     int lowest = 1000;
     int highest = -1000;
     for (const NotePair& pair : body(melody())) {
-        if (pair.note == 0)
-            continue;
+        if (pair.note == 0) continue;
         EXPECT_GE(pair.note, 30);
         EXPECT_LE(pair.note, 66);
         lowest = std::min(lowest, pair.note);
@@ -118,8 +104,7 @@ TEST_P(StoredMelodyTest, NoteRangeMatches)
     EXPECT_EQ(highest, shape.highestNote);
 }
 
-TEST_P(StoredMelodyTest, DurationSetMatches)
-{
+TEST_P(StoredMelodyTest, DurationSetMatches) {
     std::set<int> durations;
     for (const NotePair& pair : body(melody())) {
         EXPECT_GE(pair.duration, 1);
@@ -129,8 +114,7 @@ TEST_P(StoredMelodyTest, DurationSetMatches)
     EXPECT_EQ(durations, GetParam().durations);
 }
 
-TEST_P(StoredMelodyTest, BeginsWithTheStoredOpening)
-{
+TEST_P(StoredMelodyTest, BeginsWithTheStoredOpening) {
     const std::vector<int>& expected = GetParam().firstValues;
     const std::vector<NotePair> pairs = body(melody());
     ASSERT_GE(pairs.size() * 2, expected.size());
@@ -144,12 +128,9 @@ TEST_P(StoredMelodyTest, BeginsWithTheStoredOpening)
     EXPECT_EQ(actual, expected);
 }
 
-TEST_P(StoredMelodyTest, ShortRestsOnlyInTheFirstMelody)
-{
-    if (GetParam().number == 1)
-        return;
-    for (const NotePair& pair : body(melody()))
-        EXPECT_FALSE(isShortRest(pair));
+TEST_P(StoredMelodyTest, ShortRestsOnlyInTheFirstMelody) {
+    if (GetParam().number == 1) return;
+    for (const NotePair& pair : body(melody())) EXPECT_FALSE(isShortRest(pair));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, StoredMelodyTest, ::testing::ValuesIn(kShapes));

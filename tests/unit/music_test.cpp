@@ -41,8 +41,7 @@ TEST(NoteTable, PlayedFrequencies) {
         int note;
         float played;
     } cases[] = {
-        {7, 39}, {30, 147}, {39, 248}, {42, 294}, {49, 441},
-        {54, 589}, {64, 1049}, {66, 1178}, {88, 4196},
+        {7, 39}, {30, 147}, {39, 248}, {42, 294}, {49, 441}, {54, 589}, {64, 1049}, {66, 1178}, {88, 4196},
     };
     for (const auto& c : cases) EXPECT_EQ(cint(noteFrequency[c.note]), c.played) << "note " << c.note;
     for (int note = 0; note <= 6; ++note) EXPECT_EQ(noteFrequency[note], kSilence) << "note " << note;
@@ -71,8 +70,7 @@ TEST(MelodyTable, StrayIndexReadsAValidRow) {
         float index;
         int row;
     } cases[] = {
-        {0, 0}, {5, 5}, {7, 7}, {5.9f, 5}, {7.99f, 7},
-        {8, 0}, {-0.5f, 0}, {-1, 0}, {1e9f, 0}, {NAN, 0},
+        {0, 0}, {5, 5}, {7, 7}, {5.9f, 5}, {7.99f, 7}, {8, 0}, {-0.5f, 0}, {-1, 0}, {1e9f, 0}, {NAN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(&melodyRow(c.index), &kMelodyTable[c.row]) << "index " << c.index;
 }
@@ -113,10 +111,9 @@ TEST(MelodyPlayer, PlayablePair) {
         float note, duration;
         bool playable;
     } cases[] = {
-        {0, 1, true},   {49, 3, true},  {88, 1, true},  {0, 24, true},  {47, 1.5f, true},
-        {89, 2, false}, {-1, 2, false}, {-0.5f, 2, false}, {88.5f, 2, false},
-        {49, 0, false}, {49, 0.5f, false}, {49, -1, false},
-        {NAN, 2, false}, {49, NAN, false},
+        {0, 1, true},      {49, 3, true},   {88, 1, true},     {0, 24, true},     {47, 1.5f, true},
+        {89, 2, false},    {-1, 2, false},  {-0.5f, 2, false}, {88.5f, 2, false}, {49, 0, false},
+        {49, 0.5f, false}, {49, -1, false}, {NAN, 2, false},   {49, NAN, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(playablePair(c.note, c.duration), c.playable) << "pair " << c.note << ", " << c.duration;

@@ -49,8 +49,7 @@ TEST(PcKeyTable, NamesStandForOneKeyEach) {
 TEST(PcKeyTable, TheFunctionKeysAreF1ToF10) {
     const PcKey keys[] = {PcKey::F1, PcKey::F2, PcKey::F3, PcKey::F4, PcKey::F5,
                           PcKey::F6, PcKey::F7, PcKey::F8, PcKey::F9, PcKey::F10};
-    for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(functionKeyNumber(pcKeyBytes(keys[n - 1])), n) << "F" << n;
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(functionKeyNumber(pcKeyBytes(keys[n - 1])), n) << "F" << n;
     EXPECT_EQ(functionKeyNumber(pcKeyBytes(PcKey::F11)), 0);
     EXPECT_EQ(functionKeyNumber(pcKeyBytes(PcKey::Enter)), 0);
 }
@@ -70,8 +69,7 @@ TEST(PcKeyTable, GivesThePcCodes) {
         {PcKey::Ins, extendedKey(82)}, {PcKey::Del, extendedKey(83)},
     };
     // clang-format on
-    for (const auto& [key, bytes] : expected)
-        EXPECT_EQ(pcKeyBytes(key), bytes) << static_cast<int>(key);
+    for (const auto& [key, bytes] : expected) EXPECT_EQ(pcKeyBytes(key), bytes) << static_cast<int>(key);
 }
 
 // The replay tool's names are the table's script names: 27 of them, the

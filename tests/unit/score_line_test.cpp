@@ -46,8 +46,7 @@ class WordCircles : public ::testing::TestWithParam<CirclePair> {};
 
 TEST_P(WordCircles, ShowTheGroupsOnTheScreen) {
     const CirclePair& c = GetParam();
-    EXPECT_EQ(circlesFor(c.fewer) == circlesFor(c.more), c.same)
-        << c.fewer << " and " << c.more << " words";
+    EXPECT_EQ(circlesFor(c.fewer) == circlesFor(c.more), c.same) << c.fewer << " and " << c.more << " words";
 }
 
 // clang-format off

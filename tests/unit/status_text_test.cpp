@@ -14,8 +14,8 @@ namespace {
 struct CursorCase {
     const char* name;
     VideoMode mode;
-    int row, column;       // locate before the status text
-    std::string before;    // printText after the locate
+    int row, column;          // locate before the status text
+    std::string before;       // printText after the locate
     int nextRow, nextColumn;  // where the next character lands
 };
 

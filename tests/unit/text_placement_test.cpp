@@ -144,7 +144,7 @@ TEST(TextPlacementRows, PendingWrapMovesOnOnlyOnce) {
 // Scrolling.
 
 class Scrolling : public ::testing::Test {
-protected:
+  protected:
     // Marks rows 3 and 25, so that a scroll shows where they went.
     void markRows(VideoMode mode) {
         setMode(mode);
@@ -217,10 +217,10 @@ TEST_F(Scrolling, LineEndOnRowTwentyFiveScrollsAboveIt) {
 // leaves row 25 alone.
 TEST_F(Scrolling, PictureMovesWithTheText) {
     setMode(VideoMode::Exercise);
-    fillBox(5, 20, 5, 20, 9);     // text row 3
-    fillBox(6, 190, 6, 190, 9);   // text row 24
-    fillBox(7, 195, 7, 195, 9);   // text row 25
-    fillBox(8, 3, 8, 3, 9);       // text row 1: scrolls away
+    fillBox(5, 20, 5, 20, 9);    // text row 3
+    fillBox(6, 190, 6, 190, 9);  // text row 24
+    fillBox(7, 195, 7, 195, 9);  // text row 25
+    fillBox(8, 3, 8, 3, 9);      // text row 1: scrolls away
     locate(24, 1);
     printLine("");
     EXPECT_EQ(readPixel(5, 12), 9);
@@ -253,8 +253,8 @@ TEST_P(Numbers, SignDigitsAndOneBlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Numbers,
-                         ::testing::Values(NumberCase{0, " 0 "}, NumberCase{-12, "-12 "},
-                                           NumberCase{499, " 499 "}, NumberCase{7, " 7 "}));
+                         ::testing::Values(NumberCase{0, " 0 "}, NumberCase{-12, "-12 "}, NumberCase{499, " 499 "},
+                                           NumberCase{7, " 7 "}));
 
 // " 499 " does not fit in the last three columns: it starts on the next row.
 TEST(NumberLine, PlacedLikeText) {

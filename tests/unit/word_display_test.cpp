@@ -10,7 +10,7 @@
 namespace {
 
 class WordDisplay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setMode(VideoMode::Exercise);
         exerciseSettings.drawColour = 1;

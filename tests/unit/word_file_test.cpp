@@ -210,9 +210,7 @@ TEST(WordFileLimits, OneWordInEachOfTenTypes) {
 }
 
 TEST(WordFileLimits, FiftyWordsInEachOfTenTypes) {
-    const WordFile f = check(lines(10, [](int t) {
-        return "= Tipo " + std::to_string(t) + "\n" + lines(50, word);
-    }));
+    const WordFile f = check(lines(10, [](int t) { return "= Tipo " + std::to_string(t) + "\n" + lines(50, word); }));
     ASSERT_EQ(f.errors, std::vector<std::string>{});
     ASSERT_EQ(f.types.size(), 10u);
     for (const WordFileType& t : f.types) {
@@ -251,8 +249,8 @@ const std::string kNotUtf8 = "): salvare il file con la codifica UTF-8";
 const std::string kTooManyWords = ": questa è la cinquantunesima";
 
 // Two types of 30 words that are all faults: lines 2 to 31 and 33 to 62.
-const std::string kSixtyBadWords = "= A\n" + lines(30, [](int) { return "1"; }) + "= B\n" +
-                                   lines(30, [](int) { return "1"; });
+const std::string kSixtyBadWords =
+    "= A\n" + lines(30, [](int) { return "1"; }) + "= B\n" + lines(30, [](int) { return "1"; });
 
 std::vector<std::string> firstFiftyOfSixty() {
     std::vector<std::string> e;
@@ -351,12 +349,13 @@ TEST(WordFileLimits, LargestFileThatIsStillRead) {
 // ---- Real files ---------------------------------------------------------
 
 class WordFileOnDisk : public ::testing::Test {
-protected:
+  protected:
     // A folder of each test's own: CTest runs the tests of this fixture in
     // parallel processes.
-    fs::path folder = fs::path(::testing::TempDir()) /
-                      ("word_file_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                       "_" + std::to_string(::getpid()));
+    fs::path folder =
+        fs::path(::testing::TempDir()) /
+        ("word_file_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(::getpid()));
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -386,8 +385,7 @@ TEST_F(WordFileOnDisk, GoodFileWithItsHash) {
 
 TEST_F(WordFileOnDisk, MessagesNameThePathAsGiven) {
     const std::string path = write("sbagliato.txt", "= T\ncasa!\n");
-    EXPECT_EQ(readWordFile(path).errors,
-              std::vector<std::string>{path + ":2:5: carattere «!»" + kAllowed});
+    EXPECT_EQ(readWordFile(path).errors, std::vector<std::string>{path + ":2:5: carattere «!»" + kAllowed});
 }
 
 TEST_F(WordFileOnDisk, FileFaults) {
@@ -414,16 +412,16 @@ TEST_F(WordFileOnDisk, FileFaults) {
 
 // An endless file is read only as far as a word file may go.
 TEST_F(WordFileOnDisk, EndlessFileReadOnlySoFar) {
-    EXPECT_EQ(readWordFile("/dev/zero").errors,
-              std::vector<std::string>{"/dev/zero: il file è troppo grande per un elenco di parole (più di 131072 byte)"});
+    EXPECT_EQ(
+        readWordFile("/dev/zero").errors,
+        std::vector<std::string>{"/dev/zero: il file è troppo grande per un elenco di parole (più di 131072 byte)"});
 }
 
 TEST_F(WordFileOnDisk, UnreadableFile) {
     const std::string path = write("chiuso.txt", "casa\n");
     fs::permissions(path, fs::perms::none);
     if (std::ifstream(path).good()) GTEST_SKIP() << "this user reads every file (root)";
-    EXPECT_EQ(readWordFile(path).errors,
-              std::vector<std::string>{path + ": non c'è il permesso di leggere il file"});
+    EXPECT_EQ(readWordFile(path).errors, std::vector<std::string>{path + ": non c'è il permesso di leggere il file"});
 }
 
 // The lists of examples/parole are good files.
@@ -445,12 +443,35 @@ TEST(WordFileExamples, EveryListReadsWithoutFaults) {
 // rule. Whatever comes of them, a good result keeps every rule and a bad
 // one is a list of well-formed messages.
 const std::string kGoodPieces[] = {
-    "mucca", "l'oca", "L\xE2\x80\x99", "perch\xC3\xA9", "CITT\xC3\x80", "\xC3\x88", "gatto",
-    "scialacqua il patrimonio", "zz", "a", "`", "\t", "\xC2\xA0",
+    "mucca",
+    "l'oca",
+    "L\xE2\x80\x99",
+    "perch\xC3\xA9",
+    "CITT\xC3\x80",
+    "\xC3\x88",
+    "gatto",
+    "scialacqua il patrimonio",
+    "zz",
+    "a",
+    "`",
+    "\t",
+    "\xC2\xA0",
 };
 const std::string kBadPieces[] = {
-    "3", "-", "\xE2\x82\xAC", "\xF0\x9F\x90\x84", "\xE9", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82",
-    std::string("\0", 1), "\xC3\xB3", "\r", "\xEF\xBB\xBF", "=", "#",
+    "3",
+    "-",
+    "\xE2\x82\xAC",
+    "\xF0\x9F\x90\x84",
+    "\xE9",
+    "\xC0\xAF",
+    "\xED\xA0\x80",
+    "\xE2\x82",
+    std::string("\0", 1),
+    "\xC3\xB3",
+    "\r",
+    "\xEF\xBB\xBF",
+    "=",
+    "#",
 };
 
 template <std::size_t N>

@@ -14,15 +14,14 @@ namespace {
 
 // Types of 3, 1 and 50 words: a short type, a one-word type and a full one.
 std::vector<WordFileType> uneven() {
-    std::vector<WordFileType> types = {{"Animali", {"MUCCA", "CAVALLO", "L'OCA"}},
-                                       {"Uno solo", {"PERCHE'"}},
-                                       {"Cinquanta", {}}};
+    std::vector<WordFileType> types = {
+        {"Animali", {"MUCCA", "CAVALLO", "L'OCA"}}, {"Uno solo", {"PERCHE'"}}, {"Cinquanta", {}}};
     for (int i = 1; i <= 50; ++i) types[2].words.push_back("PAROLA " + std::to_string(i));
     return types;
 }
 
 class ListInUse : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { useWordTypes(uneven()); }
     void TearDown() override { useBuiltInList(); }
 };
@@ -73,9 +72,8 @@ const std::string kBlankEntry(16, ' ');
 
 TEST_F(ListInUse, ListingOfEachType) {
     const ListingCase cases[] = {
-        {0, 0, "   1)MUCCA      "}, {0, 2, "   3)L'OCA      "}, {0, 3, kBlankEntry},
-        {1, 0, "   4)PERCHE'    "}, {1, 1, kBlankEntry},
-        {2, 0, "   5)PAROLA 1   "}, {2, 49, "  54)PAROLA 50  "},
+        {0, 0, "   1)MUCCA      "}, {0, 2, "   3)L'OCA      "}, {0, 3, kBlankEntry},         {1, 0, "   4)PERCHE'    "},
+        {1, 1, kBlankEntry},        {2, 0, "   5)PAROLA 1   "}, {2, 49, "  54)PAROLA 50  "},
     };
     for (const ListingCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.entry));

@@ -122,9 +122,8 @@ TEST(WordList, ExactlyTheKnownDuplicates) {
     for (const auto& [text, positions] : where)
         if (positions.size() > 1) duplicates[text] = positions;
     const std::map<std::string, std::vector<int>> expected = {
-        {"CUBO", {25, 161}},         {"BANANA", {62, 66}},        {"ALBERO", {65, 114}},
-        {"CUGINO", {67, 166}},       {"QUADRO", {122, 258}},      {"TELEFONO", {132, 135}},
-        {"FRANCOBOLLO", {150, 371}}, {"ORSACCHIOTTO", {329, 375}},
+        {"CUBO", {25, 161}},    {"BANANA", {62, 66}},     {"ALBERO", {65, 114}},       {"CUGINO", {67, 166}},
+        {"QUADRO", {122, 258}}, {"TELEFONO", {132, 135}}, {"FRANCOBOLLO", {150, 371}}, {"ORSACCHIOTTO", {329, 375}},
     };
     EXPECT_EQ(duplicates, expected);
 }

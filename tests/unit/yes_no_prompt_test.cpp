@@ -43,7 +43,7 @@ const PromptCase kCases[] = {
 // clang-format on
 
 class YesNoPrompt : public ::testing::TestWithParam<PromptCase> {
-protected:
+  protected:
     void SetUp() override {
         runState.restartMarker.clear();
         while (keyPending()) readKey();

@@ -65,8 +65,7 @@ std::vector<std::vector<Sound>> readExpected(const std::string& path) {
             groups.back().push_back(s);
         }
     }
-    groups.erase(std::remove_if(groups.begin(), groups.end(),
-                                [](const std::vector<Sound>& g) { return g.empty(); }),
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const std::vector<Sound>& g) { return g.empty(); }),
                  groups.end());
     return groups;
 }
@@ -123,16 +122,16 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
             spikeAt.push_back(i);
             if (spikes < 5) {
                 char text[160];
-                std::snprintf(text, sizeof text, "sample %zu is %.4f, %.3f times the amplitude", i,
-                              x[i], std::fabs(x[i]) / amplitude);
+                std::snprintf(text, sizeof text, "sample %zu is %.4f, %.3f times the amplitude", i, x[i],
+                              std::fabs(x[i]) / amplitude);
                 fault(text);
             }
             ++spikes;
         }
     }
 
-    const int margin = 16;       // samples kept off each end of a tone's span
-    const int rampSamples = 7;   // the gain reaches a quarter within these
+    const int margin = 16;      // samples kept off each end of a tone's span
+    const int rampSamples = 7;  // the gain reaches a quarter within these
     const int decaySamples = std::max(150, int(rate * 0.003));
     std::size_t searchFrom = 0;
     std::size_t gaps = 0;
@@ -149,8 +148,7 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
         for (std::size_t i = 0; i < group.size(); ++i) {
             const Sound& s = group[i];
             char where[200];
-            std::snprintf(where, sizeof where, "group %zu sound %zu (%s)", groupNumber, i + 1,
-                          s.text.c_str());
+            std::snprintf(where, sizeof where, "group %zu sound %zu (%s)", groupNumber, i + 1, s.text.c_str());
             if (breakBefore(group, i)) {
                 // A new run starts at the first sounding sample.
                 std::size_t j = std::size_t(std::max(0.0, end));
@@ -214,8 +212,8 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
             const double allowed = 2.5 + 0.005 * runEdgePhase;
             if (std::fabs(edges - runEdgePhase) > allowed) {
                 char text[120];
-                std::snprintf(text, sizeof text, ": %ld edges up to its end, the schedule gives %.1f",
-                              edges, runEdgePhase);
+                std::snprintf(text, sizeof text, ": %ld edges up to its end, the schedule gives %.1f", edges,
+                              runEdgePhase);
                 fault(where + std::string(text));
                 ++late;
             }
@@ -225,10 +223,9 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
     }
     // The groups the spikes fell in.
     for (std::size_t i : spikeAt) {
-        const std::size_t g = std::size_t(
-            std::upper_bound(groupEnds.begin(), groupEnds.end(), i) - groupEnds.begin() + 1);
-        if (g <= groupEnds.size() &&
-            std::find(faultyGroups.begin(), faultyGroups.end(), g) == faultyGroups.end())
+        const std::size_t g =
+            std::size_t(std::upper_bound(groupEnds.begin(), groupEnds.end(), i) - groupEnds.begin() + 1);
+        if (g <= groupEnds.size() && std::find(faultyGroups.begin(), faultyGroups.end(), g) == faultyGroups.end())
             faultyGroups.push_back(g);
     }
     std::sort(faultyGroups.begin(), faultyGroups.end());
@@ -241,9 +238,10 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
             fault(text);
             break;
         }
-    std::printf("groups %zu sounds %zu samples %zu amplitude %.4f peak %.4f (%.4f) spikes %zu gaps %zu "
-                "off-schedule %zu\n",
-                groups.size(), tones, n, amplitude, peak, peak / amplitude, spikes, gaps, late);
+    std::printf(
+        "groups %zu sounds %zu samples %zu amplitude %.4f peak %.4f (%.4f) spikes %zu gaps %zu "
+        "off-schedule %zu\n",
+        groups.size(), tones, n, amplitude, peak, peak / amplitude, spikes, gaps, late);
     if (!faultyGroups.empty()) {
         std::printf("faulty groups:");
         for (std::size_t g : faultyGroups) std::printf(" %zu", g);
@@ -252,8 +250,7 @@ int checkCapture(const std::string& capturePath, double rate, const std::string&
     return faults == 0 ? 0 : 1;
 }
 
-int soundEnd(const std::string& capturePath, double rate, std::size_t from, double minSeconds,
-             double quietSeconds) {
+int soundEnd(const std::string& capturePath, double rate, std::size_t from, double minSeconds, double quietSeconds) {
     const std::vector<float> x = readCapture(capturePath);
     const double amplitude = amplitudeOf(x);
     const double loud = 0.25 * (amplitude > 0 ? amplitude : 1.0);
@@ -281,8 +278,8 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "check" && argc == 5) return checkCapture(argv[2], std::atof(argv[3]), argv[4]);
     if (mode == "sound-end" && argc == 7)
-        return soundEnd(argv[2], std::atof(argv[3]), std::strtoull(argv[4], nullptr, 10),
-                        std::atof(argv[5]), std::atof(argv[6]));
+        return soundEnd(argv[2], std::atof(argv[3]), std::strtoull(argv[4], nullptr, 10), std::atof(argv[5]),
+                        std::atof(argv[6]));
     if (mode == "samples" && argc == 3) {
         std::ifstream in(argv[2], std::ios::binary | std::ios::ate);
         std::printf("%lld\n", in ? static_cast<long long>(in.tellg()) / 4 : 0LL);

@@ -56,8 +56,7 @@ std::uint32_t letterColour() {
 
 bool isLetter(const Rgba& p) {
     const std::uint32_t letter = letterColour();
-    return p.a == 255 && p.r == (letter >> 16 & 0xFF) && p.g == (letter >> 8 & 0xFF) &&
-           p.b == (letter & 0xFF);
+    return p.a == 255 && p.r == (letter >> 16 & 0xFF) && p.g == (letter >> 8 & 0xFF) && p.b == (letter & 0xFF);
 }
 
 class IconSizes : public ::testing::TestWithParam<int> {};
@@ -116,8 +115,7 @@ TEST_P(IconSizes, TheLetterIsTheFontsCapitalTInWholeSquareDots) {
             const bool on = dots[r] & (0x80 >> k);
             for (int y = 0; y < dot; ++y)
                 for (int x = 0; x < dot; ++x)
-                    ASSERT_EQ(isLetter(at(icon, size, left + (k - dotLeft) * dot + x,
-                                          top + (r - dotTop) * dot + y)),
+                    ASSERT_EQ(isLetter(at(icon, size, left + (k - dotLeft) * dot + x, top + (r - dotTop) * dot + y)),
                               on)
                         << "dot " << k << "," << r;
         }

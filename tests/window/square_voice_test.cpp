@@ -22,8 +22,8 @@ std::string voiceName(const ::testing::TestParamInfo<Voice>& info) { return info
 // Every tone the window plays, from the lowest to the highest, at the
 // common sample rates.
 const Voice kEveryTone[] = {
-    {"Lowest", 20, 48000},   {"Beep", 800, 48000},       {"A440At44100", 440, 44100},
-    {"High", 4000, 22050},   {"Highest", 20000, 48000}, {"HighestAt22050", 20000, 22050},
+    {"Lowest", 20, 48000}, {"Beep", 800, 48000},      {"A440At44100", 440, 44100},
+    {"High", 4000, 22050}, {"Highest", 20000, 48000}, {"HighestAt22050", 20000, 22050},
 };
 
 class SquareVoice : public ::testing::TestWithParam<Voice> {};
@@ -64,11 +64,11 @@ TEST_P(SquareVoiceEdges, EdgesPassThroughZero) {
     EXPECT_NEAR(squareSample(0.0, dt), 0.0, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, SquareVoiceEdges, ::testing::Values(
-    Voice{"Lowest", 20, 48000}, Voice{"Beep", 800, 48000}, Voice{"A440At44100", 440, 44100},
-    Voice{"High", 4000, 22050}, Voice{"Highest", 20000, 48000},
-    Voice{"JustBelowHalfTheRate", 11000, 22050}),
-    voiceName);
+INSTANTIATE_TEST_SUITE_P(Tones, SquareVoiceEdges,
+                         ::testing::Values(Voice{"Lowest", 20, 48000}, Voice{"Beep", 800, 48000},
+                                           Voice{"A440At44100", 440, 44100}, Voice{"High", 4000, 22050},
+                                           Voice{"Highest", 20000, 48000}, Voice{"JustBelowHalfTheRate", 11000, 22050}),
+                         voiceName);
 
 // Away from both edges the wave is the square itself: high in the first
 // half of the period, low in the second. Only below a quarter of the sample
@@ -82,9 +82,10 @@ TEST_P(SquareVoiceFlat, FlatAwayFromTheEdges) {
     EXPECT_EQ(squareSample(0.75, dt), -1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, SquareVoiceFlat, ::testing::Values(
-    Voice{"Lowest", 20, 48000}, Voice{"Beep", 800, 48000}, Voice{"A440At44100", 440, 44100},
-    Voice{"High", 4000, 22050}, Voice{"JustBelowAQuarterOfTheRate", 11999, 48000}),
-    voiceName);
+INSTANTIATE_TEST_SUITE_P(Tones, SquareVoiceFlat,
+                         ::testing::Values(Voice{"Lowest", 20, 48000}, Voice{"Beep", 800, 48000},
+                                           Voice{"A440At44100", 440, 44100}, Voice{"High", 4000, 22050},
+                                           Voice{"JustBelowAQuarterOfTheRate", 11999, 48000}),
+                         voiceName);
 
 }  // namespace

@@ -105,9 +105,7 @@ int main(int argc, char** argv) {
         ~Closer() { XCloseDisplay(display); }
     } closer{d};
     XSetErrorHandler(ignoreErrors);
-    const auto windowArg = [&](int i) -> Window {
-        return i < argc ? Window(std::strtoul(argv[i], nullptr, 0)) : 0;
-    };
+    const auto windowArg = [&](int i) -> Window { return i < argc ? Window(std::strtoul(argv[i], nullptr, 0)) : 0; };
 
     if (command == "find" && argc == 4) {
         const double deadline = nowMs() + std::atof(argv[3]);
@@ -180,8 +178,8 @@ int main(int argc, char** argv) {
         int format;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, windowArg(2), property, 0, 1 << 20, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) != Success ||
+        if (XGetWindowProperty(d, windowArg(2), property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) != Success ||
             !data || count < 2) {
             std::printf("no icon\n");
             return 1;
@@ -194,8 +192,8 @@ int main(int argc, char** argv) {
             const std::vector<std::uint8_t> ours = iconRgba(int(width));
             for (long i = 0; i < width * height && same; ++i) {
                 const std::uint8_t* p = &ours[std::size_t(i) * 4];
-                const unsigned long argb = (unsigned long)p[3] << 24 | (unsigned long)p[0] << 16 |
-                                           (unsigned long)p[1] << 8 | p[2];
+                const unsigned long argb =
+                    (unsigned long)p[3] << 24 | (unsigned long)p[0] << 16 | (unsigned long)p[1] << 8 | p[2];
                 const unsigned long got = (unsigned long)v[2 + i] & 0xFFFFFFFFUL;
                 // A transparent pixel carries no colour worth comparing.
                 if (p[3] == 0 ? (got >> 24) != 0 : got != argb) same = false;

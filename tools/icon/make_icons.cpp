@@ -26,15 +26,16 @@ std::string iconSvg() {
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(letter.rgb));
     const std::string corner = std::to_string(std::lround(letter.cornerRadius));
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
     svg += "  <rect width=\"256\" height=\"256\" rx=\"" + corner + "\" ry=\"" + corner + "\" fill=\"#000000\"/>\n";
     svg += std::string("  <g fill=\"") + colour + "\" shape-rendering=\"crispEdges\">\n";
     for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 8; ++k)
             if (dots[r] & (0x80 >> k))
                 svg += "    <rect x=\"" + std::to_string(letter.left + k * letter.dot) + "\" y=\"" +
-                       std::to_string(letter.top + r * letter.dot) + "\" width=\"" +
-                       std::to_string(letter.dot) + "\" height=\"" + std::to_string(letter.dot) + "\"/>\n";
+                       std::to_string(letter.top + r * letter.dot) + "\" width=\"" + std::to_string(letter.dot) +
+                       "\" height=\"" + std::to_string(letter.dot) + "\"/>\n";
     svg += "  </g>\n</svg>\n";
     return svg;
 }

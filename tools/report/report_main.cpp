@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
         for (const std::string& file : files) {
             int removed = records::forgetPupil(file, forget, error);
             if (removed < 0) return fail(error);
-            if (removed > 0)
-                std::cout << file << ": " << removed << " sessioni di " << forget << " cancellate\n";
+            if (removed > 0) std::cout << file << ": " << removed << " sessioni di " << forget << " cancellate\n";
         }
         return 0;
     }

@@ -35,9 +35,7 @@ std::uint64_t SeededChoices::next() {
     return z ^ (z >> 31);
 }
 
-std::uint32_t SeededChoices::below(std::uint32_t n) {
-    return n <= 1 ? 0 : static_cast<std::uint32_t>(next() % n);
-}
+std::uint32_t SeededChoices::below(std::uint32_t n) { return n <= 1 ? 0 : static_cast<std::uint32_t>(next() % n); }
 
 std::uint32_t ByteChoices::below(std::uint32_t n) {
     if (n <= 1) return 0;
@@ -67,8 +65,8 @@ bool whole(float x) { return std::floor(x) == x; }
 struct Range {
     float typeFirstWord, typeLastWord, firstWord, lastWord;
     bool operator==(const Range& o) const {
-        return typeFirstWord == o.typeFirstWord && typeLastWord == o.typeLastWord &&
-               firstWord == o.firstWord && lastWord == o.lastWord;
+        return typeFirstWord == o.typeFirstWord && typeLastWord == o.typeLastWord && firstWord == o.firstWord &&
+               lastWord == o.lastWord;
     }
     bool operator!=(const Range& o) const { return !(*this == o); }
 };
@@ -142,7 +140,7 @@ class Soak;
 Soak* soak = nullptr;
 
 class SoakBackend : public ReplayBackend {
-public:
+  public:
     SoakBackend(double startClock, std::function<void()> inputPoint)
         : ReplayBackend(startClock, std::move(inputPoint)) {}
     void poll() override;
@@ -152,7 +150,7 @@ public:
 };
 
 class Soak {
-public:
+  public:
     explicit Soak(const SoakRun& run) : run_(run) {
         for (std::size_t i = 0; i < kWordCount; ++i) words_.insert(storedItems()[i]);
         for (const std::string& w : words_)
@@ -171,7 +169,7 @@ public:
     void inputPoint();
     void programEnded();
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& kind, const std::string& what);
     void reportEnd();  // the run has passed: its figures to run_.onEnd
     void startTracking();
@@ -380,8 +378,7 @@ void Soak::checkSettings() {
     lastMelody_ = s.melodyIndex;
 
     // Sound: only F7 switches it, between 0 and 1.
-    if (s.soundOn != lastSound_ && presses_[7] == 0)
-        fail("sound", "soundOn changed with no press of F7");
+    if (s.soundOn != lastSound_ && presses_[7] == 0) fail("sound", "soundOn changed with no press of F7");
     if (soundValid(s.soundOn))
         soundExpected_ = true;
     else if (soundExpected_)
@@ -443,13 +440,12 @@ void Soak::trackScores() {
         // Only the scores screen resets, and it resets all four totals.
         const bool reset = t.rightKeys == 0 && t.wrongKeys == 0 && t.wordsDone == 0 && t.elapsedSeconds == 1;
         if (!reset || !(functionKeyHandlerRunning(6) || functionKeyHandlerRunning(5)))
-            fail("scores", "the key counts went down from " + show(lastRight_) + "/" + show(lastWrong_) +
-                               " to " + show(t.rightKeys) + "/" + show(t.wrongKeys) + " without a reset");
+            fail("scores", "the key counts went down from " + show(lastRight_) + "/" + show(lastWrong_) + " to " +
+                               show(t.rightKeys) + "/" + show(t.wrongKeys) + " without a reset");
     } else {
         countedKeys_ += double(t.rightKeys - lastRight_) + double(t.wrongKeys - lastWrong_);
     }
-    if (countedKeys_ > double(ordinaryPresses_))
-        fail("scores", "more right and wrong keys counted than keys pressed");
+    if (countedKeys_ > double(ordinaryPresses_)) fail("scores", "more right and wrong keys counted than keys pressed");
     lastRight_ = t.rightKeys;
     lastWrong_ = t.wrongKeys;
 }
@@ -658,9 +654,9 @@ std::string Soak::setLine() {
     ChoiceSource& c = *run_.choices;
     static const char* const kFields[] = {"firstPhase", "lastPhase", "typeFirstWord", "typeLastWord", "firstWord",
                                           "lastWord",   "soundOn",   "melodyIndex",   "drawColour"};
-    static const float kOutside[] = {-1,     0,      6,        8,          501,       502,   503,  1000,
-                                     1e6f,   -1e6f,  0.5f,     2.5f,       -0.5f,     7.5f,  1e30f, -1e30f,
-                                     3.4e38f, -3.4e38f, 16777216, 1e-30f, 128,       255.5f, 256,  -128};
+    static const float kOutside[] = {-1,      0,        6,        8,      501,   502,    503,   1000,
+                                     1e6f,    -1e6f,    0.5f,     2.5f,   -0.5f, 7.5f,   1e30f, -1e30f,
+                                     3.4e38f, -3.4e38f, 16777216, 1e-30f, 128,   255.5f, 256,   -128};
     const std::uint32_t field = c.below(9);
     const std::string name = kFields[field];
     // A range past the list leaves the program without words to ask for,
@@ -670,13 +666,15 @@ std::string Soak::setLine() {
     if (c.below(rangeField ? 4 : 2) != 0 || c.below(2) == 0) {
         const std::uint32_t t = c.below(11);  // 10: the whole list
         switch (field) {
-        case 0: case 1: v = static_cast<float>(1 + c.below(5)); break;
-        case 2: v = t == 10 ? 1 : 50.0f * t + 1; break;
-        case 3: v = t == 10 ? 500 : 50.0f * t + 50; break;
-        case 4: case 5: v = static_cast<float>(2 + c.below(500)); break;
-        case 6: v = static_cast<float>(c.below(2)); break;
-        case 7: v = static_cast<float>(c.below(8)); break;
-        default: v = kProfile.bindsF9 ? 0.6f + static_cast<float>(c.below(12740)) / 100.0f : 1; break;
+            case 0:
+            case 1: v = static_cast<float>(1 + c.below(5)); break;
+            case 2: v = t == 10 ? 1 : 50.0f * t + 1; break;
+            case 3: v = t == 10 ? 500 : 50.0f * t + 50; break;
+            case 4:
+            case 5: v = static_cast<float>(2 + c.below(500)); break;
+            case 6: v = static_cast<float>(c.below(2)); break;
+            case 7: v = static_cast<float>(c.below(8)); break;
+            default: v = kProfile.bindsF9 ? 0.6f + static_cast<float>(c.below(12740)) / 100.0f : 1; break;
         }
     } else if (c.below(4) == 0) {
         v = static_cast<float>(static_cast<std::int32_t>(c.below(2000001)) - 1000000) / 8.0f;
@@ -718,10 +716,9 @@ std::string Soak::chooseLine() {
     bool screenOpen = false;
     for (int n = 1; n <= 6; ++n) screenOpen = screenOpen || functionKeyHandlerRunning(n);
     if (screenOpen && c.below(2) == 0) {
-        static const char* const kScreenLines[] = {"key Enter", "key Enter", "key Enter", "key Space", "key Space",
-                                                   "key Space", "type +",    "type +",    "type -",    "type -",
-                                                   "key Esc",   "key Esc",   "type S",    "type s",    "type N",
-                                                   "type n"};
+        static const char* const kScreenLines[] = {
+            "key Enter", "key Enter", "key Enter", "key Space", "key Space", "key Space", "type +", "type +",
+            "type -",    "type -",    "key Esc",   "key Esc",   "type S",    "type s",    "type N", "type n"};
         const std::uint32_t k = c.below(18);
         if (k >= 16) return "type " + std::string(1, static_cast<char>('0' + c.below(10)));
         return kScreenLines[k];

@@ -13,7 +13,7 @@
 
 // Where the driver's choices come from.
 class ChoiceSource {
-public:
+  public:
     virtual ~ChoiceSource() = default;
     // A number from 0 to n - 1 (n >= 1).
     virtual std::uint32_t below(std::uint32_t n) = 0;
@@ -23,32 +23,32 @@ public:
 
 // splitmix64 from a seed.
 class SeededChoices : public ChoiceSource {
-public:
+  public:
     explicit SeededChoices(std::uint64_t seed) : state_(seed) {}
     std::uint32_t below(std::uint32_t n) override;
     std::uint64_t next();
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 // The bytes of a fuzzer's input, one or two for each choice; past the end
 // every choice is 0 and exhausted() is true.
 class ByteChoices : public ChoiceSource {
-public:
+  public:
     ByteChoices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::uint32_t below(std::uint32_t n) override;
     bool exhausted() const override { return at_ >= size_; }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
 };
 
 struct SoakStats {
-    std::uint64_t keys = 0;         // key presses, each name of a `key` line and each character typed
-    std::uint64_t actions = 0;      // script lines carried out
+    std::uint64_t keys = 0;     // key presses, each name of a `key` line and each character typed
+    std::uint64_t actions = 0;  // script lines carried out
     std::uint64_t inputPoints = 0;
     std::uint64_t serviceCalls = 0;
     std::uint64_t mostCallsBetweenInputs = 0;  // before the allowance for scripted waits
@@ -69,9 +69,9 @@ struct SoakRun {
     std::uint64_t keyBudget = 1000;
     double stopAt = -1;
 
-    double startClock = 36000;     // the virtual clock at start, as --clock
-    std::uint64_t programSeed = 0; // the program's random generator, as --seed
-    std::string picture;           // the title picture file, as --picture
+    double startClock = 36000;      // the virtual clock at start, as --clock
+    std::uint64_t programSeed = 0;  // the program's random generator, as --seed
+    std::string picture;            // the title picture file, as --picture
 
     // Each line as it is carried out, before the program sees it.
     std::function<void(const std::string&)> record;

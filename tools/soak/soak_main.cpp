@@ -145,9 +145,7 @@ RunSettings settingsOf(std::uint64_t runSeed) {
     RunSettings s;
     const std::uint32_t kind = c.below(20);
     const std::uint64_t most = std::max<std::uint64_t>(options.runKeys, 1);
-    s.keyBudget = kind == 0   ? 1 + c.below(30)
-                  : kind == 1 ? 1 + c.next() % (20 * most)
-                              : 1 + c.next() % most;
+    s.keyBudget = kind == 0 ? 1 + c.below(30) : kind == 1 ? 1 + c.next() % (20 * most) : 1 + c.next() % most;
     s.startClock = c.below(8) == 0 ? c.below(86400) : 36000;
     s.programSeed = c.next();
     return s;
@@ -342,9 +340,9 @@ std::vector<std::string> cutDown(std::vector<std::string> lines, const std::stri
     script = header;
     for (const std::string& l : lines) script += l + "\n";
     std::fprintf(stderr, "\nshortest failing replay script (%zu lines):\n%s\n", lines.size(), script.c_str());
-    const std::string file =
-        options.failureFile.empty() ? std::string("soak-failure-") + (TIRLO_CGA ? "cga" : "vga") + ".replay"
-                                    : options.failureFile;
+    const std::string file = options.failureFile.empty()
+                                 ? std::string("soak-failure-") + (TIRLO_CGA ? "cga" : "vga") + ".replay"
+                                 : options.failureFile;
     std::ofstream(file) << script;
     std::fprintf(stderr, "written to %s; its report:\n", file.c_str());
     playScriptAloud(lines, s.startClock, s.programSeed);
@@ -402,8 +400,7 @@ int soak() {
             if (result != "pass" || !slot->ended) {
                 for (Slot* other : slots)
                     if (other->pid != 0) kill(other->pid, SIGKILL);
-                while (wait(nullptr) > 0) {
-                }
+                while (wait(nullptr) > 0) {}
                 reportFailure(*slot, result == "pass" ? "ended without a report" : result);
             }
             total.keys += slot->stats.keys;
@@ -421,13 +418,13 @@ int soak() {
                          thousands(runs).c_str(), thousands(total.keys).c_str());
         }
     }
-    std::printf("%s: %s runs, %s keys, %s script lines, %s input points, %s service calls in %.1f s; "
-                "most service calls between two input points %s; most words in one run %.0f; "
-                "%s runs ended early on a range set past the list; passed\n",
-                programName, thousands(runs).c_str(), thousands(total.keys).c_str(),
-                thousands(total.actions).c_str(), thousands(total.inputPoints).c_str(),
-                thousands(total.serviceCalls).c_str(), steadySeconds() - start, thousands(mostCalls).c_str(),
-                static_cast<double>(mostWords), thousands(spinning).c_str());
+    std::printf(
+        "%s: %s runs, %s keys, %s script lines, %s input points, %s service calls in %.1f s; "
+        "most service calls between two input points %s; most words in one run %.0f; "
+        "%s runs ended early on a range set past the list; passed\n",
+        programName, thousands(runs).c_str(), thousands(total.keys).c_str(), thousands(total.actions).c_str(),
+        thousands(total.inputPoints).c_str(), thousands(total.serviceCalls).c_str(), steadySeconds() - start,
+        thousands(mostCalls).c_str(), static_cast<double>(mostWords), thousands(spinning).c_str());
     return 0;
 }
 

@@ -76,8 +76,8 @@ void fillEllipse(Canvas& c, double cx, double cy, double rx, double ry, Ink ink)
 // the edge of an ellipse, limited to angles from a0 to a1 (degrees, measured
 // from the right-hand end, counting clockwise on the screen because y grows
 // downwards).
-void ellipseArc(Canvas& c, double cx, double cy, double rx, double ry, double tx, double ty,
-                double a0, double a1, Ink ink) {
+void ellipseArc(Canvas& c, double cx, double cy, double rx, double ry, double tx, double ty, double a0, double a1,
+                Ink ink) {
     const double pi = 3.14159265358979;
     for (int y = int(std::floor(cy - ry)); y <= int(std::ceil(cy + ry)); ++y)
         for (int x = int(std::floor(cx - rx)); x <= int(std::ceil(cx + rx)); ++x) {
@@ -90,8 +90,7 @@ void ellipseArc(Canvas& c, double cx, double cy, double rx, double ry, double tx
         }
 }
 
-void ellipseOutline(Canvas& c, double cx, double cy, double rx, double ry, double tx, double ty,
-                    Ink ink) {
+void ellipseOutline(Canvas& c, double cx, double cy, double rx, double ry, double tx, double ty, Ink ink) {
     ellipseArc(c, cx, cy, rx, ry, tx, ty, 0.0, 360.0, ink);
 }
 
@@ -117,8 +116,7 @@ void fillPolygon(Canvas& c, const std::vector<Point>& pts, Ink ink) {
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
-            for (int x = int(std::ceil(crossings[i] - 0.5)); x + 0.5 <= crossings[i + 1]; ++x)
-                c.paint(x, y, ink);
+            for (int x = int(std::ceil(crossings[i] - 0.5)); x + 0.5 <= crossings[i + 1]; ++x) c.paint(x, y, ink);
     }
 }
 
@@ -363,12 +361,9 @@ void drawTitle(Canvas& c) {
 
     // A grey drop shadow down and to the right, then a black rim around
     // the letters so they stand clear of it, then the letters themselves.
-    forEachBlock(title, left + 7, top + 3, advance,
-                 [&](int x, int y) { block(x, y, kCellW, kCellH, 0, 0, checker); });
-    forEachBlock(title, left, top, advance,
-                 [&](int x, int y) { block(x, y, kCellW, kCellH, 1, 1, black); });
-    forEachBlock(title, left, top, advance,
-                 [&](int x, int y) { block(x, y, kCellW, kCellH, 0, 0, white); });
+    forEachBlock(title, left + 7, top + 3, advance, [&](int x, int y) { block(x, y, kCellW, kCellH, 0, 0, checker); });
+    forEachBlock(title, left, top, advance, [&](int x, int y) { block(x, y, kCellW, kCellH, 1, 1, black); });
+    forEachBlock(title, left, top, advance, [&](int x, int y) { block(x, y, kCellW, kCellH, 0, 0, white); });
 }
 
 // ---------------------------------------------------------------------------
@@ -399,8 +394,7 @@ void drawReader(Canvas& c) {
     // Close the gap between the top of the fringe and the cap.
     for (int y = 62; y < 76; ++y)
         for (int x = int(cx - 40); x <= int(cx + 40); ++x)
-            if (inEllipse(x + 0.5, y + 0.5, cx, 84, 40, 22) &&
-                !inEllipse(x + 0.5, y + 0.5, cx, 90, 36, 17))
+            if (inEllipse(x + 0.5, y + 0.5, cx, 84, 40, 22) && !inEllipse(x + 0.5, y + 0.5, cx, 90, 36, 17))
                 c.paint(x, y, strands);
 
     // Bows where the pigtails meet the head: two triangles and a knot.
@@ -408,8 +402,7 @@ void drawReader(Canvas& c) {
         const double bx = cx + side * 44, by = 95;
         for (int wing = -1; wing <= 1; wing += 2) {
             const std::vector<Point> w = {{bx, by}, {bx + wing * 10, by - 4.5}, {bx + wing * 10, by + 4.5}};
-            fillPolygon(c, {{bx, by - 1.5}, {bx + wing * 12, by - 6}, {bx + wing * 12, by + 6}, {bx, by + 1.5}},
-                        black);
+            fillPolygon(c, {{bx, by - 1.5}, {bx + wing * 12, by - 6}, {bx + wing * 12, by + 6}, {bx, by + 1.5}}, black);
             fillPolygon(c, w, white);
         }
         fillEllipse(c, bx, by, 4.5, 3, black);
@@ -417,8 +410,7 @@ void drawReader(Canvas& c) {
     }
 
     // Eyes looking down at the page: lowered lids.
-    for (int side = -1; side <= 1; side += 2)
-        ellipseArc(c, cx + side * 15, 87, 8, 4, 2.4, 1.2, 0, 180, black);
+    for (int side = -1; side <= 1; side += 2) ellipseArc(c, cx + side * 15, 87, 8, 4, 2.4, 1.2, 0, 180, black);
     // Rosy cheeks, tinted with a dot pattern.
     for (int side = -1; side <= 1; side += 2)
         fillEllipse(c, cx + side * 24, 96, 6, 2.5, [](int x, int y) { return x % 2 != 0 || y % 2 != 0; });
@@ -433,7 +425,7 @@ void drawReader(Canvas& c) {
     const std::vector<Point> jumper = {{cx - 22, 108}, {cx + 22, 108}, {cx + 40, 117},
                                        {cx + 46, 200}, {cx - 46, 200}, {cx - 40, 117}};
     fillPolygon(c, jumper, white);
-    const std::vector<Point> inner = {{cx - 21, 110}, {cx + 21, 110}, {cx + 38, 118.5},
+    const std::vector<Point> inner = {{cx - 21, 110},   {cx + 21, 110},   {cx + 38, 118.5},
                                       {cx + 43.5, 200}, {cx - 43.5, 200}, {cx - 38, 118.5}};
     fillPolygon(c, inner, [](int, int y) { return (y % 6) < 2; });
     // Round collar.
