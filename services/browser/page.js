@@ -646,6 +646,20 @@ var TirloPage = (function () {
 
   // --- start -----------------------------------------------------------------
 
+  // The page's parameters are the program's command line: ?pupil=Anna is
+  // "--pupil Anna", a parameter without a value an option without one. The
+  // seed is the page's own.
+  function commandLine(search) {
+    var words = [];
+    new URLSearchParams(search).forEach(function (value, name) {
+      if (name === 'seed' || !name) return;
+      words.push('--' + name);
+      if (value !== '') words.push(value);
+    });
+    return words;
+  }
+  Module.arguments = commandLine(location.search);
+
   // The seed of the random numbers: the page's `seed` parameter (a whole
   // number), else one from the clock.
   page.seed = function () {
