@@ -1,5 +1,6 @@
 // The entry point of the browser pages: the program on the page's canvas.
 // The page's parameters come as the command line.
+#include "program/browser_records.h"
 #include "program/command_line.h"
 #include "program/program.h"
 #include "services/backend.h"
@@ -12,5 +13,6 @@ int main(int argc, char* argv[]) {
     checkProgramOptions(commandName(argv));
     BrowserBackend page;
     installBackend(&page);
+    startBrowserRecords();
     runProgram();
 }
