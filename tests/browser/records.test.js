@@ -129,6 +129,98 @@ for (const build of lib.BUILDS) {
   });
 }
 
+// A context of its own, whose downloads go into a folder the test reads.
+async function contextWithDownloads() {
+  if (lib.BROWSER === 'firefox') {
+    const dir = held.browser.downloadDir;
+    for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f), { force: true });
+    return { context: await held.browser.createBrowserContext(), dir };
+  }
+  const dir = fs.mkdtempSync(path.join(held.shotDir, 'downloads-'));
+  return { context: await held.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: dir } }), dir };
+}
+
+// The file that a button of the Registro control downloads, once written.
+async function downloaded(page, dir, button, pattern) {
+  await page.click(button);
+  const deadline = Date.now() + lib.WAIT_MS;
+  for (;;) {
+    const name = fs.readdirSync(dir).find((f) => pattern.test(f));
+    if (name) {
+      const file = path.join(dir, name);
+      const size = fs.statSync(file).size;
+      await new Promise((r) => setTimeout(r, 200));
+      if (size > 0 && fs.statSync(file).size === size) return file;
+    }
+    assert.ok(Date.now() < deadline, `nothing downloaded by ${button}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The data- attributes of the element that carries data-key="value".
+function dataOf(html, key, value) {
+  const at = html.indexOf(` data-${key}="${value}"`);
+  if (at < 0) return {};
+  const tag = html.slice(html.lastIndexOf('<', at), html.indexOf('>', at));
+  return Object.fromEntries([...tag.matchAll(/ data-([a-z-]+)="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+}
+
+test('the Registro control: the report as HTML and CSV and the export, merged by tirlo-report; forgetting the pupil', { timeout: lib.WAIT_MS * 6 }, async () => {
+  const build = 'vga';
+  const { resolved, file } = replayRecords(build, lessonSteps(build), held.shotDir);
+  const { context, dir } = await contextWithDownloads();
+  const page = await lib.openPage(context, build, { url: pupilUrl(build) });
+  page.on('dialog', (d) => d.accept());
+  await lib.playOnPage(page, resolved);
+  // F10 and a key end the program, and with it the session; "AGO", begun,
+  // is kept as cut short.
+  await lib.pressNamed(page, 'F10');
+  await lib.settle(page);
+  await lib.pressNamed(page, 'Enter');
+  await page.waitForFunction(() => tirlo.state().ended, { timeout: lib.WAIT_MS });
+  const kept = await entries(page);
+  assert.deepEqual(linesOf(kept, 'W').map((w) => `${w[4]} ${w[10]}`), ['UVA 1', 'OCA 1', 'AGO 0']);
+  assert.equal(linesOf(kept, 'E').length, 1, 'the session ended with the program');
+  const right = linesOf(kept, 'W').reduce((n, w) => n + Number(w[7]), 0);
+  const wrong = linesOf(kept, 'W').reduce((n, w) => n + Number(w[8]), 0);
+
+  await page.click('#records-button');
+  assert.ok(await page.evaluate(() => document.getElementById('records').open), 'the control opens');
+  const html = fs.readFileSync(await downloaded(page, dir, '#records-html', /^registro-\d{4}-\d\d-\d\d\.html$/), 'utf8');
+  const row = dataOf(html, 'pupil', PUPIL);
+  assert.equal(row.sessions, '1');
+  assert.equal(row.words, '2');
+  assert.equal(row.accuracy, (100 * right / (right + wrong)).toFixed(1));
+  assert.ok(html.includes('<h1>Registro di Tirlo</h1>'));
+
+  const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', /^registro-\d{4}-\d\d-\d\d\.csv$/), 'utf8');
+  assert.deepEqual(figures(csvRows(csv)),
+    linesOf(kept, 'W').map((w) => [PUPIL, w[4], w[5], w[6], w[7], w[8], w[10] === '1' ? 'sì' : 'no'].join(' ')));
+
+  // The export, read by the native tool: the same table as the page's, and
+  // merged with the replay tool's file, both sessions.
+  const exported = await downloaded(page, dir, '#records-export', /^registro-tirlo-\d{4}-\d\d-\d\d\.txt$/);
+  const again = path.join(held.shotDir, 'again.csv');
+  report(['--records', exported, '--csv', again]);
+  assert.equal(fs.readFileSync(again, 'utf8'), csv, 'tirlo-report makes the page\'s own table of the export');
+  const merged = path.join(held.shotDir, 'merged.html');
+  report(['--records', exported, '--records', file, '--html', merged]);
+  const replayWords = sqlite(file, 'SELECT count(*) FROM word WHERE finished')[0];
+  const both = dataOf(fs.readFileSync(merged, 'utf8'), 'pupil', PUPIL);
+  assert.equal(both.sessions, '2');
+  assert.equal(both.words, String(2 + Number(replayWords)));
+  assert.match(report(['--records', exported, '--records', exported, '--pupils']), new RegExp(`^${PUPIL}\t1\t`, 'm'));
+
+  // Forgetting, once confirmed, leaves nothing of the pupil in IndexedDB.
+  assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), [PUPIL]);
+  await page.click('#records-forget');
+  await page.waitForFunction(() => /dimenticato/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  assert.deepEqual(await entries(page), []);
+  assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.length), 0);
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
+
 before(() => {
   assert.ok(fs.existsSync(REPORT_TOOL), `${REPORT_TOOL} is missing: build the program first (tools/build.sh test)`);
 });
