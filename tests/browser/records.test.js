@@ -221,6 +221,60 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   await context.close();
 });
 
+test('a class file chosen on the page: kept by the browser, its names on the name screen, the child picked recorded', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const build = 'cga';
+  const context = await held.browser.createBrowserContext();
+  const page = await lib.openPage(context, build);
+  page.on('dialog', (d) => d.accept());
+  await page.click('#records-button');
+  // A class with a fault is refused, and nothing kept.
+  const bad = path.join(held.shotDir, 'classe-rotta.txt');
+  fs.writeFileSync(bad, 'Anna\nBruno <3\n');
+  await (await page.$('#records-class-file')).uploadFile(bad);
+  await page.waitForFunction(() => /non va/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.classe')), null);
+
+  const good = path.join(held.shotDir, '2A.txt');
+  fs.writeFileSync(good, '# seconda A\nAnna Maria\nBruno\nChiara\n');
+  const reloaded = page.waitForNavigation({ waitUntil: 'load' });
+  await (await page.$('#records-class-file')).uploadFile(good);
+  await reloaded;
+  page.keyWaits = 0;
+  await lib.settle(page);
+  await lib.pressNamed(page, 'Enter');
+  await page.waitForFunction(() => /CHI SEI\?/.test(tirlo.screenText()), { timeout: lib.WAIT_MS });
+  const names = await page.evaluate(() => tirlo.screenText());
+  for (const n of ['1.. Anna Maria', '2.. Bruno', '3.. Chiara']) assert.ok(names.includes(n), `${n} on the name screen`);
+  await lib.typeCharacter(page, '2');
+  await lib.settle(page);
+  await lib.typeCharacter(page, 'q');
+  await lib.settle(page);
+  const kept = await entries(page);
+  assert.deepEqual(linesOf(kept, 'S').map((l) => l[2]), ['Bruno']);
+  assert.ok(kept.every((e) => e.pupil === 'Bruno'));
+  // Taken away again, the page starts with no name screen.
+  await page.click('#records-button');
+  const again = page.waitForNavigation({ waitUntil: 'load' });
+  await page.click('#records-class-drop');
+  await again;
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.classe')), null);
+  assert.deepEqual(page.problems.filter((p) => !/beforeunload/.test(p)), [], 'the page reported errors');
+  await context.close();
+});
+
+test('a locked lesson shows no records control; a bad ?pupil= is refused as --pupil refuses it', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const context = await held.browser.createBrowserContext();
+  const page = await lib.openPage(context, 'cga', { url: `${lib.pageUrl('cga')}&lock` });
+  assert.equal(await page.$('#records-button'), null);
+  assert.ok(await page.$('#f1'), 'the bar is there');
+  await page.goto(`${lib.pageUrl('cga')}&pupil=${encodeURIComponent('Anna <b>')}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: lib.WAIT_MS });
+  const message = await page.evaluate(() => document.getElementById('message').textContent);
+  assert.match(message, /Anna <b>/);
+  assert.equal(await page.evaluate(() => tirlo.state().keyWaits), 0, 'the program did not start');
+  await context.close();
+});
+
 before(() => {
   assert.ok(fs.existsSync(REPORT_TOOL), `${REPORT_TOOL} is missing: build the program first (tools/build.sh test)`);
 });
