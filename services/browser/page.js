@@ -648,11 +648,12 @@ var TirloPage = (function () {
 
   // The page's parameters are the program's command line: ?pupil=Anna is
   // "--pupil Anna", a parameter without a value an option without one. The
-  // seed is the page's own.
+  // seed, and registro that shows the records' control, are the page's own.
+  var PAGE_PARAMETERS = { seed: true, registro: true };
   function commandLine(search) {
     var words = [];
     new URLSearchParams(search).forEach(function (value, name) {
-      if (name === 'seed' || !name) return;
+      if (PAGE_PARAMETERS[name] || !name) return;
       words.push('--' + name);
       if (value !== '') words.push(value);
     });

@@ -12,6 +12,11 @@ var TirloRecords = (function () {
   var STORE = 'registro';
   var BY_PUPIL = 'alunno';
   var CLASS_KEY = 'tirlo.classe';
+  // Set once this browser has kept a record: the control shows from then on.
+  var KEPT_KEY = 'tirlo.registro';
+  // The page's own parameter that shows the control with nothing kept yet,
+  // for the teacher who comes to choose a class.
+  var SHOW_PARAMETER = 'registro';
   // Where the chosen class file lies for the program to read it.
   var CLASS_FOLDER = '/classe/';
 
@@ -70,10 +75,9 @@ var TirloRecords = (function () {
     waiters.forEach(function (w) { w(); });
   }
 
-  function say(text) {
-    if (typeof Module !== 'undefined' && Module.printErr) Module.printErr(text);
-    else console.error(text);
-  }
+  // On the console, not over the picture: the child goes on with the
+  // exercise, and the Registro panel tells the teacher.
+  function say(text) { console.warn(text); }
 
   // One entry, in a transaction of its own: closing the tab loses at most
   // the word in progress.
@@ -83,7 +87,14 @@ var TirloRecords = (function () {
       return new Promise(function (resolve, reject) {
         var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         t.objectStore(STORE).add({ pupil: pupil, session: session, text: text });
-        t.oncomplete = resolve;
+        t.oncomplete = function () {
+          try {
+            localStorage.setItem(KEPT_KEY, '1');
+          } catch (e) {
+            // the control then needs ?registro to show
+          }
+          resolve();
+        };
         t.onerror = function () { reject(t.error); };
         t.onabort = function () { reject(t.error); };
       });
@@ -259,6 +270,9 @@ var TirloRecords = (function () {
     }
     return forget(pupil).then(function (count) {
       status(pupil + ' dimenticato: ' + count + ' voci cancellate.');
+      return readAll();
+    }).then(function (left) {
+      if (!left.length) localStorage.removeItem(KEPT_KEY);
       return refreshPupils();
     }, function (error) { status('Impossibile cancellare: ' + error); });
   }
@@ -337,7 +351,8 @@ var TirloRecords = (function () {
 
   function openPanel() {
     if (!panel.open) panel.showModal();
-    status('');
+    status(records.failed ? 'Attenzione: il registro di questo browser non si può scrivere; ' +
+      'le ultime parole non sono state registrate.' : '');
     refreshPupils();
   }
 
@@ -346,8 +361,21 @@ var TirloRecords = (function () {
     if (panel && panel.open) event.stopPropagation();
   }
 
+  // The control is opt-in like the records: it shows for a pupil named, a
+  // class chosen, records kept in this browser, or ?registro.
+  function wanted() {
+    var p = params();
+    var kept = null;
+    try {
+      kept = localStorage.getItem(KEPT_KEY);
+    } catch (e) {
+      kept = null;
+    }
+    return p.has('pupil') || p.has(SHOW_PARAMETER) || !!keptClass() || kept === '1';
+  }
+
   function start() {
-    if (locked() || !document.getElementById('bar')) return;
+    if (locked() || !wanted() || !document.getElementById('bar')) return;
     buildPanel();
     var button = element('button', { type: 'button', id: 'records-button', tabindex: '-1',
                                      'aria-label': 'Registro degli alunni' }, 'Registro');

@@ -184,6 +184,7 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   const right = linesOf(kept, 'W').reduce((n, w) => n + Number(w[7]), 0);
   const wrong = linesOf(kept, 'W').reduce((n, w) => n + Number(w[8]), 0);
 
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), '1');
   await page.click('#records-button');
   assert.ok(await page.evaluate(() => document.getElementById('records').open), 'the control opens');
   const html = fs.readFileSync(await downloaded(page, dir, '#records-html', /^registro-\d{4}-\d\d-\d\d\.html$/), 'utf8');
@@ -216,6 +217,8 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   await page.click('#records-forget');
   await page.waitForFunction(() => /dimenticato/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
   assert.deepEqual(await entries(page), []);
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), null,
+    'with nothing kept the control no longer shows on the next visit');
   assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.length), 0);
   assert.deepEqual(page.problems, [], 'the page reported errors');
   await context.close();
@@ -224,7 +227,8 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
 test('a class file chosen on the page: kept by the browser, its names on the name screen, the child picked recorded', { timeout: lib.WAIT_MS * 4 }, async () => {
   const build = 'cga';
   const context = await held.browser.createBrowserContext();
-  const page = await lib.openPage(context, build);
+  // ?registro shows the control before anything is kept.
+  const page = await lib.openPage(context, build, { url: `${lib.pageUrl(build)}&registro` });
   page.on('dialog', (d) => d.accept());
   await page.click('#records-button');
   // A class with a fault is refused, and nothing kept.
@@ -262,9 +266,12 @@ test('a class file chosen on the page: kept by the browser, its names on the nam
   await context.close();
 });
 
-test('a locked lesson shows no records control; a bad ?pupil= is refused as --pupil refuses it', { timeout: lib.WAIT_MS * 2 }, async () => {
+test('no records control with none of its options, nor in a locked lesson; a bad ?pupil= is refused as --pupil refuses it', { timeout: lib.WAIT_MS * 2 }, async () => {
   const context = await held.browser.createBrowserContext();
-  const page = await lib.openPage(context, 'cga', { url: `${lib.pageUrl('cga')}&lock` });
+  const plain = await lib.openPage(context, 'cga');
+  assert.equal(await plain.$('#records-button'), null);
+  await plain.close();
+  const page = await lib.openPage(context, 'cga', { url: `${lib.pageUrl('cga')}&lock&pupil=Anna` });
   assert.equal(await page.$('#records-button'), null);
   assert.ok(await page.$('#f1'), 'the bar is there');
   await page.goto(`${lib.pageUrl('cga')}&pupil=${encodeURIComponent('Anna <b>')}`, { waitUntil: 'load' });
