@@ -1,12 +1,14 @@
 // tirlo-report: the teacher's report of the pupils' records.
 //
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
-//                [--html OUT.html] [--csv OUT.csv]
+//                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
 //   tirlo-report [--records FILE]... --pupils
 //   tirlo-report [--records FILE]... --forget NAME
 //
 // Without --records the pupils' records of this machine are read. Errors
 // give a message and exit status 2, and nothing is written.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +28,7 @@ constexpr int kFault = 2;
 const char* const kUsage =
     "Uso / usage:\n"
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
-    "               [--html USCITA.html] [--csv USCITA.csv]\n"
+    "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
     "  tirlo-report [--records FILE]... --pupils\n"
     "  tirlo-report [--records FILE]... --forget NOME\n";
 
@@ -35,9 +37,40 @@ int fail(const std::string& message) {
     return kFault;
 }
 
-// Writes beside the target and renames, so that a failed write leaves no
+// Where a page or a table went, so that a later failure can take it back.
+enum class Written { Nothing, File, InPlace };
+
+// "-" is standard output. A device or a pipe named as the target is written
+// in place: a rename would put a plain file where it stands. A file is
+// written beside the target and renamed, so that a failed write leaves no
 // half page behind.
-bool writeFile(const std::string& path, const std::string& content, std::string& error) {
+bool writeFile(const std::string& path, const std::string& content, Written& written, std::string& error) {
+    written = Written::Nothing;
+    if (path == "-") {
+        std::cout << content << std::flush;
+        if (!std::cout) {
+            error = "impossibile scrivere / cannot write the standard output";
+            return false;
+        }
+        written = Written::InPlace;
+        return true;
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(EISDIR);
+            return false;
+        }
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+        out.flush();
+        if (!out) {
+            error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        written = Written::InPlace;
+        return true;
+    }
     std::string partial = path + ".parziale";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -54,6 +87,7 @@ bool writeFile(const std::string& path, const std::string& content, std::string&
         std::remove(partial.c_str());
         return false;
     }
+    written = Written::File;
     return true;
 }
 
@@ -114,6 +148,8 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return kFault;
     }
+    if (html == "-" && csv == "-")
+        return fail("--html e --csv non possono andare entrambi su - / --html and --csv cannot both go to -");
     for (const std::string* date : {&from, &to})
         if (!date->empty() && !records::isDate(*date))
             return fail("data non valida / bad date " + *date + " (AAAA-MM-GG / YYYY-MM-DD)");
@@ -144,9 +180,11 @@ int main(int argc, char** argv) {
     if (!pupil.empty() && records::selectSessions(all, pupil, "", "").sessions.empty())
         return fail("alunno sconosciuto / unknown pupil " + pupil);
     records::Records chosen = records::selectSessions(all, pupil, from, to);
-    if (!html.empty() && !writeFile(html, records::htmlReport(chosen, today()), error)) return fail(error);
-    if (!csv.empty() && !writeFile(csv, records::csvReport(chosen), error)) {
-        if (!html.empty()) std::remove(html.c_str());
+    Written page = Written::Nothing, table = Written::Nothing;
+    if (!html.empty() && !writeFile(html, records::htmlReport(chosen, today()), page, error)) return fail(error);
+    if (!csv.empty() && !writeFile(csv, records::csvReport(chosen), table, error)) {
+        // Nothing written: the page made a moment ago goes too.
+        if (page == Written::File) std::remove(html.c_str());
         return fail(error);
     }
     return 0;
