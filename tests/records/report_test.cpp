@@ -316,7 +316,8 @@ TEST_P(ReportFault, ExitsTwoAndWritesNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(run.err.empty());
     EXPECT_FALSE(exists(folder / "uscita"));
-    EXPECT_FALSE(exists(folder / "uscita.parziale"));
+    EXPECT_EQ(std::system(("ls -A '" + folder.path() + "' | grep -q partial").c_str()) >> 8, 1)
+        << "a partial file left";
     EXPECT_FALSE(exists(folder / "manca.sqlite"));
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(fileBytes(folder / "note.txt"), "non sono un registro\n");

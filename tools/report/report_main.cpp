@@ -7,8 +7,6 @@
 //
 // Without --records the pupils' records of this machine are read. Errors
 // give a message and exit status 2, and nothing is written.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "records/report.h"
+#include "services/whole_file.h"
 
 namespace {
 
@@ -37,57 +36,24 @@ int fail(const std::string& message) {
     return kFault;
 }
 
-// Where a page or a table went, so that a later failure can take it back.
-enum class Written { Nothing, File, InPlace };
-
-// "-" is standard output. A device or a pipe named as the target is written
-// in place: a rename would put a plain file where it stands. A file is
-// written beside the target and renamed, so that a failed write leaves no
-// half page behind.
-bool writeFile(const std::string& path, const std::string& content, Written& written, std::string& error) {
-    written = Written::Nothing;
+// "-" is standard output; anything else is written whole or not at all,
+// and a device or a pipe named is written in place, never replaced.
+// `madeFile` tells whether a file of ours now stands at the path.
+bool writeOut(const std::string& path, const std::string& content, bool& madeFile, std::string& error) {
+    madeFile = false;
     if (path == "-") {
         std::cout << content << std::flush;
-        if (!std::cout) {
-            error = "impossibile scrivere / cannot write the standard output";
-            return false;
-        }
-        written = Written::InPlace;
-        return true;
-    }
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(EISDIR);
-            return false;
-        }
-        std::ofstream out(path, std::ios::binary);
-        out << content;
-        out.flush();
-        if (!out) {
-            error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        written = Written::InPlace;
-        return true;
-    }
-    std::string partial = path + ".parziale";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.flush();
-        if (!out) {
-            error = "impossibile scrivere / cannot write " + path;
-            std::remove(partial.c_str());
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(errno);
-        std::remove(partial.c_str());
+        if (std::cout) return true;
+        error = "impossibile scrivere / cannot write the standard output";
         return false;
     }
-    written = Written::File;
+    const bool regular = writesRegularFile(path);
+    std::string reason;
+    if (!writeWholeFile(path, content.data(), content.size(), &reason)) {
+        error = "impossibile scrivere / cannot write " + path + ": " + reason;
+        return false;
+    }
+    madeFile = regular;
     return true;
 }
 
@@ -180,11 +146,11 @@ int main(int argc, char** argv) {
     if (!pupil.empty() && records::selectSessions(all, pupil, "", "").sessions.empty())
         return fail("alunno sconosciuto / unknown pupil " + pupil);
     records::Records chosen = records::selectSessions(all, pupil, from, to);
-    Written page = Written::Nothing, table = Written::Nothing;
-    if (!html.empty() && !writeFile(html, records::htmlReport(chosen, today()), page, error)) return fail(error);
-    if (!csv.empty() && !writeFile(csv, records::csvReport(chosen), table, error)) {
+    bool pageMade = false, tableMade = false;
+    if (!html.empty() && !writeOut(html, records::htmlReport(chosen, today()), pageMade, error)) return fail(error);
+    if (!csv.empty() && !writeOut(csv, records::csvReport(chosen), tableMade, error)) {
         // Nothing written: the page made a moment ago goes too.
-        if (page == Written::File) std::remove(html.c_str());
+        if (pageMade) std::remove(html.c_str());
         return fail(error);
     }
     return 0;
