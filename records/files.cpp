@@ -2,7 +2,6 @@
 // the browser pages, merged into one set of records; a pupil forgotten.
 #include "records/files.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include "records/export.h"
 #include "records/sql.h"
 #include "records/store.h"
+#include "services/whole_file.h"
 
 namespace records {
 
@@ -89,8 +89,7 @@ bool readExportFile(const std::string& path, std::vector<SessionRow>& read, std:
     return readExport(text, path, read, error);
 }
 
-// An export is written again without the pupil: beside it, then renamed
-// over it, so that a failed write leaves the file as it was.
+// An export is written again without the pupil, whole or not at all.
 int forgetInExport(const std::string& path, const std::string& pupil, std::string& error) {
     std::vector<SessionRow> read;
     if (!readExportFile(path, read, error)) return -1;
@@ -103,20 +102,10 @@ int forgetInExport(const std::string& path, const std::string& pupil, std::strin
             kept.sessions.push_back(std::move(s));
     }
     if (removed == 0) return 0;
-    const std::string partial = path + ".parziale";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << exportRecords(kept);
-        out.flush();
-        if (!out) {
-            std::remove(partial.c_str());
-            error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path;
-            return -1;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path;
+    const std::string text = exportRecords(kept);
+    std::string reason;
+    if (!writeWholeFile(path, text.data(), text.size(), &reason)) {
+        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + reason;
         return -1;
     }
     return removed;
