@@ -220,6 +220,9 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), null,
     'with nothing kept the control no longer shows on the next visit');
   assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.length), 0);
+  // Nothing was sent anywhere: the page asked for itself and its own downloads.
+  const elsewhere = page.requests.filter((u) => !/^(file|blob|data):/.test(u));
+  assert.deepEqual(elsewhere, [], 'the page asked for no other address');
   assert.deepEqual(page.problems, [], 'the page reported errors');
   await context.close();
 });
