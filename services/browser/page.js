@@ -673,8 +673,6 @@ var TirloPage = (function () {
       button.addEventListener('click', function () { pressFunctionKey(n); });
       bar.appendChild(button);
     });
-    var words = document.getElementById('words');
-    if (words) bar.appendChild(words);
     var full = document.getElementById('fullscreen');
     if (full) {
       bar.appendChild(full);
@@ -933,10 +931,9 @@ var TirloPage = (function () {
   }
 
   function showWordsInUse() {
-    var row = document.getElementById('words-row');
-    if (!row) return;
-    row.hidden = !setup.words;
-    if (setup.words) document.getElementById('words-in-use').textContent = 'Parole dal file «' + setup.words.name + '»';
+    document.getElementById('words-in-use').textContent =
+      setup.words ? 'Parole di «' + setup.words.name + '»' : 'Parole incorporate';
+    document.getElementById('builtin').hidden = !setup.words;
   }
 
   // The program stopped at its command line: its message stands on the
@@ -972,9 +969,12 @@ var TirloPage = (function () {
       fromAddress.faults.forEach(function (fault) { module.printErr(fault); });
     }
 
-    var words = document.getElementById('words');
-    words.addEventListener('mousedown', function (e) { e.preventDefault(); });
-    words.addEventListener('click', chooseWordFile);
+    // As the bar's buttons, these keep the focus where it is (a tablet's
+    // keyboard stays up).
+    ['words', 'builtin', 'words-errors-close'].forEach(function (id) {
+      document.getElementById(id).addEventListener('mousedown', function (e) { e.preventDefault(); });
+    });
+    document.getElementById('words').addEventListener('click', chooseWordFile);
     document.getElementById('words-file').addEventListener('change', function (e) {
       if (e.target.files && e.target.files.length) takeWordFile(e.target.files[0]);
     });

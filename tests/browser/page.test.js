@@ -232,8 +232,7 @@ for (const [width, height] of [[320, 480], [360, 640]]) {
           cut: label ? label.scrollWidth > label.clientWidth + 0.5 || label.getBoundingClientRect().right > r.right ||
             label.getBoundingClientRect().left < r.left : false };
       }));
-      // The function keys, the word list's button and full screen.
-      assert.equal(buttons.length, build === 'vga' ? 12 : 11);
+      assert.equal(buttons.length, build === 'vga' ? 11 : 10);
       const rows = new Set(buttons.map((b) => b.top)).size;
       assert.ok(rows <= 2, `${rows} rows`);
       for (const b of buttons) {

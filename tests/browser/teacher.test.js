@@ -90,7 +90,8 @@ for (const build of lib.BUILDS) {
     assert.equal(withList.shots[0].picture.rgb.equals(builtIn.shots[0].picture.rgb), false,
       'the list starts on the same screen as the built-in words');
     const page = await lib.openPage(held.browser, build);
-    assert.equal(await page.$eval('#words-row', (e) => e.hidden), true, 'a list is said to be in use');
+    assert.equal(await page.$eval('#words-in-use', (e) => e.textContent), 'Parole incorporate');
+    assert.equal(await shown(page, '#builtin'), false, 'the way back to the built-in words is there already');
     await loadWordFile(page, ANIMALS);
     const s = await lib.state(page);
     assert.equal(s.words, 'animali.txt');
@@ -175,7 +176,8 @@ test('vga: the list is kept across a reload, a bad file leaves it in use, and th
   assert.equal(s.words, null);
   assert.deepEqual(s.arguments, []);
   assert.equal(await kept(page), null);
-  assert.equal(await page.$eval('#words-row', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#words-in-use', (e) => e.textContent), 'Parole incorporate');
+  assert.equal(await shown(page, '#builtin'), false);
   frames = await lib.playOnPage(page, builtIn.steps);
   lib.assertSamePicture(frames[0].picture, builtIn.shots[0].picture, 'the built-in words again');
   await page.close();
@@ -296,7 +298,7 @@ test('vga: ?lock=on hides the bar and the word controls, F2 and F10 do nothing a
   const s = await lib.state(page);
   assert.equal(s.locked, true);
   assert.deepEqual(s.arguments, ['--lock']);
-  for (const selector of ['#bar', '#f2', '#f10', '#words']) {
+  for (const selector of ['#bar', '#f2', '#f10', '#words', '#builtin']) {
     assert.equal(await shown(page, selector), false, `${selector} is shown`);
   }
   const frames = await lib.playOnPage(page, locked.steps);
