@@ -797,7 +797,8 @@ var TirloPage = (function () {
   // The kept list's file in the page's file system: its own name, with
   // nothing in it that a path would take as a folder.
   function wordFilePath(name) {
-    return WORDS_FOLDER + '/' + (name.replace(/[\/\u0000-\u001f]/g, '_') || 'parole.txt');
+    var plain = name.replace(/[\/\u0000-\u001f]/g, '_');
+    return WORDS_FOLDER + '/' + (plain === '' || plain === '.' || plain === '..' ? 'parole.txt' : plain);
   }
 
   function writeKeptWords() {
