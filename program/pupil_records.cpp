@@ -119,7 +119,15 @@ void beginSession(const std::string& pupil) {
     records::SessionStart start;
     start.pupil = pupil;
     start.build = kBuild;
-    start.wordList = "incorporato";
+    const WordListSource& list = wordListSource();
+    if (list.name.empty()) {
+        start.wordList = "incorporato";
+    } else {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(list.contentHash));
+        start.wordList = list.name;
+        start.wordListHash = hash;
+    }
     start.settings = records::describeSettings(exerciseSettings);
     recorder->beginSession(std::move(start));
     lessonHooks.wordOver = wordOver;

@@ -162,7 +162,8 @@ p.nota { color: #444; margin: 1mm 0 3mm; }
 table { border-collapse: collapse; width: 100%; margin: 1mm 0 3mm; table-layout: auto; }
 th, td { border: 1px solid #aaa; padding: 1mm 1.5mm; text-align: left; vertical-align: top; overflow-wrap: break-word; }
 td.data { white-space: nowrap; }
-td.n, th.n { text-align: right; white-space: nowrap; }
+td.n { text-align: right; white-space: nowrap; }
+th.n { text-align: right; }
 thead { display: table-header-group; }
 tr, figure { break-inside: avoid; page-break-inside: avoid; }
 figure { margin: 2mm 0 4mm; }

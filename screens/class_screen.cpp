@@ -15,8 +15,10 @@ const std::string kClassKeys = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
 constexpr int kRowsPerColumn = 18;
 constexpr int kFirstRow = 6;
 constexpr int kColumnWidth = 40;
-// " >1.. " before each name; the name fills the rest of its column.
+// " >1.. " before each name; in two columns the name fills the rest of its
+// column, in one it has the whole row (a name has at most 40 characters).
 constexpr std::size_t kNameWidth = kColumnWidth - 7;
+constexpr std::size_t kWholeRowNameWidth = 80 - 2 - 7;
 
 void writeClassScreen(const std::vector<std::string>& names) {
     openMenuScreen();
@@ -25,10 +27,11 @@ void writeClassScreen(const std::vector<std::string>& names) {
         {3, 30, " CHI SEI? "},
         {4, 14, "(Premi il tasto che sta accanto al tuo nome)"},
     });
+    const std::size_t width = names.size() > kRowsPerColumn ? kNameWidth : kWholeRowNameWidth;
     for (std::size_t i = 0; i < names.size() && i < kClassKeys.size(); ++i) {
         const int row = kFirstRow + static_cast<int>(i) % kRowsPerColumn;
         const int column = 1 + kColumnWidth * (static_cast<int>(i) / kRowsPerColumn);
-        writeAt(row, column, std::string(" >") + kClassKeys[i] + ".. " + names[i].substr(0, kNameWidth));
+        writeAt(row, column, std::string(" >") + kClassKeys[i] + ".. " + names[i].substr(0, width));
     }
     // Round the names, between the empty rows 5 and 24; the last row is
     // printed without a line end, which would scroll the screen.

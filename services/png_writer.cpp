@@ -2,14 +2,13 @@
 // needed, and screenshots of 640 x 200 stay small enough.
 #include "services/png_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "services/whole_file.h"
 
 namespace {
 
@@ -67,57 +66,6 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
     return z;
 }
 
-// Writes bytes to an open stream and closes it; false with errno set when
-// any of it failed.
-bool writeAndClose(std::FILE* f, const std::vector<std::uint8_t>& bytes) {
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written) errno = error;
-    return written && closed;
-}
-
-bool fail(std::string* reason, const std::string& what) {
-    if (reason) *reason = what;
-    return false;
-}
-
-// The file whole or not at all: a temporary file in the same folder, then
-// a rename over the path. What already stands at the path and is no
-// regular file (a device such as /dev/null, a FIFO) is written directly,
-// never replaced; a folder is refused.
-bool writeWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* reason) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return fail(reason, "it is a folder");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || !writeAndClose(f, bytes)) return fail(reason, std::strerror(errno));
-        return true;
-    }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string temporary = (slash == std::string::npos ? std::string() : folder) + ".shot-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return fail(reason, std::strerror(errno));
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return fail(reason, std::strerror(error));
-    }
-    // mkstemp makes the file private; a shot is an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    if (!writeAndClose(f, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return fail(reason, std::strerror(error));
-    }
-    return true;
-}
-
 // One PNG of 8-bit samples: colour type 2 (RGB) or 6 (RGBA), the rows of
 // `samples` already laid out pixel after pixel.
 bool writeImage(const std::string& path, int width, int height, int colourType, int channels,
@@ -138,7 +86,7 @@ bool writeImage(const std::string& path, int width, int height, int colourType, 
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
-    return writeWhole(path, png, reason);
+    return writeWholeFile(path, png.data(), png.size(), reason);
 }
 
 }  // namespace

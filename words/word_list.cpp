@@ -158,12 +158,24 @@ void useWordTypes(const std::vector<WordFileType>& types) {
     listInUse() = std::move(list);
 }
 
-void useBuiltInList() { listInUse() = builtInList(); }
+namespace {
+WordListSource listSource;
+}  // namespace
+
+const WordListSource& wordListSource() { return listSource; }
+
+void useBuiltInList() {
+    listInUse() = builtInList();
+    listSource = WordListSource{};
+}
 
 std::vector<std::string> useWordFile(const std::string& path) {
     const WordFile file = readWordFile(path);
-    if (file.errors.empty()) useWordTypes(file.types);
-    return file.errors;
+    if (!file.errors.empty()) return file.errors;
+    useWordTypes(file.types);
+    const std::size_t slash = path.find_last_of('/');
+    listSource = {slash == std::string::npos ? path : path.substr(slash + 1), file.contentHash};
+    return {};
 }
 
 namespace {

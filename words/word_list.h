@@ -7,6 +7,7 @@
 // case of ten types of 50: type t is items 50t+1 to 50t+50.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ void useWordTypes(const std::vector<WordFileType>& types);
 std::vector<std::string> useWordFile(const std::string& path);
 // Puts the built-in list back in place.
 void useBuiltInList();
+
+// Where the list in use came from: for a teacher's file its name, without
+// its folder, and the FNV-1a 64 hash of its bytes; for the built-in list an
+// empty name.
+struct WordListSource {
+    std::string name;
+    std::uint64_t contentHash = 0;
+};
+const WordListSource& wordListSource();
 
 // Sets the read position to item 1.
 void rewindWordList();

@@ -145,7 +145,9 @@ test('vga: a flood of 10,000 keys never keeps the page from painting for long, a
     for (let i = 1; i < paints.length; i += 1) gap = Math.max(gap, paints[i] - paints[i - 1]);
     t.diagnostic(`10,000 keys in ${flood} ms; ${paints.length} paints, the longest gap ${gap.toFixed(0)} ms`);
     assert.ok(paints.length > 2, 'the page did not paint during the flood');
-    assert.ok(gap < 500, `the page went ${gap.toFixed(0)} ms without painting`);
+    // A page that takes the flood in one go freezes for 4 s and more; a busy
+    // machine may hold a sound page back for half a second now and then.
+    assert.ok(gap < 2000, `the page went ${gap.toFixed(0)} ms without painting`);
     // The program comes back to wait for a key.
     const waits = await page.evaluate(() => tirlo.nextKeyWait(0, 60000));
     assert.ok(waits > 0);

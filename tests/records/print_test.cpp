@@ -116,6 +116,29 @@ TEST(ReportPrint, A4PagesWithNothingAtTheEdge) {
                     ++inked;
         EXPECT_EQ(inked, 0) << "page " << p;
     }
+    // What the page clips at its margins stays in the PDF's text: every word
+    // must lie inside the 15 mm margins (42.5 points), or a table or plot
+    // ran past the edge and was cut there.
+    const double margin = 42.5, slack = 1.0;
+    std::string words = output("pdftotext -bbox '" + pdf + "' -");
+    double width = 0, height = 0;
+    int placed = 0;
+    std::string outside;
+    for (std::size_t at = 0; (at = words.find('<', at)) != std::string::npos; ++at) {
+        double x0, y0, x1, y1;
+        if (std::sscanf(words.c_str() + at, "<page width=\"%lf\" height=\"%lf\"", &width, &height) == 2) continue;
+        if (std::sscanf(words.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0, &x1,
+                        &y1) != 4)
+            continue;
+        ++placed;
+        if (x0 < margin - slack || x1 > width - margin + slack || y0 < margin - slack || y1 > height - margin + slack) {
+            std::size_t text = words.find('>', at) + 1;
+            outside += " " + words.substr(text, words.find('<', text) - text);
+        }
+    }
+    EXPECT_GT(placed, 100);
+    EXPECT_EQ(outside, "") << "words past the margins";
+
     std::string pages_dir = TIRLO_PRINT_PAGES_DIR;
     std::system(("rm -rf '" + pages_dir + "' && mkdir -p '" + pages_dir + "' && pdftoppm -png -r 60 '" + pdf + "' '" +
                  pages_dir + "/pagina'")

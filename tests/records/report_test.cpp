@@ -2,6 +2,7 @@
 // the page's data and from the CSV table, escaping, merging files, forgetting
 // a pupil, and the errors of the tool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -307,13 +308,16 @@ TEST_P(ReportFault, ExitsTwoAndWritesNothing) {
         if (arg == "{out}") arg = folder / "uscita";
         if (arg == "{text}") arg = folder / "note.txt";
         if (arg == "{none}") arg = folder / "manca.sqlite";
+        if (arg == "{folder}") arg = folder.path();
         args.push_back(arg);
     }
     ToolRun run = report(folder, args);
     EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "");
     EXPECT_FALSE(run.err.empty());
     EXPECT_FALSE(exists(folder / "uscita"));
-    EXPECT_FALSE(exists(folder / "uscita.parziale"));
+    EXPECT_EQ(std::system(("ls -A '" + folder.path() + "' | grep -q partial").c_str()) >> 8, 1)
+        << "a partial file left";
     EXPECT_FALSE(exists(folder / "manca.sqlite"));
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(fileBytes(folder / "note.txt"), "non sono un registro\n");
@@ -332,9 +336,34 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReportFault, ::testing::Values(
     Fault{"noAction", {"--records", "{rec}"}},
     Fault{"forgetUnknown", {"--records", "{rec}", "--forget", "Carla"}},
     Fault{"forgetInForeign", {"--records", "{text}", "--forget", "Anna"}},
-    Fault{"valueMissing", {"--records", "{rec}", "--html"}}),
+    Fault{"valueMissing", {"--records", "{rec}", "--html"}},
+    Fault{"bothOnStandardOutput", {"--records", "{rec}", "--html", "-", "--csv", "-"}},
+    Fault{"csvIntoAFolder", {"--records", "{rec}", "--html", "{out}", "--csv", "{folder}"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Where the page may go besides a file: "-" is standard output, and a
+// device is written in place, never replaced by a file of the same name
+// (as root, a rename over /dev/full would put a file in its place).
+TEST(ReportTargets, StandardOutputAndDevices) {
+    TempFolder folder;
+    std::string path = folder / "registro.sqlite";
+    writeFixture(path);
+    ToolRun out = report(folder, {"--records", path, "--csv", "-"});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out.rfind("alunno,inizio sessione,parola", 0), 0u) << out.out;
+
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        struct stat before {};
+        if (stat(device, &before) != 0 || !S_ISCHR(before.st_mode)) GTEST_SKIP() << device << " is no device here";
+        ToolRun run = report(folder, {"--records", path, "--html", device});
+        EXPECT_EQ(run.status, std::string(device) == "/dev/full" ? 2 : 0) << device << ": " << run.err;
+        struct stat after {};
+        ASSERT_EQ(stat(device, &after), 0) << device;
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << device << " was replaced";
+        EXPECT_EQ(after.st_rdev, before.st_rdev) << device;
+    }
+}
 
 TEST(ReportDates, CalendarDatesOnly) {
     for (const char* good : {"2026-01-31", "2024-02-29", "2000-02-29", "2026-12-31"})

@@ -131,6 +131,23 @@ check "exit code after Esc" "$?" 0
 check "wrongKeys after Esc" "$(value wrongKeys)" 1
 check "a records file after Esc" "$(ls "$work" | grep -c none)" 0
 
+# --- the word list of a session ------------------------------------------
+# The built-in list by name; a teacher's file by its name and the FNV-1a 64
+# hash of its bytes, worked out here from the file itself.
+fnv1a64() {
+  local hash=-3750763034362895579 byte  # 0xcbf29ce484222325
+  for byte in $(od -An -v -tu1 "$1"); do
+    hash=$(((hash ^ byte) * 1099511628211))
+  done
+  printf '%016x' "$hash"
+}
+check "the built-in list of a session" "$(q "$cdb" "SELECT word_list, word_list_hash FROM session")" "incorporato|"
+words=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/examples/parole/animali.txt
+wdb=$work/parole.sqlite
+"$tool" --words "$words" --pupil Anna --records "$wdb" "$work/pick.replay" >/dev/null 2>&1
+check "a word file's session" "$(q "$wdb" "SELECT word_list, word_list_hash FROM session")" \
+  "animali.txt|$(fnv1a64 "$words")"
+
 # --- nothing named: nothing opened, nothing created ----------------------
 "$tool" "$work/lesson.replay" >/dev/null 2>&1
 check "files made with no pupil named" "$(find "$work/xdg" "$work/home" 2>/dev/null | wc -l)" 0

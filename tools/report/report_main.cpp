@@ -1,7 +1,7 @@
 // tirlo-report: the teacher's report of the pupils' records.
 //
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
-//                [--html OUT.html] [--csv OUT.csv]
+//                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
 //   tirlo-report [--records FILE]... --pupils
 //   tirlo-report [--records FILE]... --forget NAME
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "records/report.h"
+#include "services/whole_file.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kFault = 2;
 const char* const kUsage =
     "Uso / usage:\n"
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
-    "               [--html USCITA.html] [--csv USCITA.csv]\n"
+    "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
     "  tirlo-report [--records FILE]... --pupils\n"
     "  tirlo-report [--records FILE]... --forget NOME\n";
 
@@ -35,25 +36,24 @@ int fail(const std::string& message) {
     return kFault;
 }
 
-// Writes beside the target and renames, so that a failed write leaves no
-// half page behind.
-bool writeFile(const std::string& path, const std::string& content, std::string& error) {
-    std::string partial = path + ".parziale";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.flush();
-        if (!out) {
-            error = "impossibile scrivere / cannot write " + path;
-            std::remove(partial.c_str());
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = "impossibile scrivere / cannot write " + path + ": " + std::strerror(errno);
-        std::remove(partial.c_str());
+// "-" is standard output; anything else is written whole or not at all,
+// and a device or a pipe named is written in place, never replaced.
+// `madeFile` tells whether a file of ours now stands at the path.
+bool writeOut(const std::string& path, const std::string& content, bool& madeFile, std::string& error) {
+    madeFile = false;
+    if (path == "-") {
+        std::cout << content << std::flush;
+        if (std::cout) return true;
+        error = "impossibile scrivere / cannot write the standard output";
         return false;
     }
+    const bool regular = writesRegularFile(path);
+    std::string reason;
+    if (!writeWholeFile(path, content.data(), content.size(), &reason)) {
+        error = "impossibile scrivere / cannot write " + path + ": " + reason;
+        return false;
+    }
+    madeFile = regular;
     return true;
 }
 
@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return kFault;
     }
+    if (html == "-" && csv == "-")
+        return fail("--html e --csv non possono andare entrambi su - / --html and --csv cannot both go to -");
     for (const std::string* date : {&from, &to})
         if (!date->empty() && !records::isDate(*date))
             return fail("data non valida / bad date " + *date + " (AAAA-MM-GG / YYYY-MM-DD)");
@@ -144,9 +146,11 @@ int main(int argc, char** argv) {
     if (!pupil.empty() && records::selectSessions(all, pupil, "", "").sessions.empty())
         return fail("alunno sconosciuto / unknown pupil " + pupil);
     records::Records chosen = records::selectSessions(all, pupil, from, to);
-    if (!html.empty() && !writeFile(html, records::htmlReport(chosen, today()), error)) return fail(error);
-    if (!csv.empty() && !writeFile(csv, records::csvReport(chosen), error)) {
-        if (!html.empty()) std::remove(html.c_str());
+    bool pageMade = false, tableMade = false;
+    if (!html.empty() && !writeOut(html, records::htmlReport(chosen, today()), pageMade, error)) return fail(error);
+    if (!csv.empty() && !writeOut(csv, records::csvReport(chosen), tableMade, error)) {
+        // Nothing written: the page made a moment ago goes too.
+        if (pageMade) std::remove(html.c_str());
         return fail(error);
     }
     return 0;
