@@ -724,7 +724,7 @@ var TirloPage = (function () {
   // Options a page never takes from its address, each with why: a page
   // cannot open a file by its name.
   var NOT_FROM_ADDRESS = {
-    words: 'le parole di un file si scelgono con il pulsante «Parole…» o trascinando il file sulla pagina',
+    words: 'le parole di un file si scelgono con il pulsante «Parole da un file…» o trascinando il file sulla pagina',
     records: 'la pagina non scrive un registro in un file',
     class: 'la pagina non legge l\'elenco della classe da un file',
     help: 'vale solo sulla riga di comando',
@@ -748,7 +748,7 @@ var TirloPage = (function () {
     refused: false,  // it has not: the message says why
     ready: false,  // the program's code can be called
     whenReady: [],
-    leaving: false  // the page starts again on the teacher's word
+    leaving: false  // the page is loaded again because the teacher asked
   };
 
   // The program's command line from the address's parameters; what the
