@@ -33,10 +33,11 @@ function onlyIn(browsers, why) {
   return browsers.includes(BROWSER) ? {} : { skip: `${browsers.join(' and ')} only: ${why}` };
 }
 
-function pageUrl(build, seed = SEED) {
+// `query` is more of the address's parameters, as "phases=1-3&lock=on".
+function pageUrl(build, seed = SEED, query = '') {
   const file = path.join(WEB_DIR, `tirlo-${build}.html`);
   assert.ok(fs.existsSync(file), `${file} is missing: build it with tools/build.sh web`);
-  return `file://${file}?seed=${seed}`;
+  return `file://${file}?seed=${seed}${query ? `&${query}` : ''}`;
 }
 
 function findOnPath(variable, names) {
@@ -116,7 +117,9 @@ async function launchChromium() {
 }
 
 // Opens a page and waits until the program waits for its first key.
-async function openPage(browser, build, { width = 1280, height = 1024, seed = SEED, touch = false, beforeLoad = null, url = null } = {}) {
+// With `query`, the address has those parameters too (see pageUrl); a page
+// whose program refuses them comes back at once, with nothing started.
+async function openPage(browser, build, { width = 1280, height = 1024, seed = SEED, touch = false, beforeLoad = null, url = null, query = '' } = {}) {
   const page = await browser.newPage();
   if (beforeLoad) await beforeLoad(page);
   const problems = [];
@@ -129,7 +132,7 @@ async function openPage(browser, build, { width = 1280, height = 1024, seed = SE
   page.requests = [];
   page.on('request', (r) => page.requests.push(r.url()));
   await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
-  await page.goto(url || pageUrl(build, seed), { waitUntil: 'load' });
+  await page.goto(url || pageUrl(build, seed, query), { waitUntil: 'load' });
   page.keyWaits = 0;
   await settle(page);
   return page;
@@ -222,8 +225,9 @@ function replayTool(build) {
   return tool;
 }
 
-function runReplay(build, lines, seed = SEED) {
-  const result = childProcess.spawnSync(replayTool(build), ['--seed', String(seed), '-'], {
+// `args` are further options of the replay tool, before the script's.
+function runReplay(build, lines, seed = SEED, args = []) {
+  const result = childProcess.spawnSync(replayTool(build), [...args, '--seed', String(seed), '-'], {
     input: lines.join('\n') + '\n',
     cwd: REPLAY_DIR,
     encoding: 'utf8',
@@ -234,8 +238,8 @@ function runReplay(build, lines, seed = SEED) {
 }
 
 // The replay tool's state after the lines: field name to value text.
-function replayState(build, lines) {
-  const out = runReplay(build, [...lines, 'state']);
+function replayState(build, lines, args = []) {
+  const out = runReplay(build, [...lines, 'state'], SEED, args);
   const fields = {};
   for (const line of out.split('\n')) {
     const m = /^(\w+) (.*)$/.exec(line);
@@ -244,17 +248,46 @@ function replayState(build, lines) {
   return fields;
 }
 
+// The replay tool's sound log after each `sounds` line of a script (with
+// `args`, further options of the tool).
+function replaySounds(build, lines, args = []) {
+  const out = runReplay(build, lines, SEED, args);
+  const logs = [];
+  let current = null;
+  for (const line of out.split('\n')) {
+    let m;
+    if ((m = /^sounds (\d+)$/.exec(line))) {
+      current = [];
+      logs.push(current);
+    } else if (current && (m = /^tone (\S+) (\S+)$/.exec(line))) {
+      current.push({ beep: false, frequency: Number(m[1]), ticks: Math.fround(Number(m[2])) });
+    } else if (current && line === 'beep') {
+      current.push({ beep: true });
+    }
+  }
+  return logs;
+}
+
+// The page's log of the tones since the last look, as the replay tool
+// logs them, and the tones themselves.
+async function takeTones(page) {
+  const tones = await page.evaluate(() => { const t = tirlo.tones(); tirlo.clearTones(); return t; });
+  const asLogged = tones.map((t) => (t.beep ? { beep: true }
+    : { beep: false, frequency: t.frequency, ticks: Math.fround(t.ticks) }));
+  return { tones, asLogged };
+}
+
 // Works a script out into the replay tool's lines, with the expected
 // letters filled in from the replay tool itself, and runs it with a shot
 // at each shot step. Gives the steps as typed and the shots' pictures.
-function replayScript(build, steps, dir) {
+function replayScript(build, steps, dir, args = []) {
   const lines = [];
   const resolved = [];
   const shots = [];
   for (const step of steps) {
     let s = step;
     if (step.expected) {
-      const letter = JSON.parse(replayState(build, lines).expectedLetter);
+      const letter = JSON.parse(replayState(build, lines, args).expectedLetter);
       assert.equal(letter.length, 1, 'the replay tool expects no single letter here');
       s = { type: letter.toLowerCase() };
     }
@@ -267,7 +300,7 @@ function replayScript(build, steps, dir) {
     }
     resolved.push(s);
   }
-  const out = runReplay(build, lines);
+  const out = runReplay(build, lines, SEED, args);
   return { steps: resolved, shots: shots.map((s) => ({ ...s, picture: readPng(s.file) })), out };
 }
 
@@ -485,6 +518,6 @@ module.exports = {
   browserWithShots,
   BUILDS, BROWSER, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR, onlyIn,
   pageUrl, launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
-  replayLine, replayScript, replayState, runReplay, playOnPage,
+  replayLine, replayScript, replayState, runReplay, replaySounds, takeTones, playOnPage,
   pageFrame, canvasPixels, readPng, assertSamePicture, readScreenText, textAt,
 };

@@ -24,6 +24,7 @@ const SUITES = [
   { file: 'sound.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'idle.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'page.test.js', browsers: ['chromium', 'firefox'] },
+  { file: 'teacher.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'records.test.js', browsers: ['chromium', 'firefox'] },
 ];
 const BROWSERS = ['chromium', 'firefox'];

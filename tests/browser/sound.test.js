@@ -14,33 +14,7 @@ after(async () => { if (browser) await browser.close(); });
 
 const TICKS_PER_SECOND = 18.2;
 
-// The replay tool's sound log after each `sounds` line of a script.
-function replaySounds(build, lines) {
-  const out = lib.runReplay(build, lines);
-  const logs = [];
-  let current = null;
-  for (const line of out.split('\n')) {
-    let m;
-    if ((m = /^sounds (\d+)$/.exec(line))) {
-      current = [];
-      logs.push(current);
-    } else if (current && (m = /^tone (\S+) (\S+)$/.exec(line))) {
-      current.push({ beep: false, frequency: Number(m[1]), ticks: Math.fround(Number(m[2])) });
-    } else if (current && line === 'beep') {
-      current.push({ beep: true });
-    }
-  }
-  return logs;
-}
-
-// The page's log of the tones since the last look, as the replay tool
-// logs them, and the tones themselves.
-async function takeTones(page) {
-  const tones = await page.evaluate(() => { const t = tirlo.tones(); tirlo.clearTones(); return t; });
-  const asLogged = tones.map((t) => (t.beep ? { beep: true }
-    : { beep: false, frequency: t.frequency, ticks: Math.fround(t.ticks) }));
-  return { tones, asLogged };
-}
+const { replaySounds, takeTones } = lib;
 
 // Every tone lies on the audio clock, each starting on the frame where
 // the one before it ends, each as long as asked to the frame, and the run
