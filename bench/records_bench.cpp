@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "records/report.h"
+#include "records/files.h"
 #include "records/store.h"
 
 namespace {

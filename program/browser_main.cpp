@@ -5,10 +5,12 @@
 // that it keeps as --words with the list written into the page's own file
 // system. They go through the same option table and the same checks as in
 // the window executables: a fault is a message on standard error, which the
-// page shows, and exit code 2 before anything starts.
+// page shows, and exit code 2 before anything starts. A pupil named
+// (?pupil=) or a class the page keeps (--class) is recorded in the page.
 #include <string>
 #include <vector>
 
+#include "program/browser_records.h"
 #include "program/command_line.h"
 #include "program/program.h"
 #include "services/backend.h"
@@ -36,5 +38,6 @@ int main(int argc, char* argv[]) {
     checkProgramOptions(commandName(argv));
     BrowserBackend page;
     installBackend(&page);
+    startBrowserRecords();
     runProgram();
 }

@@ -1,4 +1,5 @@
-// Reading the records back and writing the teacher's report.
+// The teacher's report over records read back: the HTML page, the CSV
+// table and the list of the pupils.
 #include "records/report.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <ctime>
 #include <map>
 #include <unordered_map>
-
-#include "records/sql.h"
 
 namespace records {
 
@@ -394,72 +393,24 @@ bool isDate(const std::string& text) {
     return m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1] && !(m == 2 && d == 29 && !leap);
 }
 
-bool loadRecords(const std::vector<std::string>& paths, Records& records, std::string& error) {
+void mergeSessions(Records& records, std::vector<SessionRow> sessions) {
     std::unordered_map<std::string, std::size_t> byId;
-    for (const std::string& path : paths) {
-        OpenResult opened = openDatabase(path, OpenMode::Read);
-        if (!opened.database) {
-            error = opened.error;
-            return false;
-        }
-        sqlite3* db = opened.database->db;
-        // Read in one transaction, so that a program writing meanwhile
-        // cannot split a session between two views of the file.
-        exec(db, "BEGIN");
-        std::unordered_map<sqlite3_int64, SessionRow> sessions;
-        std::vector<sqlite3_int64> order;
-        {
-            Statement query(db,
-                            "SELECT id, uid, pupil, started, coalesce(ended, ''), build, word_list, settings"
-                            " FROM session ORDER BY id");
-            while (query.step() == SQLITE_ROW) {
-                SessionRow row{query.text(1), query.text(2), query.text(3), query.text(4),
-                               query.text(5), query.text(6), query.text(7), {}};
-                sqlite3_int64 id = query.integer64(0);
-                order.push_back(id);
-                sessions.emplace(id, std::move(row));
-            }
-        }
-        std::unordered_map<sqlite3_int64, std::pair<sqlite3_int64, std::size_t>> words;  // word: session, index
-        {
-            Statement query(db,
-                            "SELECT id, session_id, text, type, phases, right_keys, wrong_keys, seconds,"
-                            " finished, practised FROM word ORDER BY session_id, seq");
-            while (query.step() == SQLITE_ROW) {
-                auto session = sessions.find(query.integer64(1));
-                if (session == sessions.end()) continue;
-                WordRow w{query.text(2),         query.integer(3), query.text(4),
-                          query.integer(5),      query.integer(6), query.real(7),
-                          query.integer(8) != 0, query.text(9),    {}};
-                words[query.integer64(0)] = {session->first, session->second.words.size()};
-                session->second.words.push_back(std::move(w));
-            }
-        }
-        {
-            Statement query(db, "SELECT word_id, asked, typed, phase, position FROM wrong_key ORDER BY word_id, n");
-            while (query.step() == SQLITE_ROW) {
-                auto word = words.find(query.integer64(0));
-                if (word == words.end()) continue;
-                sessions[word->second.first].words[word->second.second].wrong.push_back(
-                    {query.text(1), query.text(2), query.integer(3), query.integer(4)});
-            }
-        }
-        exec(db, "COMMIT");
-        for (sqlite3_int64 id : order) {
-            SessionRow& row = sessions[id];
-            auto known = byId.find(row.id);
-            if (known == byId.end()) {
-                byId.emplace(row.id, records.sessions.size());
-                records.sessions.push_back(std::move(row));
-            } else if (row.words.size() > records.sessions[known->second].words.size()) {
-                records.sessions[known->second] = std::move(row);
-            }
+    for (std::size_t i = 0; i < records.sessions.size(); ++i) byId.emplace(records.sessions[i].id, i);
+    for (SessionRow& row : sessions) {
+        auto known = byId.find(row.id);
+        if (known == byId.end()) {
+            byId.emplace(row.id, records.sessions.size());
+            records.sessions.push_back(std::move(row));
+        } else if (row.words.size() > records.sessions[known->second].words.size()) {
+            records.sessions[known->second] = std::move(row);
         }
     }
+}
+
+void sortSessions(Records& records) {
     std::stable_sort(records.sessions.begin(), records.sessions.end(), [](const SessionRow& a, const SessionRow& b) {
         return a.pupil != b.pupil ? a.pupil < b.pupil : epochOf(a.started) < epochOf(b.started);
     });
-    return true;
 }
 
 Records selectSessions(const Records& records, const std::string& pupil, const std::string& from,
@@ -540,39 +491,6 @@ std::vector<PupilSummary> pupilSummaries(const Records& records) {
         pupils.back().last = session.started;
     }
     return pupils;
-}
-
-int forgetPupil(const std::string& path, const std::string& pupil, std::string& error) {
-    OpenResult opened = openDatabase(path, OpenMode::Read);
-    if (!opened.database) {
-        error = opened.error;
-        return -1;
-    }
-    sqlite3* db = opened.database->db;
-    exec(db, "PRAGMA secure_delete = ON");
-    if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " +
-                sqlite3_errmsg(db);
-        return -1;
-    }
-    Statement remove(db, "DELETE FROM session WHERE pupil = ?");
-    remove.bind(1, pupil);
-    bool ok = remove.step() == SQLITE_DONE;
-    int sessions = sqlite3_changes(db);
-    if (!ok || exec(db, "COMMIT") != SQLITE_OK) {
-        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " +
-                sqlite3_errmsg(db);
-        exec(db, "ROLLBACK");
-        return -1;
-    }
-    // The deleted rows may still sit in free pages and in the log: the file
-    // is rebuilt and the log emptied.
-    if (sessions > 0 && (exec(db, "VACUUM") != SQLITE_OK || exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK)) {
-        error = "Registro: impossibile compattare " + path + " / Records: cannot compact " + path + ": " +
-                sqlite3_errmsg(db);
-        return -1;
-    }
-    return sessions;
 }
 
 }  // namespace records

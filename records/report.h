@@ -1,12 +1,13 @@
-// The teacher's report: the records of one or more files read back, merged,
-// and written as an HTML page or a CSV table; the list of the pupils; and
-// forgetting a pupil.
+// The teacher's report: records read back (records/files.h reads them from
+// files), merged, and written as an HTML page or a CSV table; the list of
+// the pupils. Nothing here reads or writes a file, so that the browser pages
+// make the same report.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "records/store.h"
+#include "records/session.h"
 
 namespace records {
 
@@ -29,6 +30,7 @@ struct SessionRow {
     std::string ended;
     std::string build;
     std::string wordList;
+    std::string wordListHash;
     std::string settings;
     std::vector<WordRow> words;
 };
@@ -38,10 +40,12 @@ struct Records {
     std::vector<SessionRow> sessions;
 };
 
-// Reads every file into one set of records. A session found in several files
-// counts once: the copy with the most words is kept. False, with the message,
-// when a file is missing, empty or not a records file.
-bool loadRecords(const std::vector<std::string>& paths, Records& records, std::string& error);
+// Adds the sessions read from one file. A session already there counts
+// once: the copy with the most words is kept.
+void mergeSessions(Records& records, std::vector<SessionRow> sessions);
+
+// Orders the sessions by pupil and start.
+void sortSessions(Records& records);
 
 // A calendar date written as YYYY-MM-DD.
 bool isDate(const std::string& text);
@@ -70,10 +74,5 @@ struct PupilSummary {
     std::string last;  // the start of the last session
 };
 std::vector<PupilSummary> pupilSummaries(const Records& records);
-
-// Deletes every row of the pupil from the file and compacts it, so that
-// nothing of the name is left in it. Returns the sessions deleted, or -1
-// with the message.
-int forgetPupil(const std::string& path, const std::string& pupil, std::string& error);
 
 }  // namespace records

@@ -7,12 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <random>
 
 #include "records/sql.h"
 
@@ -110,12 +107,6 @@ std::string migrate(sqlite3* db, const std::string& path) {
     }
 }
 
-std::string twoDigits(long n) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02ld", n);
-    return text;
-}
-
 }  // namespace
 
 Database::~Database() { sqlite3_close_v2(db); }
@@ -130,48 +121,6 @@ std::string defaultRecordsPath() {
         folder = std::string(home && home[0] ? home : ".") + "/.local/share";
     }
     return folder + "/tirlo/registro.sqlite";
-}
-
-std::string localTimestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    long offset = local.tm_gmtoff / 60;
-    char sign = offset < 0 ? '-' : '+';
-    offset = std::labs(offset);
-    return std::string(text) + sign + twoDigits(offset / 60) + ":" + twoDigits(offset % 60);
-}
-
-std::string randomSessionId() {
-    std::random_device device;
-    std::string id;
-    const char* digits = "0123456789abcdef";
-    for (int i = 0; i < 4; ++i) {
-        unsigned value = device();
-        for (int d = 0; d < 8; ++d, value >>= 4) id += digits[value & 15];
-    }
-    return id;
-}
-
-std::string contentHash(const std::string& bytes) {
-    // 64-bit FNV-1a.
-    unsigned long long hash = 0xcbf29ce484222325ULL;
-    for (unsigned char byte : bytes) {
-        hash ^= byte;
-        hash *= 0x100000001b3ULL;
-    }
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", hash);
-    return text;
-}
-
-std::string describeSettings(const ExerciseSettings& s) {
-    auto whole = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
-    return "fasi " + whole(s.firstPhase) + "-" + whole(s.lastPhase) + ", parole " + whole(s.firstWord) + "-" +
-           whole(s.lastWord) + ", tipo " + whole(s.typeFirstWord) + "-" + whole(s.typeLastWord) + ", suono " +
-           whole(s.soundOn) + ", melodia " + whole(s.melodyIndex) + ", colore " + whole(s.drawColour);
 }
 
 OpenResult openDatabase(const std::string& path, OpenMode mode) {

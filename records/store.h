@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "records/session.h"
 
 struct sqlite3;
 
@@ -25,47 +25,6 @@ constexpr int kApplicationId = 0x5469726C;
 
 // $XDG_DATA_HOME/tirlo/registro.sqlite, else ~/.local/share/tirlo/registro.sqlite.
 std::string defaultRecordsPath();
-
-// The moment now as "2026-12-31T15:04:05+01:00", local time with its offset.
-std::string localTimestamp();
-
-// A random session id: 32 hexadecimal digits.
-std::string randomSessionId();
-
-// A short fingerprint of a word list file's content (16 hexadecimal digits).
-std::string contentHash(const std::string& bytes);
-
-// The settings at the start of a session, as one line of text.
-std::string describeSettings(const ExerciseSettings& settings);
-
-struct SessionStart {
-    std::string pupil;
-    std::string build;         // "VGA 1.0.0", "CGA 1.0.0"
-    std::string wordList;      // "incorporato", or the word list file's name
-    std::string wordListHash;  // empty for the built-in list
-    std::string settings;      // describeSettings of the settings at start
-    std::string started;       // empty: now
-    std::string id;            // empty: a new random id
-};
-
-struct WrongKey {
-    std::string asked;  // the character asked for
-    std::string typed;  // the key typed, as a character or a key's name
-    int phase = 0;      // 1 to 5
-    int position = 0;   // counted from 1 along the word
-};
-
-struct WordPractised {
-    std::string text;
-    int type = 0;        // word type 0 to 9
-    std::string phases;  // the phases run, "34" for phases 3 and 4
-    int rightKeys = 0;
-    int wrongKeys = 0;
-    double seconds = 0;    // the time the score line counted for this word
-    bool finished = true;  // false: cut short by a menu screen
-    std::vector<WrongKey> wrong;
-    std::string when;  // empty: now
-};
 
 // The totals of the words recorded, in the score line's terms.
 struct RecordedTotals {

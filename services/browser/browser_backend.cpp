@@ -11,6 +11,7 @@
 #include "services/backend_clock.h"
 #include "services/cp437.h"
 #include "services/font.h"
+#include "services/browser/page_records.h"
 #include "services/pc_keys.h"
 #include "services/video.h"
 
@@ -157,6 +158,8 @@ void BrowserBackend::emptyRead(bool repeated) {
 // last screen shown, the bar's button to start again.
 void BrowserBackend::shutdown() {
     if (ended_) return;
+    // The pupil's session ends before the page shows its end.
+    pageRecordsEnd();
     show();
     ended_ = true;
     tirlo_ended();

@@ -719,8 +719,9 @@ var TirloPage = (function () {
   // value at all, and left out with "off". The program reads them with its
   // own table of options and says what is wrong, as on a command line.
   var SWITCHES = { lock: true };
-  // The page's own parameters, which the program never sees.
-  var PAGE_PARAMETERS = { seed: true };
+  // The page's own parameters, which the program never sees: the seed, and
+  // registro, which shows the pupils' records control (records.js).
+  var PAGE_PARAMETERS = { seed: true, registro: true };
   // Options a page never takes from its address, each with why: a page
   // cannot open a file by its name.
   var NOT_FROM_ADDRESS = {

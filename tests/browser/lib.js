@@ -61,6 +61,9 @@ async function launch() {
 }
 
 async function launchFirefox() {
+  // Downloads go without a question into a folder of the run's own
+  // (browser.downloadDir), where the tests read them.
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tirlo-firefox-downloads-'));
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: findOnPath('FIREFOX', ['firefox-esr', 'firefox']),
@@ -74,8 +77,19 @@ async function launchFirefox() {
       'app.update.enabled': false,
       'datareporting.policy.dataSubmissionEnabled': false,
       'toolkit.telemetry.enabled': false,
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.start_downloads_in_tmp_dir': false,
     },
   });
+  browser.downloadDir = downloads;
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  };
   return browser;
 }
 

@@ -25,6 +25,7 @@ const SUITES = [
   { file: 'idle.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'page.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'teacher.test.js', browsers: ['chromium', 'firefox'] },
+  { file: 'records.test.js', browsers: ['chromium', 'firefox'] },
 ];
 const BROWSERS = ['chromium', 'firefox'];
 // The runner's own test, in no browser, run first.

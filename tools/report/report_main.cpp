@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "records/report.h"
+#include "records/files.h"
+#include "records/store.h"
 #include "services/whole_file.h"
 
 namespace {

@@ -1,0 +1,83 @@
+#include "program/browser_records.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "program/pupil_lesson.h"
+#include "records/export.h"
+#include "records/names.h"
+#include "records/report.h"
+#include "services/browser/page_records.h"
+
+namespace {
+
+// Each entry is what the export holds for it, so that the page's export is
+// its entries in the order they were written.
+class PageKeeper : public RecordsKeeper {
+  public:
+    void beginSession(records::SessionStart start) override {
+        if (start.id.empty()) start.id = records::randomSessionId();
+        if (start.started.empty()) start.started = records::localTimestamp();
+        pupil_ = start.pupil;
+        session_ = start.id;
+        seq_ = 0;
+        pageKeepRecord(pupil_, session_, records::exportSession(start));
+    }
+    void recordWord(records::WordPractised word) override {
+        if (word.when.empty()) word.when = records::localTimestamp();
+        pageKeepRecord(pupil_, session_, records::exportWord(session_, ++seq_, word));
+    }
+    void endSession() override {
+        pageKeepRecord(pupil_, session_, records::exportEnd(session_, records::localTimestamp()));
+    }
+
+  private:
+    std::string pupil_;
+    std::string session_;
+    int seq_ = 0;
+};
+
+std::string today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local);
+    return text;
+}
+
+std::string both(const records::Message& m) { return m.italian + "\n" + m.english; }
+
+PageAnswer answer(PageQuestion question, const std::string& given) {
+    PageAnswer out;
+    if (question == PageQuestion::ClassFile) {
+        const records::ClassList list = records::parseClassFile(given);
+        out.ok = list.ok;
+        for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + both(m);
+        return out;
+    }
+    // The entries as the page keeps them, read as one export.
+    std::vector<records::SessionRow> sessions;
+    if (!records::readExport(records::exportHeader() + given, "IndexedDB", sessions, out.text)) return out;
+    records::Records all;
+    records::mergeSessions(all, std::move(sessions));
+    records::sortSessions(all);
+    out.ok = true;
+    switch (question) {
+        case PageQuestion::HtmlReport: out.text = records::htmlReport(all, today()); break;
+        case PageQuestion::CsvReport: out.text = records::csvReport(all); break;
+        case PageQuestion::Export: out.text = records::exportHeader() + given; break;
+        default: out.ok = false; out.text.clear();
+    }
+    return out;
+}
+
+}  // namespace
+
+void startBrowserRecords() {
+    joinPupilRecords(std::make_unique<PageKeeper>());
+    startPageRecords(answer, endPupilSession);
+}

@@ -1,0 +1,150 @@
+#include "program/pupil_lesson.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/state.h"
+#include "core/word_log.h"
+#include "program/function_keys.h"
+#include "program/lesson_hooks.h"
+#include "program/pupil_options.h"
+#include "screens/screens.h"
+#include "services/cp437.h"
+#include "words/word_list.h"
+
+#ifndef TIRLO_VERSION
+#error "TIRLO_VERSION must name the version"
+#endif
+
+namespace {
+
+#if TIRLO_CGA
+constexpr const char* kBuild = "CGA " TIRLO_VERSION;
+#else
+constexpr const char* kBuild = "VGA " TIRLO_VERSION;
+#endif
+
+constexpr int kWordsPerType = kWordCount / 10;
+
+std::unique_ptr<RecordsKeeper> keeper;
+bool sessionBegun = false;
+// The serial of the last word handed to the keeper.
+int lastWordRecorded = 0;
+
+// The extended keys by scan code, as a wrong key is recorded.
+struct KeyName {
+    int scanCode;
+    const char* name;
+};
+// clang-format off
+const KeyName kKeyNames[] = {
+    {59, "F1"},    {60, "F2"},   {61, "F3"},   {62, "F4"},   {63, "F5"},  {64, "F6"},   {65, "F7"},
+    {66, "F8"},    {67, "F9"},   {68, "F10"},  {133, "F11"}, {134, "F12"}, {72, "Su"},  {80, "Giù"},
+    {75, "Sinistra"}, {77, "Destra"}, {71, "Inizio"}, {79, "Fine"}, {73, "PagSu"}, {81, "PagGiù"},
+    {82, "Ins"},   {83, "Canc"},
+};
+// clang-format on
+
+std::string utf8OfCp437(const std::string& bytes) {
+    std::string out;
+    for (unsigned char b : bytes) out += utf8Of(cp437ToUnicode(b));
+    return out;
+}
+
+// A key as the records show it: the character, or the key's name.
+std::string keyShown(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        const int code = static_cast<unsigned char>(key[1]);
+        for (const KeyName& k : kKeyNames)
+            if (k.scanCode == code) return k.name;
+        return "tasto " + std::to_string(code);
+    }
+    if (key.size() == 1 && key[0] == 13) return "Invio";
+    if (key.size() == 1 && key[0] == 27) return "Esc";
+    if (key.size() == 1 && key[0] == 8) return "Backspace";
+    if (key.size() == 1 && key[0] == 9) return "Tab";
+    return utf8OfCp437(key);
+}
+
+// Type t is items 50t+1 to 50t+50; the word position is the item number + 1.
+int wordType(float wordIndex) {
+    const int item = static_cast<int>(wordIndex) - 1;
+    const int type = (item - 1) / kWordsPerType;
+    return type < 0 ? 0 : type > 9 ? 9 : type;
+}
+
+bool anyAnswer(const WordLog& log) { return log.rightKeys + log.wrongKeys > 0 || log.seconds > 0; }
+
+void wordOver(const WordLog& log, bool finished) {
+    if (!sessionBegun) return;
+    lastWordRecorded = log.serial;
+    // A word left before its first key (a menu opened at once, a restart)
+    // was not practised.
+    if (!finished && !anyAnswer(log)) return;
+    records::WordPractised word;
+    word.text = utf8OfCp437(log.text);
+    word.type = wordType(log.wordIndex);
+    word.phases = log.phases;
+    word.rightKeys = log.rightKeys;
+    word.wrongKeys = log.wrongKeys;
+    word.seconds = log.seconds;
+    word.finished = finished;
+    for (const WrongKeyLog& w : log.wrong)
+        word.wrong.push_back({utf8OfCp437(w.asked), keyShown(w.typed), w.phase, w.position});
+    keeper->recordWord(std::move(word));
+}
+
+void beginSession(const std::string& pupil) {
+    records::SessionStart start;
+    start.pupil = pupil;
+    start.build = kBuild;
+    const WordListSource& list = wordListSource();
+    if (list.name.empty()) {
+        start.wordList = "incorporato";
+    } else {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(list.contentHash));
+        start.wordList = list.name;
+        start.wordListHash = hash;
+    }
+    start.settings = records::describeSettings(exerciseSettings);
+    keeper->beginSession(std::move(start));
+    sessionBegun = true;
+    lessonHooks.wordOver = wordOver;
+}
+
+// The class screen, then the session of the child who picked their name.
+void startUpOver() {
+    const PupilOptions& options = pupilOptions();
+    std::string pupil = options.pupil;
+    if (pupil.empty()) {
+        std::vector<std::string> shown;
+        for (const std::string& name : options.classNames) shown.push_back(utf8ToCp437(name));
+        releaseFunctionKeys();
+        const int place = classScreen(shown);
+        bindFunctionKeys();
+        if (place < 0) return;  // practising without a name: nothing is recorded
+        pupil = options.classNames[static_cast<std::size_t>(place)];
+    }
+    beginSession(pupil);
+}
+
+}  // namespace
+
+void joinPupilRecords(std::unique_ptr<RecordsKeeper> given) {
+    const PupilOptions& options = pupilOptions();
+    if (options.pupil.empty() && options.classNames.empty()) return;
+    keeper = std::move(given);
+    lessonHooks.startUpOver = startUpOver;
+}
+
+void endPupilSession() {
+    if (!sessionBegun) return;
+    // The program ended in the middle of a word: it was cut short.
+    if (wordLog.serial != lastWordRecorded) wordOver(wordLog, false);
+    keeper->endSession();
+    sessionBegun = false;
+    keeper.reset();
+}

@@ -1,0 +1,27 @@
+// The pupils' records joined to the lesson, whatever keeps them: the class
+// screen after the title screens, each word practised handed on as it
+// ends, the session ended with the program. The native executables keep
+// the records in an SQLite file (pupil_records.cpp), the browser pages in
+// the browser's own store (browser_records.cpp).
+#pragma once
+
+#include <memory>
+
+#include "records/session.h"
+
+// Where a pupil's sessions go.
+class RecordsKeeper {
+  public:
+    virtual ~RecordsKeeper() = default;
+    virtual void beginSession(records::SessionStart start) = 0;
+    virtual void recordWord(records::WordPractised word) = 0;
+    virtual void endSession() = 0;
+};
+
+// Joins the records to the lesson when the command line names a pupil or
+// a class; with neither, the lesson is left as it is and keeper unused.
+void joinPupilRecords(std::unique_ptr<RecordsKeeper> keeper);
+
+// The end of the program: the word in progress is kept as cut short and
+// the session ended. Does nothing with no session under way.
+void endPupilSession();

@@ -1,0 +1,54 @@
+// The export of the records: a text file that carries sessions from one
+// place to another, as the browser pages write it and tirlo-report reads
+// it beside the SQLite files.
+//
+// UTF-8 lines. The first names the format and its version:
+//
+//     tirlo-registro 1
+//
+// Then one line a record, its fields separated by tabs, the first field
+// saying what it is:
+//
+//     S  id  pupil  started  build  word list  word list hash  settings
+//     W  session id  seq  when  text  type  phases  right  wrong  seconds  finished
+//     K  asked  typed  phase  position        (a wrong key of the W line above)
+//     E  session id  ended
+//
+// A session's lines need not stand together, and its end may be missing.
+// In a field, a backslash, a tab, a line feed and a carriage return are
+// written \\, \t, \n and \r. "finished" is 1 or 0. A word's place in its
+// session (seq, from 1) keeps a word written twice from counting twice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records/report.h"
+#include "records/session.h"
+
+namespace records {
+
+// The start of the first line, which every export has.
+extern const std::string kExportMagic;
+constexpr int kExportVersion = 1;
+
+// The first line, with its line end.
+std::string exportHeader();
+
+// The line of a session's start.
+std::string exportSession(const SessionStart& session);
+// The lines of a word practised: its line, then one a wrong key.
+std::string exportWord(const std::string& sessionId, int seq, const WordPractised& word);
+// The line of a session's end.
+std::string exportEnd(const std::string& sessionId, const std::string& ended);
+
+// A whole set of records as an export, header included.
+std::string exportRecords(const Records& records);
+
+// Reads an export; `name` names it in the messages. False, with a message
+// naming the file and the line, for a file of another kind, of a newer
+// version, or damaged; nothing is added then.
+bool readExport(const std::string& text, const std::string& name, std::vector<SessionRow>& sessions,
+                std::string& error);
+
+}  // namespace records

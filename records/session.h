@@ -1,0 +1,55 @@
+// What one session of a pupil holds, as the program hands it to the
+// records: the session's start, each word practised and its wrong keys,
+// and the texts that describe them. Every text given here is UTF-8. Kept
+// apart from the SQLite file, so that the browser pages use the same.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+
+namespace records {
+
+// The moment now as "2026-12-31T15:04:05+01:00", local time with its offset.
+std::string localTimestamp();
+
+// A random session id: 32 hexadecimal digits.
+std::string randomSessionId();
+
+// A short fingerprint of a word list file's content (16 hexadecimal digits).
+std::string contentHash(const std::string& bytes);
+
+// The settings at the start of a session, as one line of text.
+std::string describeSettings(const ExerciseSettings& settings);
+
+struct SessionStart {
+    std::string pupil;
+    std::string build;         // "VGA 1.0.0", "CGA 1.0.0"
+    std::string wordList;      // "incorporato", or the word list file's name
+    std::string wordListHash;  // empty for the built-in list
+    std::string settings;      // describeSettings of the settings at start
+    std::string started;       // empty: now
+    std::string id;            // empty: a new random id
+};
+
+struct WrongKey {
+    std::string asked;  // the character asked for
+    std::string typed;  // the key typed, as a character or a key's name
+    int phase = 0;      // 1 to 5
+    int position = 0;   // counted from 1 along the word
+};
+
+struct WordPractised {
+    std::string text;
+    int type = 0;        // word type 0 to 9
+    std::string phases;  // the phases run, "34" for phases 3 and 4
+    int rightKeys = 0;
+    int wrongKeys = 0;
+    double seconds = 0;    // the time the score line counted for this word
+    bool finished = true;  // false: cut short by a menu screen
+    std::vector<WrongKey> wrong;
+    std::string when;  // empty: now
+};
+
+}  // namespace records

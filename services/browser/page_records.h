@@ -1,0 +1,31 @@
+// The pupils' records in the browser pages: kept in the browser's own
+// store (IndexedDB) on this device, never sent anywhere. The page's
+// "Registro" control (records.js) reads them back, asks the program for the
+// teacher's report, the export and the check of a class file, and forgets a
+// pupil.
+//
+// The page stores text entries, each of one pupil's session; what they say
+// is the program's business.
+#pragma once
+
+#include <string>
+
+// Keeps one entry. The page writes it at once, in a transaction of its own.
+void pageKeepRecord(const std::string& pupil, const std::string& session, const std::string& text);
+
+// The page's questions: the stored entries (joined) or a class file's text
+// in, the answer out.
+enum class PageQuestion { HtmlReport = 1, CsvReport = 2, Export = 3, ClassFile = 4 };
+
+struct PageAnswer {
+    bool ok = false;
+    std::string text;  // what was asked for, or the message
+};
+using PageRecordsAnswerer = PageAnswer (*)(PageQuestion question, const std::string& given);
+
+// Shows the page's "Registro" control and answers its questions with
+// `answer`. `atEnd` runs as the program ends, before the page shows its end.
+void startPageRecords(PageRecordsAnswerer answer, void (*atEnd)());
+
+// Called by the backend as the program ends.
+void pageRecordsEnd();

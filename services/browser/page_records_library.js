@@ -1,0 +1,20 @@
+// The calls of page_records.cpp into the page (records.js).
+mergeInto(LibraryManager.library, {
+  tirlo_records_keep: function (pupil, session, text) {
+    TirloRecords.keep(UTF8ToString(pupil), UTF8ToString(session), UTF8ToString(text));
+  },
+
+  tirlo_records_start: function () { TirloRecords.start(); },
+
+  // A copy of what the page gives with its question, which the program frees.
+  tirlo_records_given__deps: ['malloc'],
+  tirlo_records_given: function () {
+    var text = TirloRecords.given();
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    if (copy) stringToUTF8(text, copy, size);
+    return copy;
+  },
+
+  tirlo_records_answered: function (ok, text) { TirloRecords.answered(!!ok, UTF8ToString(text)); }
+});

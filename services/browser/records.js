@@ -1,0 +1,406 @@
+// The pupils' records of the page: the entries the program writes, kept in
+// this browser's IndexedDB and sent nowhere; the class file the teacher
+// chose, kept in local storage; and the "Registro" control beside the bar
+// of function keys, which offers the teacher's report (HTML and CSV), the
+// export for tirlo-report and forgetting a pupil. The program makes the
+// report, the export and the check of a class file (page_records.cpp); this
+// side stores, reads back and downloads.
+var TirloRecords = (function () {
+  'use strict';
+
+  var DATABASE = 'tirlo';
+  var STORE = 'registro';
+  var BY_PUPIL = 'alunno';
+  var CLASS_KEY = 'tirlo.classe';
+  // Set once this browser has kept a record: the control shows from then on.
+  var KEPT_KEY = 'tirlo.registro';
+  // The page's own parameter that shows the control with nothing kept yet,
+  // for the teacher who comes to choose a class.
+  var SHOW_PARAMETER = 'registro';
+  // Where the chosen class file lies for the program to read it.
+  var CLASS_FOLDER = '/classe/';
+
+  // The questions the program answers (PageQuestion).
+  var HTML_REPORT = 1;
+  var CSV_REPORT = 2;
+  var EXPORT = 3;
+  var CLASS_FILE = 4;
+
+  var records = {
+    opening: null,
+    // Writes under way: the page's tests wait for them.
+    writing: 0,
+    writeWaiters: [],
+    failed: false,
+    givenText: '',
+    answer: null
+  };
+
+  function params() { return new URLSearchParams(location.search); }
+
+  // A lesson locked by the teacher shows no records control.
+  function locked() {
+    var p = params();
+    return p.has('lock') && p.get('lock') !== 'off';
+  }
+
+  // --- the store ---------------------------------------------------------------
+
+  function openDatabase() {
+    if (!records.opening) {
+      records.opening = new Promise(function (resolve, reject) {
+        if (!window.indexedDB) {
+          reject(new Error('IndexedDB non disponibile'));
+          return;
+        }
+        var request = indexedDB.open(DATABASE, 1);
+        request.onupgradeneeded = function () {
+          var store = request.result.createObjectStore(STORE, { autoIncrement: true });
+          store.createIndex(BY_PUPIL, 'pupil');
+        };
+        request.onsuccess = function () { resolve(request.result); };
+        request.onerror = function () { reject(request.error); };
+        request.onblocked = function () { reject(new Error('IndexedDB bloccato')); };
+      });
+      records.opening.catch(function () { records.opening = null; });
+    }
+    return records.opening;
+  }
+
+  function writeDone() {
+    records.writing -= 1;
+    if (records.writing > 0) return;
+    var waiters = records.writeWaiters;
+    records.writeWaiters = [];
+    waiters.forEach(function (w) { w(); });
+  }
+
+  // On the console, not over the picture: the child goes on with the
+  // exercise, and the Registro panel tells the teacher.
+  function say(text) { console.warn(text); }
+
+  // One entry, in a transaction of its own: closing the tab loses at most
+  // the word in progress.
+  function keep(pupil, session, text) {
+    records.writing += 1;
+    openDatabase().then(function (db) {
+      return new Promise(function (resolve, reject) {
+        var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+        t.objectStore(STORE).add({ pupil: pupil, session: session, text: text });
+        t.oncomplete = function () {
+          try {
+            localStorage.setItem(KEPT_KEY, '1');
+          } catch (e) {
+            // the control then needs ?registro to show
+          }
+          resolve();
+        };
+        t.onerror = function () { reject(t.error); };
+        t.onabort = function () { reject(t.error); };
+      });
+    }).then(function () {
+      records.failed = false;
+    }, function (error) {
+      // Once, until writing works again; the exercise goes on.
+      if (!records.failed) {
+        say('Registro: impossibile scrivere nel registro di questo browser; l\'esercizio continua (' +
+            (error && error.message ? error.message : error) + ')');
+      }
+      records.failed = true;
+    }).then(writeDone);
+  }
+
+  // Every entry, in the order written.
+  function readAll() {
+    return openDatabase().then(function (db) {
+      return new Promise(function (resolve, reject) {
+        var request = db.transaction(STORE, 'readonly').objectStore(STORE).getAll();
+        request.onsuccess = function () { resolve(request.result); };
+        request.onerror = function () { reject(request.error); };
+      });
+    });
+  }
+
+  // Deletes every entry of the pupil; resolves with how many there were.
+  function forget(pupil) {
+    return openDatabase().then(function (db) {
+      return new Promise(function (resolve, reject) {
+        var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+        var count = 0;
+        var cursor = t.objectStore(STORE).index(BY_PUPIL).openCursor(IDBKeyRange.only(pupil));
+        cursor.onsuccess = function () {
+          var c = cursor.result;
+          if (!c) return;
+          c.delete();
+          count += 1;
+          c.continue();
+        };
+        t.oncomplete = function () { resolve(count); };
+        t.onerror = function () { reject(t.error); };
+        t.onabort = function () { reject(t.error); };
+      });
+    });
+  }
+
+  function pupilsOf(entries) {
+    var seen = {};
+    entries.forEach(function (e) { seen[e.pupil] = true; });
+    return Object.keys(seen).sort(function (a, b) { return a.localeCompare(b, 'it'); });
+  }
+
+  // --- the program's answers -----------------------------------------------------
+
+  function ask(question, text) {
+    records.givenText = text;
+    records.answer = null;
+    Module._tirlo_records_ask(question);
+    records.givenText = '';
+    var answer = records.answer || { ok: false, text: 'nessuna risposta' };
+    records.answer = null;
+    return answer;
+  }
+
+  function storedText(entries) {
+    return entries.map(function (e) { return e.text; }).join('');
+  }
+
+  // --- the class file ------------------------------------------------------------
+
+  function keptClass() {
+    try {
+      var kept = JSON.parse(localStorage.getItem(CLASS_KEY) || 'null');
+      return kept && typeof kept.name === 'string' && typeof kept.text === 'string' ? kept : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Before the program starts: the class kept on this browser becomes its
+  // --class, in the page's own file system.
+  function passClass() {
+    var kept = keptClass();
+    if (!kept || typeof Module === 'undefined') return;
+    var file = CLASS_FOLDER + (kept.name.replace(/[^\w.\- ]/g, '_') || 'classe.txt');
+    Module.preRun = [].concat(Module.preRun || [], function () {
+      FS.mkdirTree(CLASS_FOLDER);
+      FS.writeFile(file, kept.text);
+    });
+    Module.arguments = (Module.arguments || []).concat(['--class', file]);
+  }
+
+  // --- the control -----------------------------------------------------------------
+
+  var panel = null;
+  var STYLE = [
+    '#records { color: #eee; background: #1b1b1b; border: 1px solid #666; border-radius: 6px;',
+    '  max-width: 34em; padding: 1em 1.5em; font: 15px/1.4 system-ui, sans-serif; user-select: text; }',
+    '#records::backdrop { background: rgba(0, 0, 0, 0.6); }',
+    '#records h2 { font-size: 18px; margin: 0 0 0.5em; }',
+    '#records h3 { font-size: 15px; margin: 1em 0 0.3em; color: #9cf; }',
+    '#records p { margin: 0.3em 0; }',
+    '#records button, #records select { font: inherit; margin: 0.2em 0.3em 0.2em 0; padding: 0.3em 0.7em;',
+    '  background: #2a2a2a; color: #eee; border: 1px solid #555; border-radius: 4px; }',
+    '#records button:focus-visible, #records select:focus-visible { outline: 3px solid #fc3; }',
+    '#records .status { min-height: 1.4em; color: #fc6; white-space: pre-wrap; }',
+    '#records .close { float: right; }',
+    '#bar #records-button { flex: 0 0 auto; padding: 4px 10px; }'
+  ].join('\n');
+
+  function element(tag, attributes, text) {
+    var e = document.createElement(tag);
+    Object.keys(attributes || {}).forEach(function (k) { e.setAttribute(k, attributes[k]); });
+    if (text) e.textContent = text;
+    return e;
+  }
+
+  function status(text) { panel.querySelector('.status').textContent = text; }
+
+  function dateToday() {
+    var d = new Date();
+    var two = function (n) { return (n < 10 ? '0' : '') + n; };
+    return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate());
+  }
+
+  function download(name, type, text) {
+    var url = URL.createObjectURL(new Blob([text], { type: type }));
+    var a = element('a', { href: url, download: name });
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+
+  // Reads the store and offers what the program made of it.
+  function offer(question, name, type) {
+    status('');
+    return readAll().then(function (entries) {
+      if (!entries.length) {
+        status('Il registro di questo browser è vuoto.');
+        return;
+      }
+      var answer = ask(question, storedText(entries));
+      if (!answer.ok) {
+        status(answer.text);
+        return;
+      }
+      download(name, type, answer.text);
+      status('Scaricato: ' + name);
+    }, function (error) { status('Impossibile leggere il registro: ' + error); });
+  }
+
+  function refreshPupils() {
+    return readAll().then(function (entries) {
+      var select = panel.querySelector('#records-pupils');
+      select.textContent = '';
+      var names = pupilsOf(entries);
+      names.forEach(function (n) { select.appendChild(element('option', { value: n }, n)); });
+      select.disabled = !names.length;
+      panel.querySelector('#records-forget').disabled = !names.length;
+      panel.querySelector('#records-count').textContent = names.length
+        ? 'Alunni in questo browser: ' + names.length + '.'
+        : 'Nessun alunno registrato in questo browser.';
+    }, function () {});
+  }
+
+  function forgetChosen() {
+    var pupil = panel.querySelector('#records-pupils').value;
+    if (!pupil) return Promise.resolve();
+    if (!window.confirm('Dimenticare ' + pupil + '? Tutte le sue sessioni saranno cancellate da questo browser.')) {
+      return Promise.resolve();
+    }
+    return forget(pupil).then(function (count) {
+      status(pupil + ' dimenticato: ' + count + ' voci cancellate.');
+      return readAll();
+    }).then(function (left) {
+      if (!left.length) localStorage.removeItem(KEPT_KEY);
+      return refreshPupils();
+    }, function (error) { status('Impossibile cancellare: ' + error); });
+  }
+
+  function chooseClass(input) {
+    var file = input.files && input.files[0];
+    input.value = '';
+    if (!file) return Promise.resolve();
+    return file.text().then(function (text) {
+      var answer = ask(CLASS_FILE, text);
+      if (!answer.ok) {
+        status('La classe non va:\n' + answer.text);
+        return;
+      }
+      localStorage.setItem(CLASS_KEY, JSON.stringify({ name: file.name, text: text }));
+      status('Classe scelta: ' + file.name + '. La pagina ricomincia per mostrare i nomi.');
+      // The program reads the class as it starts.
+      setTimeout(function () { location.reload(); }, 300);
+    });
+  }
+
+  function dropClass() {
+    localStorage.removeItem(CLASS_KEY);
+    status('Classe tolta. La pagina ricomincia.');
+    setTimeout(function () { location.reload(); }, 300);
+  }
+
+  function buildPanel() {
+    document.head.appendChild(element('style', {}, STYLE));
+    panel = element('dialog', { id: 'records', 'aria-labelledby': 'records-title' });
+    var pupil = params().get('pupil');
+    var kept = keptClass();
+    panel.innerHTML =
+      '<button type="button" class="close">Chiudi</button>' +
+      '<h2 id="records-title">Registro degli alunni</h2>' +
+      '<p id="records-who"></p>' +
+      '<p>Il registro resta in questo browser, su questo dispositivo: non viene mandato da nessuna parte.</p>' +
+      '<h3>Classe</h3><p id="records-class"></p>' +
+      '<input type="file" id="records-class-file" accept=".txt,text/plain" hidden>' +
+      '<button type="button" id="records-class-choose">Scegli il file della classe…</button>' +
+      '<button type="button" id="records-class-drop">Togli la classe</button>' +
+      '<h3>Resoconto</h3><p id="records-count"></p>' +
+      '<button type="button" id="records-html">Resoconto (HTML)</button>' +
+      '<button type="button" id="records-csv">Tabella (CSV)</button>' +
+      '<button type="button" id="records-export">Esporta il registro</button>' +
+      '<p>L\'esportazione si apre su un PC con <code>tirlo-report --records FILE</code>.</p>' +
+      '<h3>Dimentica un alunno</h3>' +
+      '<select id="records-pupils" aria-label="Alunno"></select>' +
+      '<button type="button" id="records-forget">Dimentica…</button>' +
+      '<p class="status" role="status"></p>';
+    panel.querySelector('#records-who').textContent = pupil
+      ? 'Questa lezione è registrata per ' + pupil + '.'
+      : kept ? 'Dopo le schermate del titolo ogni alunno sceglie il suo nome.'
+        : 'Nessun alunno nominato: questa lezione non è registrata.';
+    panel.querySelector('#records-class').textContent = kept
+      ? 'File della classe: ' + kept.name + '.'
+      : 'Nessun file della classe.';
+    panel.querySelector('#records-class-drop').disabled = !kept;
+    var input = panel.querySelector('#records-class-file');
+    panel.querySelector('#records-class-choose').addEventListener('click', function () { input.click(); });
+    input.addEventListener('change', function () { chooseClass(input); });
+    panel.querySelector('#records-class-drop').addEventListener('click', dropClass);
+    panel.querySelector('#records-html').addEventListener('click', function () {
+      offer(HTML_REPORT, 'registro-' + dateToday() + '.html', 'text/html;charset=utf-8');
+    });
+    panel.querySelector('#records-csv').addEventListener('click', function () {
+      offer(CSV_REPORT, 'registro-' + dateToday() + '.csv', 'text/csv;charset=utf-8');
+    });
+    panel.querySelector('#records-export').addEventListener('click', function () {
+      offer(EXPORT, 'registro-tirlo-' + dateToday() + '.txt', 'text/plain;charset=utf-8');
+    });
+    panel.querySelector('#records-forget').addEventListener('click', forgetChosen);
+    panel.querySelector('.close').addEventListener('click', function () { panel.close(); });
+    document.body.appendChild(panel);
+  }
+
+  function openPanel() {
+    if (!panel.open) panel.showModal();
+    status(records.failed ? 'Attenzione: il registro di questo browser non si può scrivere; ' +
+      'le ultime parole non sono state registrate.' : '');
+    refreshPupils();
+  }
+
+  // While the panel is open the keys are its own, not the program's.
+  function keepKeys(event) {
+    if (panel && panel.open) event.stopPropagation();
+  }
+
+  // The control is opt-in like the records: it shows for a pupil named, a
+  // class chosen, records kept in this browser, or ?registro.
+  function wanted() {
+    var p = params();
+    var kept = null;
+    try {
+      kept = localStorage.getItem(KEPT_KEY);
+    } catch (e) {
+      kept = null;
+    }
+    return p.has('pupil') || p.has(SHOW_PARAMETER) || !!keptClass() || kept === '1';
+  }
+
+  function start() {
+    if (locked() || !wanted() || !document.getElementById('bar')) return;
+    buildPanel();
+    var button = element('button', { type: 'button', id: 'records-button', tabindex: '-1',
+                                     'aria-label': 'Registro degli alunni' }, 'Registro');
+    button.addEventListener('mousedown', function (e) { e.preventDefault(); });
+    button.addEventListener('click', openPanel);
+    var bar = document.getElementById('bar');
+    bar.insertBefore(button, document.getElementById('fullscreen'));
+    window.addEventListener('keydown', keepKeys, true);
+    window.addEventListener('keyup', keepKeys, true);
+  }
+
+  passClass();
+
+  return {
+    keep: keep,
+    start: start,
+    given: function () { return records.givenText; },
+    answered: function (ok, text) { records.answer = { ok: ok, text: text }; },
+    // For the page's tests: the entries as stored, once every write is done.
+    entries: function () {
+      return new Promise(function (resolve) {
+        if (records.writing === 0) resolve();
+        else records.writeWaiters.push(resolve);
+      }).then(readAll);
+    },
+    ask: ask
+  };
+})();

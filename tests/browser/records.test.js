@@ -1,0 +1,290 @@
+// The pupils' records in the page: a pupil named by ?pupil= practises a few
+// words with wrong keys, and the page keeps in IndexedDB the same words
+// and wrong keys as the replay tool records in its SQLite file for the
+// same keys; the Registro control downloads the report as HTML and CSV
+// and the export, which the native tirlo-report merges with an SQLite
+// file; forgetting the pupil leaves nothing of them in IndexedDB. A class
+// file chosen on the page brings the name screen after the title screens.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const lib = require('./lib.js');
+
+const PUPIL = 'Anna Maria';
+const held = lib.browserWithShots();
+const REPORT_TOOL = path.join(lib.REPLAY_DIR, 'tools', 'report', 'tirlo-report');
+
+function titleSteps(build) {
+  return build === 'vga' ? [{ key: 'Enter' }, { key: 'Enter' }] : [{ key: 'Enter' }];
+}
+
+// "UVA" and "OCA" through the missing-letter phase and self-dictation,
+// each with wrong keys; then "AGO" begun and left.
+function lessonSteps(build) {
+  return [
+    ...titleSteps(build),
+    { type: '7' }, { expected: true }, { expected: true }, { expected: true },
+    { type: 'u' }, { type: 'q' }, { type: 'v' }, { type: 'a' },
+    { wait: 2 },
+    { expected: true }, { type: 'z' }, { expected: true }, { expected: true },
+    { type: 'o' }, { type: 'c' }, { type: 'x' }, { type: 'a' },
+    { wait: 2 },
+    { expected: true },
+  ];
+}
+
+function pupilUrl(build, pupil = PUPIL) {
+  return `${lib.pageUrl(build)}&pupil=${encodeURIComponent(pupil)}`;
+}
+
+// The replay tool's records of the same keys, in an SQLite file.
+function replayRecords(build, steps, dir) {
+  const { steps: resolved } = lib.replayScript(build, steps, dir);
+  const file = path.join(dir, `${build}-replay.sqlite`);
+  fs.rmSync(file, { force: true });
+  const lines = resolved.map(lib.replayLine).filter((l) => l !== null);
+  const result = childProcess.spawnSync(path.join(lib.REPLAY_DIR, `fr${build}-replay`),
+    ['--seed', String(lib.SEED), '--pupil', PUPIL, '--records', file, '-'],
+    { input: lines.join('\n') + '\n', cwd: lib.REPLAY_DIR, encoding: 'utf8' });
+  assert.equal(result.status, 0, `replay tool failed: ${result.stderr}`);
+  return { resolved, file };
+}
+
+// The rows of a query on an SQLite file, each as "a|b|c".
+function sqlite(file, query) {
+  const result = childProcess.spawnSync('sqlite3', ['-batch', '-noheader', file, query], { encoding: 'utf8' });
+  assert.equal(result.status, 0, `sqlite3: ${result.stderr}`);
+  return result.stdout.trim().split('\n').filter((l) => l);
+}
+
+function report(args) {
+  const result = childProcess.spawnSync(REPORT_TOOL, args, { encoding: 'utf8' });
+  assert.equal(result.status, 0, `tirlo-report ${args.join(' ')}: ${result.stderr}`);
+  return result.stdout;
+}
+
+// The CSV's rows as objects, without the header.
+function csvRows(text) {
+  const lines = text.trim().split('\r\n');
+  const names = lines.shift().split(',');
+  return lines.map((l) => Object.fromEntries(l.split(',').map((v, i) => [names[i], v])));
+}
+
+// What does not hang on the clock: the time of day and the seconds differ
+// between the page and the replay tool.
+function figures(rows) {
+  return rows.map((r) => [r.alunno, r.parola, r.tipo, r.fasi, r.giuste, r.sbagliate, r.finita].join(' '));
+}
+
+// The entries' lines of one kind, split into their fields.
+function linesOf(entries, kind) {
+  return entries.flatMap((e) => e.text.split('\n')).filter((l) => l.startsWith(`${kind}\t`)).map((l) => l.split('\t'));
+}
+
+async function entries(page) {
+  return page.evaluate(() => TirloRecords.entries());
+}
+
+for (const build of lib.BUILDS) {
+  test(`${build}: a pupil's words and wrong keys kept in IndexedDB as the replay tool records them`, { timeout: lib.WAIT_MS * 4 }, async () => {
+    const { resolved, file } = replayRecords(build, lessonSteps(build), held.shotDir);
+    // A context of its own: a browser's store with nothing in it.
+    const context = await held.browser.createBrowserContext();
+    const page = await lib.openPage(context, build, { url: pupilUrl(build) });
+    await lib.playOnPage(page, resolved);
+    const kept = await entries(page);
+    assert.ok(kept.every((e) => e.pupil === PUPIL), 'every entry is the pupil\'s');
+    const sessions = linesOf(kept, 'S');
+    assert.equal(sessions.length, 1);
+    assert.equal(sessions[0][2], PUPIL);
+    assert.match(sessions[0][3], /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$/, 'the start with its UTC offset');
+    assert.match(sessions[0][4], new RegExp(`^${build.toUpperCase()} \\d`));
+    const words = linesOf(kept, 'W');
+    assert.deepEqual(words.map((w) => w[4]), ['UVA', 'OCA'], 'each word finished is kept as it ends');
+    assert.ok(words.every((w) => w[1] === sessions[0][1]), 'the words are of the session');
+
+    // The same figures as the replay tool's, word by word and key by key.
+    const exported = await page.evaluate(() => TirloRecords.ask(3, '') && TirloRecords.entries())
+      .then((e) => `tirlo-registro 1\n${e.map((x) => x.text).join('')}`);
+    const exportFile = path.join(held.shotDir, `${build}-page.txt`);
+    fs.writeFileSync(exportFile, exported);
+    const pageCsv = path.join(held.shotDir, `${build}-page.csv`);
+    const replayCsv = path.join(held.shotDir, `${build}-replay.csv`);
+    report(['--records', exportFile, '--csv', pageCsv]);
+    report(['--records', file, '--csv', replayCsv]);
+    const pageRows = csvRows(fs.readFileSync(pageCsv, 'utf8'));
+    const replayRows = csvRows(fs.readFileSync(replayCsv, 'utf8'));
+    assert.deepEqual(figures(pageRows), figures(replayRows.filter((r) => r.finita === 'sì')));
+    assert.equal(linesOf(kept, 'K').length, 4, 'the four wrong keys of the two words');
+    assert.deepEqual(linesOf(kept, 'K').map((k) => k.slice(1).join('|')),
+      sqlite(file, 'SELECT asked, typed, phase, position FROM wrong_key JOIN word ON word.id = word_id' +
+        ' WHERE finished ORDER BY seq, n'));
+    assert.deepEqual(page.problems, [], 'the page reported errors');
+    await context.close();
+  });
+}
+
+// A context of its own, whose downloads go into a folder the test reads.
+async function contextWithDownloads() {
+  if (lib.BROWSER === 'firefox') {
+    const dir = held.browser.downloadDir;
+    for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f), { force: true });
+    return { context: await held.browser.createBrowserContext(), dir };
+  }
+  const dir = fs.mkdtempSync(path.join(held.shotDir, 'downloads-'));
+  return { context: await held.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: dir } }), dir };
+}
+
+// The file that a button of the Registro control downloads, once written.
+async function downloaded(page, dir, button, pattern) {
+  await page.click(button);
+  const deadline = Date.now() + lib.WAIT_MS;
+  for (;;) {
+    const name = fs.readdirSync(dir).find((f) => pattern.test(f));
+    if (name) {
+      const file = path.join(dir, name);
+      const size = fs.statSync(file).size;
+      await new Promise((r) => setTimeout(r, 200));
+      if (size > 0 && fs.statSync(file).size === size) return file;
+    }
+    assert.ok(Date.now() < deadline, `nothing downloaded by ${button}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The data- attributes of the element that carries data-key="value".
+function dataOf(html, key, value) {
+  const at = html.indexOf(` data-${key}="${value}"`);
+  if (at < 0) return {};
+  const tag = html.slice(html.lastIndexOf('<', at), html.indexOf('>', at));
+  return Object.fromEntries([...tag.matchAll(/ data-([a-z-]+)="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+}
+
+test('the Registro control: the report as HTML and CSV and the export, merged by tirlo-report; forgetting the pupil', { timeout: lib.WAIT_MS * 6 }, async () => {
+  const build = 'vga';
+  const { resolved, file } = replayRecords(build, lessonSteps(build), held.shotDir);
+  const { context, dir } = await contextWithDownloads();
+  const page = await lib.openPage(context, build, { url: pupilUrl(build) });
+  page.on('dialog', (d) => d.accept());
+  await lib.playOnPage(page, resolved);
+  // F10 and a key end the program, and with it the session; "AGO", begun,
+  // is kept as cut short.
+  await lib.pressNamed(page, 'F10');
+  await lib.settle(page);
+  await lib.pressNamed(page, 'Enter');
+  await page.waitForFunction(() => tirlo.state().ended, { timeout: lib.WAIT_MS });
+  const kept = await entries(page);
+  assert.deepEqual(linesOf(kept, 'W').map((w) => `${w[4]} ${w[10]}`), ['UVA 1', 'OCA 1', 'AGO 0']);
+  assert.equal(linesOf(kept, 'E').length, 1, 'the session ended with the program');
+  const right = linesOf(kept, 'W').reduce((n, w) => n + Number(w[7]), 0);
+  const wrong = linesOf(kept, 'W').reduce((n, w) => n + Number(w[8]), 0);
+
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), '1');
+  await page.click('#records-button');
+  assert.ok(await page.evaluate(() => document.getElementById('records').open), 'the control opens');
+  const html = fs.readFileSync(await downloaded(page, dir, '#records-html', /^registro-\d{4}-\d\d-\d\d\.html$/), 'utf8');
+  const row = dataOf(html, 'pupil', PUPIL);
+  assert.equal(row.sessions, '1');
+  assert.equal(row.words, '2');
+  assert.equal(row.accuracy, (100 * right / (right + wrong)).toFixed(1));
+  assert.ok(html.includes('<h1>Registro di Tirlo</h1>'));
+
+  const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', /^registro-\d{4}-\d\d-\d\d\.csv$/), 'utf8');
+  assert.deepEqual(figures(csvRows(csv)),
+    linesOf(kept, 'W').map((w) => [PUPIL, w[4], w[5], w[6], w[7], w[8], w[10] === '1' ? 'sì' : 'no'].join(' ')));
+
+  // The export, read by the native tool: the same table as the page's, and
+  // merged with the replay tool's file, both sessions.
+  const exported = await downloaded(page, dir, '#records-export', /^registro-tirlo-\d{4}-\d\d-\d\d\.txt$/);
+  const again = path.join(held.shotDir, 'again.csv');
+  report(['--records', exported, '--csv', again]);
+  assert.equal(fs.readFileSync(again, 'utf8'), csv, 'tirlo-report makes the page\'s own table of the export');
+  const merged = path.join(held.shotDir, 'merged.html');
+  report(['--records', exported, '--records', file, '--html', merged]);
+  const replayWords = sqlite(file, 'SELECT count(*) FROM word WHERE finished')[0];
+  const both = dataOf(fs.readFileSync(merged, 'utf8'), 'pupil', PUPIL);
+  assert.equal(both.sessions, '2');
+  assert.equal(both.words, String(2 + Number(replayWords)));
+  assert.match(report(['--records', exported, '--records', exported, '--pupils']), new RegExp(`^${PUPIL}\t1\t`, 'm'));
+
+  // Forgetting, once confirmed, leaves nothing of the pupil in IndexedDB.
+  assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), [PUPIL]);
+  await page.click('#records-forget');
+  await page.waitForFunction(() => /dimenticato/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  assert.deepEqual(await entries(page), []);
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), null,
+    'with nothing kept the control no longer shows on the next visit');
+  assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.length), 0);
+  // Nothing was sent anywhere: the page asked for itself and its own downloads.
+  const elsewhere = page.requests.filter((u) => !/^(file|blob|data):/.test(u));
+  assert.deepEqual(elsewhere, [], 'the page asked for no other address');
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
+
+test('a class file chosen on the page: kept by the browser, its names on the name screen, the child picked recorded', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const build = 'cga';
+  const context = await held.browser.createBrowserContext();
+  // ?registro shows the control before anything is kept.
+  const page = await lib.openPage(context, build, { url: `${lib.pageUrl(build)}&registro` });
+  page.on('dialog', (d) => d.accept());
+  await page.click('#records-button');
+  // A class with a fault is refused, and nothing kept.
+  const bad = path.join(held.shotDir, 'classe-rotta.txt');
+  fs.writeFileSync(bad, 'Anna\nBruno <3\n');
+  await (await page.$('#records-class-file')).uploadFile(bad);
+  await page.waitForFunction(() => /non va/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.classe')), null);
+
+  const good = path.join(held.shotDir, '2A.txt');
+  fs.writeFileSync(good, '# seconda A\nAnna Maria\nBruno\nChiara\n');
+  const reloaded = page.waitForNavigation({ waitUntil: 'load' });
+  await (await page.$('#records-class-file')).uploadFile(good);
+  await reloaded;
+  page.keyWaits = 0;
+  await lib.settle(page);
+  await lib.pressNamed(page, 'Enter');
+  await page.waitForFunction(() => /CHI SEI\?/.test(tirlo.screenText()), { timeout: lib.WAIT_MS });
+  const names = await page.evaluate(() => tirlo.screenText());
+  for (const n of ['1.. Anna Maria', '2.. Bruno', '3.. Chiara']) assert.ok(names.includes(n), `${n} on the name screen`);
+  await lib.typeCharacter(page, '2');
+  await lib.settle(page);
+  await lib.typeCharacter(page, 'q');
+  await lib.settle(page);
+  const kept = await entries(page);
+  assert.deepEqual(linesOf(kept, 'S').map((l) => l[2]), ['Bruno']);
+  assert.ok(kept.every((e) => e.pupil === 'Bruno'));
+  // Taken away again, the page starts with no name screen.
+  await page.click('#records-button');
+  const again = page.waitForNavigation({ waitUntil: 'load' });
+  await page.click('#records-class-drop');
+  await again;
+  assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.classe')), null);
+  assert.deepEqual(page.problems.filter((p) => !/beforeunload/.test(p)), [], 'the page reported errors');
+  await context.close();
+});
+
+test('no records control with none of its options, nor in a locked lesson; a bad ?pupil= is refused as --pupil refuses it', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const context = await held.browser.createBrowserContext();
+  const plain = await lib.openPage(context, 'cga');
+  assert.equal(await plain.$('#records-button'), null);
+  await plain.close();
+  const page = await lib.openPage(context, 'cga', { url: `${lib.pageUrl('cga')}&lock&pupil=Anna` });
+  assert.equal(await page.$('#records-button'), null);
+  assert.ok(await page.$('#f1'), 'the bar is there');
+  await page.goto(`${lib.pageUrl('cga')}&pupil=${encodeURIComponent('Anna <b>')}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: lib.WAIT_MS });
+  const message = await page.evaluate(() => document.getElementById('message').textContent);
+  assert.match(message, /Anna <b>/);
+  assert.equal(await page.evaluate(() => tirlo.state().keyWaits), 0, 'the program did not start');
+  await context.close();
+});
+
+before(() => {
+  assert.ok(fs.existsSync(REPORT_TOOL), `${REPORT_TOOL} is missing: build the program first (tools/build.sh test)`);
+});
