@@ -96,8 +96,24 @@ var TirloPage = (function () {
       text.length === (text.codePointAt(0) > 0xFFFF ? 2 : 1);
   }
 
+  // The rows of the page's own buttons, which the keyboard reaches with
+  // Alt+B: the word list's row and the bar of function keys.
+  var BUTTON_ROWS = ['words-row', 'bar'];
+
+  function barButtons() {
+    var buttons = [];
+    BUTTON_ROWS.forEach(function (id) {
+      var row = document.getElementById(id);
+      if (!row) return;
+      Array.prototype.forEach.call(row.children, function (b) {
+        if (b.tagName === 'BUTTON' && b.offsetParent !== null) buttons.push(b);
+      });
+    });
+    return buttons;
+  }
+
   function inBar(element) {
-    return !!element && element.parentNode === document.getElementById('bar');
+    return !!element && !!element.parentNode && BUTTON_ROWS.indexOf(element.parentNode.id) >= 0;
   }
 
   // The keys of the bar while one of its buttons has the focus: Enter and
@@ -108,8 +124,7 @@ var TirloPage = (function () {
     if (!inBar(here)) return false;
     var key = event.key;
     if (key === 'Enter' || key === ' ') return true;  // the button's click
-    var buttons = Array.prototype.filter.call(document.getElementById('bar').children,
-      function (b) { return b.offsetParent !== null; });
+    var buttons = barButtons();
     var i = buttons.indexOf(here);
     var next = -1;
     if (key === 'ArrowRight' || (key === 'Tab' && !event.shiftKey)) next = i + 1;

@@ -267,7 +267,7 @@ test('vga: the live region holds the screen\'s text after the first word and aft
   await page.close();
 });
 
-test('vga: Alt+B takes the focus to the bar, where it shows, the arrows move it and Enter presses the key', { timeout: lib.WAIT_MS * 3 }, async () => {
+test('vga: Alt+B takes the focus to the bar, where it shows, the arrows move it along the bar and the word list\'s row, and Enter presses the key', { timeout: lib.WAIT_MS * 3 }, async () => {
   const page = await lib.openPage(held.browser, 'vga');
   const waits = page.keyWaits;
   await page.keyboard.down('Alt');
@@ -288,6 +288,11 @@ test('vga: Alt+B takes the focus to the bar, where it shows, the arrows move it 
   await lib.settle(page);
   const menuText = replayScreenText('vga', ['key F2']);
   assert.equal(await liveText(page, menuText), menuText);
+  // The word list's button, in the row above the bar, is reached the same way.
+  await page.keyboard.press('Home');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'words');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
   assert.deepEqual(page.problems, []);
   await page.close();
 });
