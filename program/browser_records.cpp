@@ -1,6 +1,5 @@
 #include "program/browser_records.h"
 
-#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,15 +39,6 @@ class PageKeeper : public RecordsKeeper {
     int seq_ = 0;
 };
 
-std::string today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local);
-    return text;
-}
-
 std::string both(const records::Message& m) { return m.italian + "\n" + m.english; }
 
 PageAnswer answer(PageQuestion question, const std::string& given) {
@@ -67,7 +57,7 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
     records::sortSessions(all);
     out.ok = true;
     switch (question) {
-        case PageQuestion::HtmlReport: out.text = records::htmlReport(all, today()); break;
+        case PageQuestion::HtmlReport: out.text = records::htmlReport(all, records::madeNow()); break;
         case PageQuestion::CsvReport: out.text = records::csvReport(all); break;
         case PageQuestion::Export: out.text = records::exportHeader() + given; break;
         default: out.ok = false; out.text.clear();

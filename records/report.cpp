@@ -424,6 +424,15 @@ Records selectSessions(const Records& records, const std::string& pupil, const s
     return chosen;
 }
 
+std::string madeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local);
+    return text;
+}
+
 std::string htmlReport(const Records& records, const std::string& madeOn) {
     std::map<std::string, std::vector<const SessionRow*>> pupils;
     for (const SessionRow& session : records.sessions) pupils[session.pupil].push_back(&session);

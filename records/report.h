@@ -56,7 +56,11 @@ Records selectSessions(const Records& records, const std::string& pupil, const s
                        const std::string& to);
 
 // The page, self-contained; its figures are also in data- attributes.
+// `madeOn` is shown as the moment it was made, as madeNow gives it.
 std::string htmlReport(const Records& records, const std::string& madeOn);
+
+// The moment now as the page shows it: "31/12/2026 alle 16:05", local time.
+std::string madeNow();
 
 // One row per word practised, with a header; UTF-8, comma separated.
 std::string csvReport(const Records& records);

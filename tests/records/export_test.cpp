@@ -175,31 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Damaged, ExportRefused, ::testing::Values(
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 // clang-format on
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun report(const TempFolder& folder, std::vector<std::string> args) {
-    std::string out = folder / "tool.out", err = folder / "tool.err";
-    pid_t child = fork();
-    if (child == 0) {
-        int o = ::open(out.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        int e = ::open(err.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<char*> argv{const_cast<char*>(TIRLO_REPORT_TOOL)};
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(TIRLO_REPORT_TOOL, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
-}
-
 // A school's PC and a Chromebook: Anna practised on both, and the session
 // of the PC was also copied into the export (a teacher merging twice); it
 // counts once.

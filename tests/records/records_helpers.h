@@ -1,15 +1,20 @@
 // What the records tests share: a temporary folder, a file's bytes, a query
-// on a records file through SQLite itself, and words to record.
+// on a records file through SQLite itself, words to record, and a run of
+// tirlo-report.
 #pragma once
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "records/store.h"
 
@@ -37,6 +42,35 @@ inline std::string fileBytes(const std::string& path) {
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+#ifdef TIRLO_REPORT_TOOL
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs tirlo-report as a teacher would, from a folder of its own; what it
+// writes on its standard output and error is kept in that folder.
+inline ToolRun report(const TempFolder& folder, std::vector<std::string> args) {
+    std::string out = folder / "tool.out", err = folder / "tool.err";
+    pid_t child = fork();
+    if (child == 0) {
+        int o = ::open(out.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        int e = ::open(err.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv{const_cast<char*>(TIRLO_REPORT_TOOL)};
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(TIRLO_REPORT_TOOL, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
+}
+#endif
 
 inline bool exists(const std::string& path) {
     struct stat info;

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -56,15 +55,6 @@ bool writeOut(const std::string& path, const std::string& content, bool& madeFil
     }
     madeFile = regular;
     return true;
-}
-
-std::string today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local);
-    return text;
 }
 
 }  // namespace
@@ -148,7 +138,8 @@ int main(int argc, char** argv) {
         return fail("alunno sconosciuto / unknown pupil " + pupil);
     records::Records chosen = records::selectSessions(all, pupil, from, to);
     bool pageMade = false, tableMade = false;
-    if (!html.empty() && !writeOut(html, records::htmlReport(chosen, today()), pageMade, error)) return fail(error);
+    if (!html.empty() && !writeOut(html, records::htmlReport(chosen, records::madeNow()), pageMade, error))
+        return fail(error);
     if (!csv.empty() && !writeOut(csv, records::csvReport(chosen), tableMade, error)) {
         // Nothing written: the page made a moment ago goes too.
         if (pageMade) std::remove(html.c_str());
