@@ -17,11 +17,11 @@ check() {
   shift 2
   rm -rf "$work/tree"
   mkdir -p "$work/tree"
-  local spec file
-  for spec in "$@"; do
-    file=$work/tree/${spec%%=*}
+  local line file
+  for line in "$@"; do
+    file=$work/tree/${line%%=*}
     mkdir -p "$(dirname "$file")"
-    printf '%s\n' "${spec#*=}" >>"$file"
+    printf '%s\n' "${line#*=}" >>"$file"
   done
   local out code
   out=$(bash "$checker" "$work/tree" 2>&1)
