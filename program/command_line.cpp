@@ -17,21 +17,6 @@ namespace {
 
 constexpr int kUsageExit = 2;
 
-// A command-line word as a message shows it: control bytes as \xNN.
-std::string shown(const std::string& word) {
-    std::string out;
-    for (unsigned char b : word) {
-        if (b < 32 || b == 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
-}
-
 [[noreturn]] void refuse(const std::string& program, const std::string& what) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(), what.c_str(),
@@ -57,6 +42,20 @@ std::vector<CommandLineOption> allOptions(const CommandLine& line) {
 }
 
 }  // namespace
+
+std::string shownInMessage(const std::string& word) {
+    std::string out;
+    for (unsigned char b : word) {
+        if (b < 32 || b == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
 
 namespace {
 
@@ -135,9 +134,9 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
         const std::string word = argv[i];
         const bool isOption = !optionsOver && word.size() > 1 && word[0] == '-';
         if (!isOption) {
-            if (line.operandName.empty()) refuse(program, "unexpected argument '" + shown(word) + "'");
+            if (line.operandName.empty()) refuse(program, "unexpected argument '" + shownInMessage(word) + "'");
             if (operandTaken)
-                refuse(program, "one " + line.operandName + " only: '" + shown(word) + "' is one too many");
+                refuse(program, "one " + line.operandName + " only: '" + shownInMessage(word) + "' is one too many");
             operandTaken = true;
             line.takeOperand(word);
             continue;
@@ -151,7 +150,7 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
         const CommandLineOption* option = nullptr;
         for (const CommandLineOption& o : options)
             if (o.name == name) option = &o;
-        if (!option) refuse(program, "unknown option '" + shown(name) + "'");
+        if (!option) refuse(program, "unknown option '" + shownInMessage(name) + "'");
         if (option->valueName.empty() && equals != std::string::npos)
             refuse(program, "option '" + name + "' takes no value");
         if (name == "--help") printAndEnd(usageText(program, line));
@@ -166,7 +165,7 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
                 refuse(program, "option '" + name + "' needs a value (" + option->valueName + ")");
         }
         if (!option->take(value))
-            refuse(program, "bad value '" + shown(value) + "' for option '" + name + "': " + option->accepted);
+            refuse(program, "bad value '" + shownInMessage(value) + "' for option '" + name + "': " + option->accepted);
         taken.push_back(name);
     }
     return taken;

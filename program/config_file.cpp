@@ -22,21 +22,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// A text as a message shows it: control bytes as \xNN.
-std::string shown(const std::string& text) {
-    std::string out;
-    for (unsigned char b : text) {
-        if (b < 32 || b == 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
-}
-
 std::string expandedHome(const std::string& value) {
     if (value.compare(0, 2, "~/") != 0) return value;
     const char* home = std::getenv("HOME");
@@ -61,20 +46,20 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return faults;  // no file: nothing to set up
-        faults.push_back(shown(path) + ": " + std::strerror(errno));
+        faults.push_back(shownInMessage(path) + ": " + std::strerror(errno));
         return faults;
     }
     if (!S_ISREG(info.st_mode)) {
-        faults.push_back(shown(path) + ": not a regular file");
+        faults.push_back(shownInMessage(path) + ": not a regular file");
         return faults;
     }
     if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
-        faults.push_back(shown(path) + ": larger than " + std::to_string(kLargestFile / 1024) + " KiB");
+        faults.push_back(shownInMessage(path) + ": larger than " + std::to_string(kLargestFile / 1024) + " KiB");
         return faults;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        faults.push_back(shown(path) + ": " + std::strerror(errno));
+        faults.push_back(shownInMessage(path) + ": " + std::strerror(errno));
         return faults;
     }
     std::ostringstream bytes;
@@ -86,12 +71,12 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string where = shown(path) + ":" + std::to_string(number) + ": ";
+        const std::string where = shownInMessage(path) + ":" + std::to_string(number) + ": ";
         const std::string content = trimmed(line);
         if (content.empty() || content[0] == '#') continue;
         const std::size_t equals = content.find('=');
         if (equals == std::string::npos) {
-            faults.push_back(where + "not a 'name = value' line: '" + shown(content) + "'");
+            faults.push_back(where + "not a 'name = value' line: '" + shownInMessage(content) + "'");
             continue;
         }
         const std::string name = trimmed(content.substr(0, equals));
@@ -99,7 +84,7 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         const auto option = std::find_if(options.begin(), options.end(),
                                          [&](const CommandLineOption& o) { return o.name == "--" + name; });
         if (name.empty() || option == options.end()) {
-            faults.push_back(where + "unknown setting '" + shown(name) + "'");
+            faults.push_back(where + "unknown setting '" + shownInMessage(name) + "'");
             continue;
         }
         if (value.empty()) {
@@ -112,7 +97,8 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         if (overridden) continue;
         // A flag of the command line is "on" or "off" here; "" is no value.
         if (!option->take(value))
-            faults.push_back(where + "bad value '" + shown(value) + "' for '" + name + "': " + option->accepted);
+            faults.push_back(where + "bad value '" + shownInMessage(value) + "' for '" + name +
+                             "': " + option->accepted);
     }
     return faults;
 }
