@@ -104,10 +104,8 @@ void beginSession(const std::string& pupil) {
     if (list.name.empty()) {
         start.wordList = "incorporato";
     } else {
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(list.contentHash));
         start.wordList = list.name;
-        start.wordListHash = hash;
+        start.wordListHash = records::hashText(list.contentHash);
     }
     start.settings = records::describeSettings(exerciseSettings);
     keeper->beginSession(std::move(start));

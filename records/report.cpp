@@ -73,9 +73,12 @@ std::string shown(double value, int decimals) {
 
 double accuracy(int right, int wrong) { return right + wrong > 0 ? 100.0 * right / (right + wrong) : 0; }
 
-// Letters of a word: every character but blanks and apostrophes.
+// Letters of a word: every character but blanks and apostrophes, a
+// character of UTF-8 counted once whatever its length.
 int letterCount(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\''; }));
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return c != ' ' && c != '\'' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string keyShown(const std::string& key) { return key == " " ? "\xe2\x90\xa3" : key; }

@@ -43,15 +43,9 @@ std::string randomSessionId() {
     return id;
 }
 
-std::string contentHash(const std::string& bytes) {
-    // 64-bit FNV-1a.
-    unsigned long long hash = 0xcbf29ce484222325ULL;
-    for (unsigned char byte : bytes) {
-        hash ^= byte;
-        hash *= 0x100000001b3ULL;
-    }
+std::string hashText(std::uint64_t hash) {
     char text[20];
-    std::snprintf(text, sizeof text, "%016llx", hash);
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
 }
 

@@ -4,6 +4,7 @@
 // apart from the SQLite file, so that the browser pages use the same.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ std::string localTimestamp();
 // A random session id: 32 hexadecimal digits.
 std::string randomSessionId();
 
-// A short fingerprint of a word list file's content (16 hexadecimal digits).
-std::string contentHash(const std::string& bytes);
+// A word list file's fingerprint (the hash of its bytes) as the records
+// keep it: 16 hexadecimal digits.
+std::string hashText(std::uint64_t hash);
 
 // The settings at the start of a session, as one line of text.
 std::string describeSettings(const ExerciseSettings& settings);
