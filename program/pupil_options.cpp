@@ -1,9 +1,15 @@
 #include "program/pupil_options.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "program/command_line.h"
 #include "records/names.h"
 
 namespace {
@@ -20,13 +26,39 @@ bool takePupil(const std::string& value) {
     return true;
 }
 
+// More than 36 names and their comments ever need.
+constexpr std::size_t kLargestClassFile = 64 * 1024;
+
+void cannotRead(const std::string& path, const std::string& why) {
+    const std::string shown = shownInMessage(path);
+    std::fprintf(stderr, "Classe: impossibile leggere %s: %s\nClass: cannot read %s: %s\n", shown.c_str(), why.c_str(),
+                 shown.c_str(), why.c_str());
+}
+
 bool takeClass(const std::string& value) {
-    std::ifstream in(value, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        std::fprintf(stderr, "Classe: impossibile leggere %s\nClass: cannot read %s\n", value.c_str(), value.c_str());
+    // A regular file of a bounded size only: a folder, a device or a FIFO
+    // is refused before anything is read from it.
+    struct stat info {};
+    if (stat(value.c_str(), &info) != 0) {
+        cannotRead(value, std::strerror(errno));
         return false;
     }
+    if (!S_ISREG(info.st_mode)) {
+        cannotRead(value, S_ISDIR(info.st_mode) ? "is a folder" : "not a regular file");
+        return false;
+    }
+    if (static_cast<std::size_t>(info.st_size) > kLargestClassFile) {
+        cannotRead(value, "larger than " + std::to_string(kLargestClassFile / 1024) + " KiB");
+        return false;
+    }
+    std::ifstream in(value, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        cannotRead(value, std::strerror(errno));
+        return false;
+    }
+    const std::string content = bytes.str();
     const records::ClassList list = records::parseClassFile(content);
     for (const records::Message& m : list.messages) say(m);
     if (!list.ok) return false;

@@ -187,6 +187,8 @@ done <<CASES
 --class $work/bad_class.txt|'--class'
 --class $work/big_class.txt|'--class'
 --class $work/missing.txt|cannot read
+--class $work|cannot read .*: is a folder
+--class /dev/zero|cannot read .*: not a regular file
 --records=|--records
 CASES
 
