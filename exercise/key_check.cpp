@@ -8,12 +8,14 @@
 #include "core/word_log.h"
 #include "services/services.h"
 
+// clang-format off
 //                                      phase  accent  sets   compares  time before
-const AnswerRules kCopyRules = {1, true, false, false, false};
-const AnswerRules kReverseCopyRules = {2, false, false, false, true};
-const AnswerRules kMissingLetterRules = {3, false, false, true, false};
-const AnswerRules kSelfDictationRules = {4, true, true, true, false};
-const AnswerRules kCashMachineRules = {5, true, true, true, false};
+const AnswerRules kCopyRules          = {1,    true,   false, false,    false};
+const AnswerRules kReverseCopyRules   = {2,    false,  false, false,    true};
+const AnswerRules kMissingLetterRules = {3,    false,  false, true,     false};
+const AnswerRules kSelfDictationRules = {4,    true,   true,  true,     false};
+const AnswerRules kCashMachineRules   = {5,    true,   true,  true,     false};
+// clang-format on
 
 namespace {
 
