@@ -12,6 +12,7 @@
 #include "program/pupil_options.h"
 #include "screens/screens.h"
 #include "services/cp437.h"
+#include "words/word_file.h"
 #include "words/word_list.h"
 
 #ifndef TIRLO_VERSION
@@ -47,12 +48,6 @@ const KeyName kKeyNames[] = {
 };
 // clang-format on
 
-std::string utf8OfCp437(const std::string& bytes) {
-    std::string out;
-    for (unsigned char b : bytes) out += utf8Of(cp437ToUnicode(b));
-    return out;
-}
-
 // A key as the records show it: the character, or the key's name.
 std::string keyShown(const std::string& key) {
     if (key.size() == 2 && key[0] == '\0') {
@@ -65,7 +60,7 @@ std::string keyShown(const std::string& key) {
     if (key.size() == 1 && key[0] == 27) return "Esc";
     if (key.size() == 1 && key[0] == 8) return "Backspace";
     if (key.size() == 1 && key[0] == 9) return "Tab";
-    return utf8OfCp437(key);
+    return cp437ToUtf8(key);
 }
 
 // Type t is items 50t+1 to 50t+50; the word position is the item number + 1.
@@ -84,7 +79,7 @@ void wordOver(const WordLog& log, bool finished) {
     // was not practised.
     if (!finished && !anyAnswer(log)) return;
     records::WordPractised word;
-    word.text = utf8OfCp437(log.text);
+    word.text = cp437ToUtf8(log.text);
     word.type = wordType(log.wordIndex);
     word.phases = log.phases;
     word.rightKeys = log.rightKeys;
@@ -92,7 +87,7 @@ void wordOver(const WordLog& log, bool finished) {
     word.seconds = log.seconds;
     word.finished = finished;
     for (const WrongKeyLog& w : log.wrong)
-        word.wrong.push_back({utf8OfCp437(w.asked), keyShown(w.typed), w.phase, w.position});
+        word.wrong.push_back({cp437ToUtf8(w.asked), keyShown(w.typed), w.phase, w.position});
     keeper->recordWord(std::move(word));
 }
 
@@ -119,7 +114,7 @@ void startUpOver() {
     std::string pupil = options.pupil;
     if (pupil.empty()) {
         std::vector<std::string> shown;
-        for (const std::string& name : options.classNames) shown.push_back(utf8ToCp437(name));
+        for (const std::string& name : options.classNames) shown.push_back(shownInMenu(name));
         releaseFunctionKeys();
         const int place = classScreen(shown);
         bindFunctionKeys();

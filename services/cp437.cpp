@@ -123,3 +123,9 @@ std::string utf8Of(char32_t cp) {
     }
     return s;
 }
+
+std::string cp437ToUtf8(const std::string& bytes) {
+    std::string utf8;
+    for (unsigned char b : bytes) utf8 += utf8Of(cp437ToUnicode(b));
+    return utf8;
+}

@@ -13,5 +13,8 @@ int unicodeToCp437(char32_t codePoint);
 // dropped. Malformed UTF-8 sequences are dropped too.
 std::string utf8ToCp437(const std::string& utf8);
 
+// Code page 437 bytes as UTF-8, every byte as the character it stands for.
+std::string cp437ToUtf8(const std::string& bytes);
+
 // One code point as UTF-8.
 std::string utf8Of(char32_t codePoint);

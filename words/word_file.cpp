@@ -228,6 +228,24 @@ void trimEnd(Shown& s) {
     }
 }
 
+}  // namespace
+
+std::string shownInMenu(const std::string& utf8) {
+    std::vector<Character> chars;
+    int badColumn;
+    unsigned char badByte;
+    if (!decodeLine(utf8, chars, badColumn, badByte)) return utf8ToCp437(utf8);
+    Shown shown;
+    for (const Character& c : chars) {
+        std::string bytes;
+        appendShown(shown, titleBytes(c.codePoint, bytes) ? bytes : "?", c.column);
+    }
+    trimEnd(shown);
+    return shown.bytes;
+}
+
+namespace {
+
 // The title of the words before the first title line: the file's name
 // without its folder and its extension, with what the menu cannot show as
 // a question mark.
@@ -235,35 +253,15 @@ std::string titleOfFile(const std::string& name) {
     std::string base = name.substr(name.find_last_of("/\\") + 1);
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.erase(dot);
-    std::vector<Character> chars;
-    int badColumn;
-    unsigned char badByte;
-    Shown title;
-    if (decodeLine(base, chars, badColumn, badByte)) {
-        for (const Character& c : chars) {
-            std::string bytes;
-            appendShown(title, titleBytes(c.codePoint, bytes) ? bytes : "?", c.column);
-        }
-    } else {
-        title.bytes = utf8ToCp437(base);
-    }
-    trimEnd(title);
-    if (title.bytes.size() > static_cast<std::size_t>(kWordFileMaxTitleLength))
-        title.bytes.resize(kWordFileMaxTitleLength);
-    return title.bytes.empty() ? "Parole" : title.bytes;
-}
-
-// Code page 437 bytes as UTF-8, for messages.
-std::string utf8OfCp437(const std::string& bytes) {
-    std::string utf8;
-    for (char b : bytes) utf8 += utf8Of(cp437ToUnicode(static_cast<unsigned char>(b)));
-    return utf8;
+    std::string title = shownInMenu(base);
+    if (title.size() > static_cast<std::size_t>(kWordFileMaxTitleLength)) title.resize(kWordFileMaxTitleLength);
+    return title.empty() ? "Parole" : title;
 }
 
 // What a message can quote of a line that is not UTF-8: its characters
 // that code page 437 has, without blanks at either end.
 std::string readablePart(const std::string& text) {
-    const std::string utf8 = utf8OfCp437(utf8ToCp437(text));
+    const std::string utf8 = cp437ToUtf8(utf8ToCp437(text));
     const std::size_t first = utf8.find_first_not_of(' ');
     return first == std::string::npos ? "" : utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
 }
@@ -298,7 +296,7 @@ struct Reading {
     TypeBeingRead& countWordLine(int line, int column, const std::string& fileName) {
         if (types.empty()) {
             const std::string title = titleOfFile(fileName);
-            types.push_back({{title, {}}, utf8OfCp437(title), line, 1});
+            types.push_back({{title, {}}, cp437ToUtf8(title), line, 1});
         }
         TypeBeingRead& type = types.back();
         if (++type.wordLines == kWordFileMaxWordsPerType + 1)

@@ -66,5 +66,11 @@ WordFile readWordFile(const std::string& path);
 // its extension.
 WordFile checkWordFile(const std::string& name, const std::string& bytes);
 
+// A UTF-8 text as the menu font shows it, in code page 437 bytes, as a
+// title is shown: runs of blanks as one and none at either end, the
+// typographic quotes and dashes and the accented capitals as their stand-ins,
+// and a question mark for a character the font cannot show.
+std::string shownInMenu(const std::string& utf8);
+
 // FNV-1a, 64 bits, of `bytes`.
 std::uint64_t fnv1a64(const std::string& bytes);
