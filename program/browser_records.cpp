@@ -49,9 +49,13 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
         for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + both(m);
         return out;
     }
-    // The entries as the page keeps them, read as one export.
+    // The entries as the page keeps them, read as one export; a word of a
+    // session whose start is gone (forgotten while it was practised, or a
+    // start that could not be written) is left out, not a reason to give
+    // no report at all.
+    const std::string kept = records::exportHeader() + records::withoutSessionlessLines(given);
     std::vector<records::SessionRow> sessions;
-    if (!records::readExport(records::exportHeader() + given, "IndexedDB", sessions, out.text)) return out;
+    if (!records::readExport(kept, "IndexedDB", sessions, out.text)) return out;
     records::Records all;
     records::mergeSessions(all, std::move(sessions));
     records::sortSessions(all);
@@ -59,7 +63,7 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
     switch (question) {
         case PageQuestion::HtmlReport: out.text = records::htmlReport(all, records::madeNow()); break;
         case PageQuestion::CsvReport: out.text = records::csvReport(all); break;
-        case PageQuestion::Export: out.text = records::exportHeader() + given; break;
+        case PageQuestion::Export: out.text = kept; break;
         default: out.ok = false; out.text.clear();
     }
     return out;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <sstream>
 #include <utility>
 
 namespace records {
@@ -230,6 +231,32 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
     if (reader.lineNumber == 0) return reader.fault("il file \xc3\xa8 vuoto", "the file is empty");
     for (SessionRow& s : read) sessions.push_back(std::move(s));
     return true;
+}
+
+std::string withoutSessionlessLines(const std::string& lines) {
+    auto sessionOf = [](const std::string& line) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) return std::string();
+        return line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    };
+    std::vector<std::string> all;
+    std::set<std::string> begun;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, 2, "S\t") == 0) begun.insert(sessionOf(line));
+        all.push_back(std::move(line));
+    }
+    std::string kept;
+    bool wordKept = false;  // a wrong key goes with the word line above it
+    for (const std::string& line : all) {
+        const char kind = line.size() > 1 && line[1] == '\t' ? line[0] : '\0';
+        bool keep = true;
+        if (kind == 'W' || kind == 'E') keep = begun.count(sessionOf(line)) > 0;
+        if (kind == 'K') keep = wordKept;
+        if (kind == 'W') wordKept = keep;
+        if (keep) kept += line + "\n";
+    }
+    return kept;
 }
 
 }  // namespace records

@@ -51,4 +51,11 @@ std::string exportRecords(const Records& records);
 bool readExport(const std::string& text, const std::string& name, std::vector<SessionRow>& sessions,
                 std::string& error);
 
+// The lines of a store that keeps each start, word and end on its own (the
+// browser pages' IndexedDB) without the words and ends of a session whose
+// start is not among them: a session forgotten while it was practised, or
+// one whose start could not be written. A file is read as it is, with
+// readExport; this is for a store that the page itself keeps.
+std::string withoutSessionlessLines(const std::string& lines);
+
 }  // namespace records

@@ -112,6 +112,30 @@ TEST(Export, ReadsBackWhatItWrote) {
 // The page writes the lines one entry at a time, and two tabs of the same
 // browser may write at once: the sessions' lines come mixed, a word may
 // come twice, an end may be missing.
+// The page's own store: the words, wrong keys and end of a session whose
+// start is gone are left out, the rest kept as it stands.
+TEST(Export, AStoreLosesTheLinesOfASessionWithoutItsStart) {
+    const std::string kept =
+        "S\tid\tAnna\t2026-11-02T09:00:00+01:00\tVGA 1.0.0\tincorporato\t\tfasi\n"
+        "W\tid\t1\tora\tUVA\t0\t34\t3\t1\t2.5\t1\n"
+        "K\tV\tB\t3\t2\n"
+        "E\tid\tpoi\n";
+    const std::string orphans =
+        "W\tvia\t1\tora\tOCA\t0\t34\t3\t1\t2.5\t1\n"
+        "K\tC\tX\t3\t2\n"
+        "E\tvia\tpoi\n";
+    EXPECT_EQ(records::withoutSessionlessLines(orphans + kept), kept);
+    std::vector<records::SessionRow> read;
+    std::string error;
+    EXPECT_FALSE(records::readExport(records::exportHeader() + orphans + kept, "x.txt", read, error));
+    ASSERT_TRUE(records::readExport(records::exportHeader() + records::withoutSessionlessLines(orphans + kept), "x.txt",
+                                    read, error))
+        << error;
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].words.size(), 1u);
+    EXPECT_EQ(read[0].words[0].wrong.size(), 1u);
+}
+
 TEST(Export, TakesSessionsMixedAndWordsWrittenTwice) {
     const std::string a = "aaaa", b = "bbbb";
     records::SessionStart first = session("Anna", a, "2026-11-02T09:00:00+01:00");
