@@ -274,13 +274,7 @@ void printScreen(const Arguments&) {
     for (int row = 1; row <= 25; ++row) {
         std::vector<std::string> cells;
         for (int column = 1; column <= fb.columns; ++column) {
-            std::uint64_t bits = 0;
-            for (int y = 0; y < 8; ++y) {
-                std::uint8_t line = 0;
-                for (int x = 0; x < 8; ++x)
-                    if (fb.at((column - 1) * 8 + x, (row - 1) * 8 + y) != 0) line |= 0x80 >> x;
-                bits = (bits << 8) | line;
-            }
+            const std::uint64_t bits = cellDots(fb, row, column);
             if (bits == 0) {
                 cells.emplace_back(" ");
             } else {

@@ -473,3 +473,11 @@ void loadPicture(const std::string& file) {
     for (long i = 0; i < picture.length; ++i) storeScreenByte(picture.start + i, picture.bytes[std::size_t(7 + i)]);
     changed();
 }
+
+std::uint64_t cellDots(const FrameBuffer& fb, int row, int column) {
+    std::uint64_t dots = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            dots = (dots << 1) | (fb.at((column - 1) * 8 + x, (row - 1) * 8 + y) != 0 ? 1u : 0u);
+    return dots;
+}

@@ -30,6 +30,11 @@ struct FrameBuffer {
 
 constexpr int kTextRows = 25;
 
+// The dots of one text cell (row and column counted from 1) whatever their
+// colours, packed as the font's glyphs are: row 0 in the top byte, the
+// leftmost dot in each byte's top bit; 0 for a blank cell.
+std::uint64_t cellDots(const FrameBuffer& fb, int row, int column);
+
 const FrameBuffer& frameBuffer();
 
 // The screen as 0xRRGGBB, row by row, in the adapter's colours: what the

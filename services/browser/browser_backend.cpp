@@ -200,9 +200,7 @@ void BrowserBackend::tellScreenText() {
     for (int row = 0; row < rows; ++row) {
         std::string line;
         for (int column = 0; column < columns; ++column) {
-            std::uint64_t dots = 0;
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) dots = (dots << 1) | (fb.at(column * 8 + x, row * 8 + y) != 0 ? 1u : 0u);
+            const std::uint64_t dots = cellDots(fb, row + 1, column + 1);
             const int character = dots == 0 ? ' ' : characterOfDots(dots);
             line += character < 32 ? std::string(" ") : utf8Of(cp437ToUnicode(static_cast<unsigned char>(character)));
         }
