@@ -18,19 +18,16 @@ namespace {
 class PageKeeper : public RecordsKeeper {
   public:
     void beginSession(records::SessionStart start) override {
-        if (start.id.empty()) start.id = records::randomSessionId();
-        if (start.started.empty()) start.started = records::localTimestamp();
         pupil_ = start.pupil;
         session_ = start.id;
         seq_ = 0;
         pageKeepRecord(pupil_, session_, records::exportSession(start));
     }
     void recordWord(records::WordPractised word) override {
-        if (word.when.empty()) word.when = records::localTimestamp();
         pageKeepRecord(pupil_, session_, records::exportWord(session_, ++seq_, word));
     }
-    void endSession() override {
-        pageKeepRecord(pupil_, session_, records::exportEnd(session_, records::localTimestamp()));
+    void endSession(const std::string& ended) override {
+        pageKeepRecord(pupil_, session_, records::exportEnd(session_, ended));
     }
 
   private:

@@ -86,6 +86,7 @@ void wordOver(const WordLog& log, bool finished) {
     word.wrongKeys = log.wrongKeys;
     word.seconds = log.seconds;
     word.finished = finished;
+    word.when = records::localTimestamp();
     for (const WrongKeyLog& w : log.wrong)
         word.wrong.push_back({cp437ToUtf8(w.asked), keyShown(w.typed), w.phase, w.position});
     keeper->recordWord(std::move(word));
@@ -103,6 +104,8 @@ void beginSession(const std::string& pupil) {
         start.wordListHash = records::hashText(list.contentHash);
     }
     start.settings = records::describeSettings(exerciseSettings);
+    start.id = records::randomSessionId();
+    start.started = records::localTimestamp();
     keeper->beginSession(std::move(start));
     sessionBegun = true;
     lessonHooks.wordOver = wordOver;
@@ -137,7 +140,7 @@ void endPupilSession() {
     if (!sessionBegun) return;
     // The program ended in the middle of a word: it was cut short.
     if (wordLog.serial != lastWordRecorded) wordOver(wordLog, false);
-    keeper->endSession();
+    keeper->endSession(records::localTimestamp());
     sessionBegun = false;
     keeper.reset();
 }

@@ -9,13 +9,15 @@
 
 #include "records/session.h"
 
-// Where a pupil's sessions go.
+// Where a pupil's sessions go: the SQLite file, or the browser's store. What it
+// is handed is whole: the session's id and start, each word's moment and
+// the end's are filled in here.
 class RecordsKeeper {
   public:
     virtual ~RecordsKeeper() = default;
     virtual void beginSession(records::SessionStart start) = 0;
     virtual void recordWord(records::WordPractised word) = 0;
-    virtual void endSession() = 0;
+    virtual void endSession(const std::string& ended) = 0;
 };
 
 // Joins the records to the lesson when the command line names a pupil or

@@ -39,8 +39,8 @@ class FileKeeper : public RecordsKeeper {
         recorder_->beginSession(std::move(start));
     }
     void recordWord(records::WordPractised word) override { recorder_->recordWord(std::move(word)); }
-    void endSession() override {
-        recorder_->endSession();
+    void endSession(const std::string& ended) override {
+        recorder_->endSession(ended);
         recorder_.reset();
     }
 
