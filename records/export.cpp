@@ -217,7 +217,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             k.typed = f[2];
             if (!wholeNumber(f[3], k.phase) || !wholeNumber(f[4], k.position)) return reader.damaged();
             if (!wordAbove) return reader.damaged();
-            // A wrong key of a word written twice goes with the copy kept.
+            // A wrong key of a word written twice is left with its copy.
             if (lastWord) lastWord->wrong.push_back(std::move(k));
         } else if (kind == "E" && f.size() == 3) {
             auto session = byId.find(f[1]);

@@ -196,15 +196,36 @@ std::string trendShown(double trend, std::size_t sessions) {
     return "= 0,0";
 }
 
-std::string pupilSection(const std::string& pupil, const std::vector<const SessionRow*>& sessions) {
+// A pupil's counts, session by session in their order, and over them all.
+struct PupilCounts {
     Counts all;
-    std::vector<double> accuracies, speeds;
-    std::string rows;
+    std::vector<Counts> sessions;
+    std::vector<double> accuracies;
+};
+
+PupilCounts countsOf(const std::vector<const SessionRow*>& sessions) {
+    PupilCounts counts;
     for (const SessionRow* session : sessions) {
-        Counts counts;
-        for (const WordRow& w : session->words) counts.add(w);
-        for (const WordRow& w : session->words) all.add(w);
-        accuracies.push_back(counts.accuracy());
+        Counts one;
+        for (const WordRow& w : session->words) {
+            one.add(w);
+            counts.all.add(w);
+        }
+        counts.sessions.push_back(one);
+        counts.accuracies.push_back(one.accuracy());
+    }
+    return counts;
+}
+
+std::string pupilSection(const std::string& pupil, const std::vector<const SessionRow*>& sessions) {
+    const PupilCounts pupilCounts = countsOf(sessions);
+    const Counts& all = pupilCounts.all;
+    const std::vector<double>& accuracies = pupilCounts.accuracies;
+    std::vector<double> speeds;
+    std::string rows;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        const SessionRow* session = sessions[i];
+        const Counts& counts = pupilCounts.sessions[i];
         speeds.push_back(counts.secondsPerLetter());
         double minutes = sessionMinutes(*session);
         rows += "<tr" + attribute("session", session->id) + attribute("words", std::to_string(counts.words)) +
@@ -460,17 +481,9 @@ std::string htmlReport(const Records& records, const std::string& madeOn) {
                    {"Ultima sessione", false},
                    {"Andamento", true}});
     for (const auto& pupil : pupils) {
-        Counts all;
-        std::vector<double> accuracies;
-        for (const SessionRow* session : pupil.second) {
-            Counts counts;
-            for (const WordRow& w : session->words) {
-                counts.add(w);
-                all.add(w);
-            }
-            accuracies.push_back(counts.accuracy());
-        }
-        double trend = trendOf(accuracies);
+        const PupilCounts pupilCounts = countsOf(pupil.second);
+        const Counts& all = pupilCounts.all;
+        double trend = trendOf(pupilCounts.accuracies);
         page += "<tr" + attribute("pupil", pupil.first) + attribute("sessions", std::to_string(pupil.second.size())) +
                 attribute("words", std::to_string(all.words)) + attribute("accuracy", number(all.accuracy(), 1)) +
                 attribute("trend", number(trend, 1)) + ">" + cell(pupil.first) +
