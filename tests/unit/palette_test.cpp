@@ -1,5 +1,5 @@
-// The adapters' colour tables against the reference colours kept beside the
-// source tree: the VGA default palette (6-bit DAC values, shown as 8-bit
+// The adapters' colour tables against the reference colours kept in
+// tests/data/reference: the VGA default palette (6-bit DAC values, shown as 8-bit
 // v * 255 / 63 rounded), the 16 CGA colours, and the CGA four-colour mode,
 // whose colour 0 is the background and 1 to 3 the high-intensity palette 0
 // (light green, light red, yellow) or 1 (light cyan, light magenta, white).
