@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -417,11 +418,20 @@ TEST_F(WordFileOnDisk, EndlessFileReadOnlySoFar) {
         std::vector<std::string>{"/dev/zero: il file è troppo grande per un elenco di parole (più di 131072 byte)"});
 }
 
+// A file the user may not read is not reported as missing. Root reads every
+// file, so the check drops to an ordinary user first, in a child of its own;
+// the child prints the one message it got.
 TEST_F(WordFileOnDisk, UnreadableFile) {
     const std::string path = write("chiuso.txt", "casa\n");
     fs::permissions(path, fs::perms::none);
-    if (std::ifstream(path).good()) GTEST_SKIP() << "this user reads every file (root)";
-    EXPECT_EQ(readWordFile(path).errors, std::vector<std::string>{path + ": non c'è il permesso di leggere il file"});
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(99);
+            const auto errors = readWordFile(path).errors;
+            for (const auto& e : errors) std::fprintf(stderr, "[%s]\n", e.c_str());
+            std::_Exit(errors.size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "\\[" + path + ": non c'è il permesso di leggere il file\\]");
 }
 
 // The lists of examples/parole are good files.
