@@ -7,8 +7,11 @@
 # anywhere, the message names every place tried, and the window build says
 # so before it opens a window.
 #
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR window|no-window
+# The second argument says whether the build has the window executables:
+# with it, frvga must be installed and is checked too.
 set -u
+window_build=${2:?install_test.sh BUILD_DIR window|no-window}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 prefix=$scratch/prefix
@@ -24,6 +27,10 @@ for f in share/tirlo/1.pic share/applications/io.github.tirlo.tirlo.desktop \
   share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
+if [ "$window_build" = window ]; then
+  [ -x "$prefix/bin/frvga" ] || fail "not installed: bin/frvga, though the build has the window"
+  [ -x "$prefix/bin/frcga" ] || fail "not installed: bin/frcga, though the build has the window"
+fi
 
 # Pixels of the picture screen, some lit, some dark, across the picture.
 script=$scratch/picture.replay
@@ -89,7 +96,7 @@ while IFS='|' read -r name here installed outcome; do
     fail "$name: the message does not say what is wrong with the picture in the folder"
   # The window build checks the picture before it opens a window: with a
   # display that is not there, the message is still the picture's.
-  if [ -x "$prefix/bin/frvga" ]; then
+  if [ "$window_build" = window ]; then
     (cd "$folder" && SDL_VIDEODRIVER=x11 DISPLAY=:tirlo-none SDL_AUDIODRIVER=dummy \
       timeout 60 "$prefix/bin/frvga" >/dev/null 2>"$scratch/window-stderr")
     status=$?
