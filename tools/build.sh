@@ -52,18 +52,20 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# The steps inside each function are joined with && rather than left to
+# set -e, which does not act inside a function called from a condition
+# (as the test command calls them, to go on with the later stages).
 build() {  # build DIR [cmake options...]
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
 
 web_pages() {  # the browser pages in build-web/
   # Debian's emscripten finds its JavaScript modules there.
   export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S services/browser -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-web -j "$jobs"
+  emcmake cmake -S services/browser -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+    cmake --build build-web -j "$jobs"
 }
 
 browser_tests() {  # the pages in headless Chromium and Firefox, against the replay tools of build/
@@ -93,40 +95,33 @@ case "$action" in
     ;;
   test)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
-    build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=ON -DCMAKE_BUILD_TYPE=Debug
-    web_pages
-    # Every stage runs even when an earlier one fails; the last line counts
-    # the tests of all of them: both CTest runs from their JUnit reports,
-    # the browser runs from each summary of node's TAP output.
+    # Every stage runs even when an earlier one fails: a failed build is
+    # named and counted, and the stages after it still run (the tests of
+    # a build that failed then fail too, or leave no report).
     results=$(mktemp -d)
     trap 'rm -rf "$results"' EXIT
     stage_failed=0
+    build build -DCMAKE_BUILD_TYPE=Release || { echo "stage failed: the build in build/"; stage_failed=1; }
+    build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=ON -DCMAKE_BUILD_TYPE=Debug ||
+      { echo "stage failed: the sanitizer build in build-sanitize/"; stage_failed=1; }
+    web_pages || { echo "stage failed: the browser pages in build-web/"; stage_failed=1; }
+    # The last line counts the tests of all of them: both CTest runs from
+    # their JUnit reports, the browser runs from each summary of node's
+    # TAP output.
     for dir in build build-sanitize; do
       (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$results/$dir.xml") ||
         stage_failed=1
     done
     browser_tests 2>&1 | tee "$results/browser.txt" || stage_failed=1
     passed=0 failed=0 skipped=0
-    # The counts are attributes of the report's first element, <testsuite>.
-    junit_count() { grep -m 1 -oE "\<$1=\"[0-9]+\"" "$2" | grep -oE '[0-9]+'; }
-    for dir in build build-sanitize; do
-      report=$results/$dir.xml
-      if ! tests=$(junit_count tests "$report"); then
-        echo "$dir: no test report"
+    for counts in "junit $results/build.xml" "junit $results/build-sanitize.xml" "tap $results/browser.txt"; do
+      # shellcheck disable=SC2086
+      if read -r p f s < <(bash tools/test_counts.sh $counts); then
+        passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+      else
         failed=$((failed + 1))
-        continue
       fi
-      fails=$(junit_count failures "$report") skips=$(junit_count skipped "$report")
-      passed=$((passed + tests - fails - skips)) failed=$((failed + fails)) skipped=$((skipped + skips))
     done
-    tap_sum() { awk -v key="$1" '$1 == "#" && $2 == key && $3 ~ /^[0-9]+$/ { n += $3 } END { print n + 0 }' \
-      "$results/browser.txt"; }
-    browser_summaries=$(grep -c '^# pass [0-9]' "$results/browser.txt" || true)
-    [ "$browser_summaries" -gt 0 ] || { echo "browser tests: no summary"; failed=$((failed + 1)); }
-    passed=$((passed + $(tap_sum pass)))
-    failed=$((failed + $(tap_sum fail) + $(tap_sum cancelled)))
-    skipped=$((skipped + $(tap_sum skipped) + $(tap_sum todo)))
     # A stage that failed with no failed test counted (a crash of the
     # runner, a missing report) counts as one failure.
     [ "$stage_failed" = 0 ] || [ "$failed" -gt 0 ] || failed=1
