@@ -2,7 +2,9 @@
 # The lesson's setup at start, as a table of cases: the options that set
 # phases, word type, sound and melody, each seen in the state and on the
 # first word once the title screens are over (a key each), and in what
-# follows on the script. Then the replay tools' indifference to the
+# follows on the script; and a word file whose words have no title line,
+# whose type F5 lists under the file's name without its extension, however
+# short the name. Then the replay tools' indifference to the
 # configuration file that the window executables read.
 #
 #   lesson_setup.sh TOOL...
@@ -10,8 +12,10 @@
 # A case is ARGS|MORE|EXPECTED: MORE are script lines after the first
 # `state` (';' between them), EXPECTED output lines that must come in this
 # order (';' between them). @WORD@ in MORE stands for the random values of
-# a word's score line and its first gap, the word's first letter.
+# a word's score line and its first gap, the word's first letter; @DATA@ in
+# ARGS for the tests/replay/data folder.
 set -u
+data=$(cd "$(dirname "$0")" && pwd)/data
 fail=0
 out=$(mktemp)
 err=$(mktemp)
@@ -31,7 +35,7 @@ key Enter' ;;
 $keys"
   while IFS='|' read -r args more expected; do
     [ -z "$args$more$expected" ] && continue
-    eval "set -- $args"
+    eval "set -- ${args//@DATA@/$(printf %q "$data")}"
     script="$start
 state
 ${more//;/$'\n'}"
@@ -60,6 +64,8 @@ ${more//;/$'\n'}"
 --melody 0||melodyIndex 0
 --melody 7|key F8;state|melodyIndex 7;melodyIndex 0
 --phases 5-5 --type 1 --sound on --melody 2 --lock||firstPhase 5;lastPhase 5;typeFirstWord 51;firstWord 52;soundOn 1;melodyIndex 2;wordIndex 52;currentWord "ASINO"
+--words @DATA@/a.txt|key F5;screen|typeFirstWord 1;typeLastWord 2;05|SCELTA TIPO DI PAROLE/FRASI;06|0) a;07|
+--words @DATA@/ab.txt|key F5;screen|typeFirstWord 1;typeLastWord 2;05|SCELTA TIPO DI PAROLE/FRASI;06|0) ab;07|
 CASES
 
   # The configuration file of the window executables is none of the replay

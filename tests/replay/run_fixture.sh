@@ -9,7 +9,9 @@
 #   #>| LINE      the next output line right after the previous match
 #   #>! LINE      a line the output must not contain anywhere
 #   #exit N       the exit code (0 when absent)
-#   #stderr TEXT  text standard error must contain
+#   #stderr TEXT  text standard error must contain; with no #stderr line
+#                 standard error must be empty, so that a message nobody
+#                 expected fails the fixture instead of passing unseen
 # A fixture must expect something beyond its exit code (a #>, #>|, #>! or
 # #stderr line), and a line that looks like one of these but is not (#>x,
 # # > LINE, #exit with no number) is refused rather than ignored.
@@ -52,6 +54,10 @@ if [ "$got_exit" != "$want_exit" ]; then
   fail=1
 fi
 
+if ! grep -q '^#stderr ' "$fixture" && [ -s "$err" ]; then
+  echo "standard error is not empty, and no #stderr line expects a message"
+  fail=1
+fi
 while IFS= read -r text; do
   if ! grep -qF -- "$text" "$err"; then
     echo "standard error lacks: $text"

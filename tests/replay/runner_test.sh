@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The fixture runner itself: a fixture that expects nothing and one with a
 # line that looks like an expectation but is none must fail, whatever the
-# tool prints; well-formed fixtures still pass. Each case is a fixture's text
+# tool prints, and so must one with no #stderr line whose run writes to
+# standard error; well-formed fixtures still pass. Each case is a fixture's text
 # and the verdict the runner must give.
 #
 #   runner_test.sh TOOL
@@ -42,4 +43,19 @@ check fail "#exit with a word" '#> time 36000\n#exit zero\ntime\n'
 check fail "#stderr with no text" '#> time 36000\n#stderr\ntime\n'
 check fail "#Stderr misspelt" '#> time 36000\n#Stderr x\ntime\n'
 check fail "#!args with no blank" '#> time 36000\n#!--seed 1\ntime\n'
+
+# Standard error with no #stderr line. A records file that cannot be made
+# is named on standard error while the run goes on to exit 0, so only the
+# message can fail these; the picture case fails with its exit code matched.
+unwritable='#! --pupil Anna --records /dev/null/never_created.sqlite\n'
+check fail "a message on standard error and no #stderr line" \
+  "$unwritable"'#> mode menu\nmode\n'
+check fail "a message and only #>! lines" \
+  "$unwritable"'#>! mode exercise\nmode\n'
+check fail "a bad picture's message and no #stderr line" \
+  '#! --picture @DATA@/empty.pic\n#exit 1\n#>! mode menu\nmode\n'
+check pass "the same message with a #stderr line" \
+  "$unwritable"'#> mode menu\n#stderr Records: cannot create /dev/null/never_created.sqlite\nmode\n'
+check fail "a #stderr line the message does not hold" \
+  "$unwritable"'#> mode menu\n#stderr Records: cannot open\nmode\n'
 exit $fail
