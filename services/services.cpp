@@ -230,13 +230,14 @@ void disableKeyTraps(int n) {
 }
 
 void lockFunctionKeys() {
-    serviceBoundary();
     functionKeysLocked = true;
+    // Presses from before, whether their trap was enabled or not, go before
+    // the step boundary, which would otherwise run a waiting one's handler.
     for (FunctionKeyTrap& trap : traps) trap.pending = false;
-    // Presses from before, whether their trap was enabled or not.
     typeAhead.erase(std::remove_if(typeAhead.begin(), typeAhead.end(),
                                    [](const std::string& key) { return functionKeyNumber(key) != 0; }),
                     typeAhead.end());
+    serviceBoundary();
 }
 
 void endProgram() {
