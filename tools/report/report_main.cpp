@@ -14,11 +14,13 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/files.h"
 #include "records/store.h"
 #include "services/whole_file.h"
+#include "tools/report/report_outputs.h"
 
 namespace {
 
@@ -112,6 +114,12 @@ int main(int argc, char** argv) {
             return fail("data non valida / bad date " + *date + " (AAAA-MM-GG / YYYY-MM-DD)");
     if (!from.empty() && !to.empty() && from > to)
         return fail("--from " + from + " viene dopo / comes after --to " + to);
+
+    // Nothing is written over the records read, nor one output over the other.
+    for (const auto& [output, other] : {std::pair{html, csv}, std::pair{csv, html}}) {
+        const std::string refused = report_tool::refusedOutput(output, other, files);
+        if (!refused.empty()) return fail(refused);
+    }
 
     records::Records all;
     std::string error;
