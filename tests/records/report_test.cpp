@@ -220,6 +220,58 @@ TEST(ReportMerge, ASessionInTwoFilesCountsOnce) {
     EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-11-16\nBruno Zanzibar\t1\t2026-11-05\n");
 }
 
+// A copy of the records taken in the middle of a lesson, and the file at the
+// end of it: the session is in both, the later copy with more words. In
+// whichever order the files are given, the longer copy is the one kept, each
+// of its words once.
+TEST(ReportMerge, TheLongerCopyOfASessionIsKept) {
+    TempFolder folder;
+    const std::string after = folder / "aula.sqlite", during = folder / "copia-durante.sqlite";
+    {
+        std::string error;
+        auto recorder = records::Recorder::open(after, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
+        recorder->recordWord(practised("CASA", 0, 4, 8, {}));
+        recorder->recordWord(practised("GATTO", 7, 5, 12, {{"T", "D", 3, 3}}));
+        // The copy a teacher takes while the lesson goes on.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(after.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, ("VACUUM INTO '" + during + "'").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        recorder->recordWord(practised("PALLA", 7, 5, 10, {{"L", "R", 4, 3}, {"A", "E", 4, 5}}));
+        recorder->recordWord(practised("SOLE", 0, 4, 6, {}, false));
+        recorder->endSession("2026-11-02T09:12:00+01:00");
+    }
+    ASSERT_EQ(queryNumber(during, "SELECT count(*) FROM word"), 2);
+    ASSERT_EQ(queryText(during, "SELECT coalesce(ended, 'none') FROM session"), "none");
+
+    for (const auto& order : {std::make_pair(during, after), std::make_pair(after, during)}) {
+        ToolRun run = report(folder, {"--records", order.first, "--records", order.second, "--html", folder / "r.html",
+                                      "--csv", folder / "r.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string html = fileBytes(folder / "r.html");
+        EXPECT_EQ(dataOf(html, "pupil", "Anna")["sessions"], "1") << order.first;
+        // Three finished, the last cut short; minutes to the end the later copy has.
+        EXPECT_EQ(dataOf(html, "session", "a1"), (F{{"session", "a1"},
+                                                    {"words", "3"},
+                                                    {"right", "18"},
+                                                    {"wrong", "3"},
+                                                    {"minutes", "12.0"},
+                                                    {"accuracy", "85.7"},
+                                                    {"seconds-per-letter", "2.00"}}))
+            << order.first;
+        EXPECT_EQ(fileBytes(folder / "r.csv"),
+                  "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,CASA,0,34,4,0,8.00,s\xc3\xac\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,GATTO,7,34,5,1,12.00,s\xc3\xac\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,PALLA,7,34,5,2,10.00,s\xc3\xac\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,SOLE,0,34,4,0,6.00,no\r\n")
+            << order.first;
+    }
+}
+
 TEST(ReportSelection, OnePupilFromADate) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
