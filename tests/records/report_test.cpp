@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 
+#include "records/export.h"
 #include "records/report.h"
 #include "tests/records/records_helpers.h"
 
@@ -312,6 +313,119 @@ TEST(ReportForget, LeavesNoTraceOfTheName) {
     EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\n");
     EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
 }
+
+// Names that a loose match takes for one another: by case, by a character
+// that SQL's LIKE reads as a wildcard ("_" one character, "%" any run), and
+// one that is the start of another. Each pupil has two sessions, the first of
+// as many words as their place in the class plus one, each with a wrong key.
+struct LookAlike {
+    const char* name;
+    const char* label;
+};
+const LookAlike kLookAlikes[] = {
+    {"Anna", "Anna"}, {"anna", "lowerCase"}, {"a_na", "underscore"}, {"An%", "percent"}, {"Anna Rossi", "longer"},
+};
+
+enum class RecordsKind { Sqlite, Export };
+void PrintTo(RecordsKind kind, std::ostream* out) { *out << (kind == RecordsKind::Sqlite ? "SQLite" : "export"); }
+
+// What is left of each pupil: sessions, words, wrong keys.
+using Left = std::map<std::string, std::vector<int>>;
+
+Left expectedLeft(const std::string& forgotten) {
+    Left left;
+    for (int i = 0; i < 5; ++i)
+        if (kLookAlikes[i].name != forgotten) left[kLookAlikes[i].name] = {2, i + 2, i + 1};
+    return left;
+}
+
+void writeLookAlikes(const std::string& path, RecordsKind kind) {
+    std::string error, text = records::exportHeader();
+    std::unique_ptr<records::Recorder> recorder;
+    if (kind == RecordsKind::Sqlite) {
+        recorder = records::Recorder::open(path, error);
+        ASSERT_TRUE(recorder) << error;
+    }
+    for (int i = 0; i < 5; ++i) {
+        for (int part = 0; part < 2; ++part) {
+            const std::string id = "s" + std::to_string(i) + "-" + std::to_string(part);
+            const std::string day = "2026-11-0" + std::to_string(2 + part);
+            const records::SessionStart start = session(kLookAlikes[i].name, id, day + "T09:00:00+01:00");
+            const records::WordPractised casa = word("CASA", 0, 4, part == 0 ? 1 : 0, 4.5, day + "T09:01:00+01:00");
+            const int words = part == 0 ? i + 1 : 1;
+            if (recorder) {
+                recorder->beginSession(start);
+                for (int w = 0; w < words; ++w) recorder->recordWord(casa);
+                recorder->endSession(day + "T09:10:00+01:00");
+            } else {
+                text += records::exportSession(start);
+                for (int w = 0; w < words; ++w) text += records::exportWord(id, w + 1, casa);
+                text += records::exportEnd(id, day + "T09:10:00+01:00");
+            }
+        }
+    }
+    if (!recorder) writeBytes(path, text);
+}
+
+Left leftIn(const std::string& path, RecordsKind kind) {
+    Left left;
+    if (kind == RecordsKind::Export) {
+        std::vector<records::SessionRow> read;
+        std::string error;
+        EXPECT_TRUE(records::readExport(fileBytes(path), path, read, error)) << error;
+        for (const records::SessionRow& s : read) {
+            std::vector<int>& counts = left[s.pupil];
+            counts.resize(3);
+            ++counts[0];
+            counts[1] += static_cast<int>(s.words.size());
+            for (const records::WordRow& w : s.words) counts[2] += static_cast<int>(w.wrong.size());
+        }
+        return left;
+    }
+    // Through SQLite itself, grouped by the exact bytes of the name.
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pupil, count(DISTINCT s.id), count(DISTINCT w.id), count(k.word_id)"
+                                 " FROM session s LEFT JOIN word w ON w.session_id = s.id"
+                                 " LEFT JOIN wrong_key k ON k.word_id = w.id GROUP BY pupil COLLATE BINARY",
+                                 -1, &query, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(query) == SQLITE_ROW)
+        left[reinterpret_cast<const char*>(sqlite3_column_text(query, 0))] = {
+            sqlite3_column_int(query, 1), sqlite3_column_int(query, 2), sqlite3_column_int(query, 3)};
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    // Nor a word or a wrong key left behind by a session deleted.
+    EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM word WHERE session_id NOT IN (SELECT id FROM session)"), 0);
+    EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM wrong_key WHERE word_id NOT IN (SELECT id FROM word)"), 0);
+    return left;
+}
+
+class ForgetOneOfLookAlikes : public ::testing::TestWithParam<std::tuple<int, RecordsKind>> {};
+
+TEST_P(ForgetOneOfLookAlikes, ErasesThatPupilAlone) {
+    const std::string name = kLookAlikes[std::get<0>(GetParam())].name;
+    const RecordsKind kind = std::get<1>(GetParam());
+    TempFolder folder;
+    const std::string path = folder / (kind == RecordsKind::Sqlite ? "registro.sqlite" : "registro-tirlo.txt");
+    writeLookAlikes(path, kind);
+    ASSERT_EQ(leftIn(path, kind), expectedLeft(""));
+
+    ToolRun run = report(folder, {"--records", path, "--forget", name});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path + ": 2 sessioni di " + name + " cancellate\n");
+    EXPECT_EQ(leftIn(path, kind), expectedLeft(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ForgetOneOfLookAlikes,
+                         ::testing::Combine(::testing::Range(0, 5),
+                                            ::testing::Values(RecordsKind::Sqlite, RecordsKind::Export)),
+                         [](const auto& info) {
+                             return std::string(kLookAlikes[std::get<0>(info.param)].label) +
+                                    (std::get<1>(info.param) == RecordsKind::Sqlite ? "_sqlite" : "_export");
+                         });
 
 // Every fault ends with a message and status 2, and nothing written: no
 // report file, and the records file as it was.
