@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <regex>
 
@@ -131,6 +133,181 @@ TEST_F(ReportFigures, ThePageIsSelfContainedAndItalian) {
     std::size_t plots = 0;
     for (std::size_t at = 0; (at = html_->find("<svg", at)) != std::string::npos; ++at) ++plots;
     EXPECT_EQ(plots, 4u);
+}
+
+// What the teacher reads, the page's text itself rather than its data: two
+// pupils, on dates whose day and month cannot be taken for one another,
+// figures with a decimal, and a pupil who missed 13 letters, more than the
+// page lists.
+void writeReadingFixture(const std::string& path) {
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->beginSession(session("Carla", "c1", "2026-03-25T08:30:00+01:00"));
+    recorder->recordWord(practised("PANE", 0, 4, 10, {}));
+    recorder->recordWord(practised("TOPO", 0, 3, 7.5, {{"O", "A", 3, 4}}));
+    recorder->endSession("2026-03-25T08:45:00+01:00");
+    recorder->beginSession(session("Carla", "c2", "2026-04-03T10:05:00+02:00"));
+    recorder->recordWord(practised("RANA", 0, 4, 6, {}));
+    recorder->recordWord(practised("MELA", 1, 3, 5, {{"L", "R", 4, 3}, {"A", "E", 4, 4}}, false));
+    recorder->endSession("2026-04-03T10:17:00+02:00");
+    // The n-th letter missed 13 - n times.
+    const std::string letters = "ABCDEFGHILMNO";
+    std::vector<records::WrongKey> wrong;
+    for (std::size_t n = 0; n < letters.size(); ++n)
+        for (std::size_t times = 0; times < letters.size() - n; ++times)
+            wrong.push_back({letters.substr(n, 1), "X", 3, static_cast<int>(n) + 1});
+    recorder->beginSession(session("Dario Neri", "d1", "2026-12-13T16:00:00+01:00"));
+    recorder->recordWord(practised(letters, 0, 109, 54.5, wrong));
+    recorder->endSession("2026-12-13T16:07:00+01:00");
+}
+
+// Text as a reader sees it: no tags, the escaped characters read back.
+std::string visible(const std::string& html) {
+    std::string text;
+    bool tag = false;
+    for (char c : html) {
+        if (c == '<' || c == '>')
+            tag = c == '<';
+        else if (!tag)
+            text += c;
+    }
+    for (const auto& entity : {std::make_pair("&lt;", "<"), std::make_pair("&gt;", ">"), std::make_pair("&quot;", "\""),
+                               std::make_pair("&#39;", "'"), std::make_pair("&amp;", "&")})
+        for (std::size_t at = 0; (at = text.find(entity.first, at)) != std::string::npos; at += 1)
+            text.replace(at, std::strlen(entity.first), entity.second);
+    return text;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The cells of the rows of the first table after `heading`, as seen.
+Rows rowsUnder(const std::string& html, const std::string& heading) {
+    Rows rows;
+    std::size_t at = html.find(heading);
+    if (at == std::string::npos) return rows;
+    const std::size_t end = html.find("</table>", at);
+    at = html.find("<tbody>", at);
+    for (std::size_t row; (row = html.find("<tr", at)) < end; at = row + 1) {
+        const std::size_t rowEnd = html.find("</tr>", row);
+        rows.emplace_back();
+        for (std::size_t cell = html.find("<td", row); cell < rowEnd; cell = html.find("<td", cell + 1)) {
+            const std::size_t from = html.find('>', cell) + 1;
+            rows.back().push_back(visible(html.substr(from, html.find("</td>", from) - from)));
+        }
+    }
+    return rows;
+}
+
+// A pupil's part of the page.
+std::string sectionOf(const std::string& html, const std::string& pupil) {
+    const std::size_t at = html.find("<section class=\"alunno\" data-pupil=\"" + pupil + "\"");
+    if (at == std::string::npos) return "";
+    return html.substr(at, html.find("</section>", at) - at);
+}
+
+struct Reading {
+    const char* name;
+    const char* pupil;  // whose part of the page; empty: the whole page
+    const char* heading;
+    Rows rows;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; }
+
+std::string dayToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+    return text;
+}
+
+class ReportReading : public ::testing::TestWithParam<Reading> {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        writeReadingFixture(*folder_ / "registro.sqlite");
+        days_ = new std::vector<std::string>{dayToday()};
+        ToolRun run = report(*folder_, {"--records", *folder_ / "registro.sqlite", "--html", *folder_ / "r.html",
+                                        "--csv", *folder_ / "r.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        days_->push_back(dayToday());
+        html_ = new std::string(fileBytes(*folder_ / "r.html"));
+    }
+    static void TearDownTestSuite() {
+        delete html_;
+        delete days_;
+        delete folder_;
+    }
+    static TempFolder* folder_;
+    static std::string* html_;
+    static std::vector<std::string>* days_;  // today, before and after the report was made
+};
+TempFolder* ReportReading::folder_ = nullptr;
+std::string* ReportReading::html_ = nullptr;
+std::vector<std::string>* ReportReading::days_ = nullptr;
+
+TEST_P(ReportReading, TheTableShowsTheFiguresAsWritten) {
+    const std::string part = GetParam().pupil[0] ? sectionOf(*html_, GetParam().pupil) : *html_;
+    ASSERT_FALSE(part.empty()) << GetParam().pupil;
+    EXPECT_EQ(rowsUnder(part, GetParam().heading), GetParam().rows);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fixture, ReportReading, ::testing::Values(
+    // Day first, a decimal comma; the trend is of accuracy, 77,8 after 87,5.
+    Reading{"classTable", "", "<h2>La classe</h2>", {
+        {"Carla", "2", "3", "82,4 %", "2,0", "03/04/2026 10:05", "\xe2\x96\xbc -9,7"},
+        {"Dario Neri", "1", "1", "54,5 %", "0,5", "13/12/2026 16:00", "\xe2\x80\x94"}}},
+    // Date, minutes, words finished, right and wrong keys, accuracy, seconds per right key.
+    Reading{"carlaSessions", "Carla", "<h3>Sessioni</h3>", {
+        {"25/03/2026 08:30", "15", "2", "7", "1", "87,5 %", "2,5"},
+        {"03/04/2026 10:05", "12", "1", "7", "2", "77,8 %", "1,6"}}},
+    Reading{"darioSessions", "Dario Neri", "<h3>Sessioni</h3>", {
+        {"13/12/2026 16:00", "7", "1", "109", "91", "54,5 %", "0,5"}}},
+    // Twelve letters listed, the most missed first; O, missed once, is left out.
+    Reading{"darioLetters", "Dario Neri", "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>", {
+        {"A", "13", "X (13)"}, {"B", "12", "X (12)"}, {"C", "11", "X (11)"}, {"D", "10", "X (10)"},
+        {"E", "9", "X (9)"}, {"F", "8", "X (8)"}, {"G", "7", "X (7)"}, {"H", "6", "X (6)"},
+        {"I", "5", "X (5)"}, {"L", "4", "X (4)"}, {"M", "3", "X (3)"}, {"N", "2", "X (2)"}}},
+    Reading{"carlaLetters", "Carla", "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>", {
+        {"A", "1", "E (1)"}, {"L", "1", "R (1)"}, {"O", "1", "A (1)"}}},
+    Reading{"carlaHardest", "Carla", "<h3>Parole pi\xc3\xb9 difficili</h3>", {
+        {"MELA", "1", "2", "0,50"}, {"TOPO", "1", "1", "0,25"}}},
+    Reading{"darioHardest", "Dario Neri", "<h3>Parole pi\xc3\xb9 difficili</h3>", {
+        {"ABCDEFGHILMNO", "1", "91", "7,00"}}},
+    Reading{"carlaTypes", "Carla", "<h3>Precisione per tipo di parole</h3>", {
+        {"0) Parole semplici di due sillabe", "3", "11", "1", "91,7 %"},
+        {"1) Parole semplici pi\xc3\xb9 lunghe, anche con articolo", "1", "3", "2", "60,0 %"}}},
+    Reading{"carlaPhases", "Carla", "<h3>Fasi</h3>", {
+        {"3) Lettera mancante", "4", "1", "0,25"}, {"4) Autodettato", "4", "2", "0,50"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ReportReading, TheNotesCountAndDateAsWritten) {
+    const std::string page = visible(*html_);
+    // Made today, day first, and what the report holds.
+    std::smatch made;
+    ASSERT_TRUE(std::regex_search(
+        page, made, std::regex(R"(Resoconto preparato il (\d\d/\d\d/\d{4}) alle \d\d:\d\d\. 2 alunni, 3 sessioni\.)")))
+        << page.substr(0, 400);
+    EXPECT_TRUE(made[1] == days_->front() || made[1] == days_->back()) << made[1] << ", today " << days_->front();
+    const std::string carla = visible(sectionOf(*html_, "Carla"));
+    EXPECT_NE(carla.find("2 sessioni, 3 parole finite, precisione 82,4 %, 2,0 secondi per lettera."), std::string::npos)
+        << carla;
+}
+
+// The table for a spreadsheet keeps the time stamps whole and a decimal point.
+TEST_F(ReportReading, TheCsvKeepsStampsAndDecimalPoints) {
+    EXPECT_EQ(fileBytes(*folder_ / "r.csv"),
+              "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
+              "Carla,2026-03-25T08:30:00+01:00,PANE,0,34,4,0,10.00,s\xc3\xac\r\n"
+              "Carla,2026-03-25T08:30:00+01:00,TOPO,0,34,3,1,7.50,s\xc3\xac\r\n"
+              "Carla,2026-04-03T10:05:00+02:00,RANA,0,34,4,0,6.00,s\xc3\xac\r\n"
+              "Carla,2026-04-03T10:05:00+02:00,MELA,1,34,3,2,5.00,no\r\n"
+              "Dario Neri,2026-12-13T16:00:00+01:00,ABCDEFGHILMNO,0,34,109,91,54.50,s\xc3\xac\r\n");
 }
 
 TEST(ReportCsv, OneRowPerWordPractised) {
