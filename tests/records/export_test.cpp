@@ -160,6 +160,62 @@ TEST(Export, TakesSessionsMixedAndWordsWrittenTwice) {
     EXPECT_EQ(read[1].ended, "");
 }
 
+// A session's start may stand twice in an export (an entry of the page's
+// store written again, two exports joined into one file): written by hand
+// here, the start repeated at the top, between the words and after the end.
+// It is still one session, each word once.
+struct RepeatedStart {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const RepeatedStart& start, std::ostream* out) { *out << start.name; }
+
+class ExportRepeatedStart : public ::testing::TestWithParam<RepeatedStart> {};
+
+const std::string kStart = "S\tpagina1\tAnna\t2026-11-02T09:00:00+01:00\tVGA 1.0.0\tincorporato\t\tfasi 3-4\n";
+const std::string kUva =
+    "W\tpagina1\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1\t2.5\t1\n"
+    "K\tV\tB\t3\t2\n";
+const std::string kOca = "W\tpagina1\t2\t2026-11-02T09:02:00+01:00\tOCA\t0\t34\t3\t0\t3.5\t1\n";
+const std::string kEnd = "E\tpagina1\t2026-11-02T09:05:00+01:00\n";
+
+TEST_P(ExportRepeatedStart, IsOneSessionWithEachWordOnce) {
+    const std::string text = "tirlo-registro 1\n" + GetParam().text;
+    std::vector<records::SessionRow> read;
+    std::string error;
+    ASSERT_TRUE(records::readExport(text, "x.txt", read, error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].id, "pagina1");
+    EXPECT_EQ(read[0].ended, "2026-11-02T09:05:00+01:00");
+    ASSERT_EQ(read[0].words.size(), 2u);
+    EXPECT_EQ(read[0].words[0].text, "UVA");
+    ASSERT_EQ(read[0].words[0].wrong.size(), 1u);
+    EXPECT_EQ(read[0].words[0].wrong[0].asked, "V");
+    EXPECT_EQ(read[0].words[1].text, "OCA");
+    EXPECT_TRUE(read[0].words[1].wrong.empty());
+
+    // And so in the teacher's report made from the file.
+    TempFolder folder;
+    writeBytes(folder / "registro-tirlo.txt", text);
+    ToolRun run = report(folder, {"--records", folder / "registro-tirlo.txt", "--csv", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
+              "Anna,2026-11-02T09:00:00+01:00,UVA,0,34,3,1,2.50,s\xc3\xac\r\n"
+              "Anna,2026-11-02T09:00:00+01:00,OCA,0,34,3,0,3.50,s\xc3\xac\r\n");
+    run = report(folder, {"--records", folder / "registro-tirlo.txt", "--pupils"});
+    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t1\t2026-11-02\n");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Places, ExportRepeatedStart, ::testing::Values(
+    RepeatedStart{"AtTheTop", kStart + kStart + kUva + kOca + kEnd},
+    RepeatedStart{"BetweenTheWords", kStart + kUva + kStart + kOca + kEnd},
+    RepeatedStart{"AfterTheEnd", kStart + kUva + kOca + kEnd + kStart}),
+    [](const ::testing::TestParamInfo<RepeatedStart>& info) { return std::string(info.param.name); });
+// clang-format on
+
 struct Damage {
     const char* name;
     std::string text;

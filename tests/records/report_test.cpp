@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <regex>
 
+#include "records/export.h"
 #include "records/report.h"
 #include "tests/records/records_helpers.h"
 
@@ -132,6 +135,181 @@ TEST_F(ReportFigures, ThePageIsSelfContainedAndItalian) {
     EXPECT_EQ(plots, 4u);
 }
 
+// What the teacher reads, the page's text itself rather than its data: two
+// pupils, on dates whose day and month cannot be taken for one another,
+// figures with a decimal, and a pupil who missed 13 letters, more than the
+// page lists.
+void writeReadingFixture(const std::string& path) {
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->beginSession(session("Carla", "c1", "2026-03-25T08:30:00+01:00"));
+    recorder->recordWord(practised("PANE", 0, 4, 10, {}));
+    recorder->recordWord(practised("TOPO", 0, 3, 7.5, {{"O", "A", 3, 4}}));
+    recorder->endSession("2026-03-25T08:45:00+01:00");
+    recorder->beginSession(session("Carla", "c2", "2026-04-03T10:05:00+02:00"));
+    recorder->recordWord(practised("RANA", 0, 4, 6, {}));
+    recorder->recordWord(practised("MELA", 1, 3, 5, {{"L", "R", 4, 3}, {"A", "E", 4, 4}}, false));
+    recorder->endSession("2026-04-03T10:17:00+02:00");
+    // The n-th letter missed 13 - n times.
+    const std::string letters = "ABCDEFGHILMNO";
+    std::vector<records::WrongKey> wrong;
+    for (std::size_t n = 0; n < letters.size(); ++n)
+        for (std::size_t times = 0; times < letters.size() - n; ++times)
+            wrong.push_back({letters.substr(n, 1), "X", 3, static_cast<int>(n) + 1});
+    recorder->beginSession(session("Dario Neri", "d1", "2026-12-13T16:00:00+01:00"));
+    recorder->recordWord(practised(letters, 0, 109, 54.5, wrong));
+    recorder->endSession("2026-12-13T16:07:00+01:00");
+}
+
+// Text as a reader sees it: no tags, the escaped characters read back.
+std::string visible(const std::string& html) {
+    std::string text;
+    bool tag = false;
+    for (char c : html) {
+        if (c == '<' || c == '>')
+            tag = c == '<';
+        else if (!tag)
+            text += c;
+    }
+    for (const auto& entity : {std::make_pair("&lt;", "<"), std::make_pair("&gt;", ">"), std::make_pair("&quot;", "\""),
+                               std::make_pair("&#39;", "'"), std::make_pair("&amp;", "&")})
+        for (std::size_t at = 0; (at = text.find(entity.first, at)) != std::string::npos; at += 1)
+            text.replace(at, std::strlen(entity.first), entity.second);
+    return text;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The cells of the rows of the first table after `heading`, as seen.
+Rows rowsUnder(const std::string& html, const std::string& heading) {
+    Rows rows;
+    std::size_t at = html.find(heading);
+    if (at == std::string::npos) return rows;
+    const std::size_t end = html.find("</table>", at);
+    at = html.find("<tbody>", at);
+    for (std::size_t row; (row = html.find("<tr", at)) < end; at = row + 1) {
+        const std::size_t rowEnd = html.find("</tr>", row);
+        rows.emplace_back();
+        for (std::size_t cell = html.find("<td", row); cell < rowEnd; cell = html.find("<td", cell + 1)) {
+            const std::size_t from = html.find('>', cell) + 1;
+            rows.back().push_back(visible(html.substr(from, html.find("</td>", from) - from)));
+        }
+    }
+    return rows;
+}
+
+// A pupil's part of the page.
+std::string sectionOf(const std::string& html, const std::string& pupil) {
+    const std::size_t at = html.find("<section class=\"alunno\" data-pupil=\"" + pupil + "\"");
+    if (at == std::string::npos) return "";
+    return html.substr(at, html.find("</section>", at) - at);
+}
+
+struct Reading {
+    const char* name;
+    const char* pupil;  // whose part of the page; empty: the whole page
+    const char* heading;
+    Rows rows;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; }
+
+std::string dayToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+    return text;
+}
+
+class ReportReading : public ::testing::TestWithParam<Reading> {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        writeReadingFixture(*folder_ / "registro.sqlite");
+        days_ = new std::vector<std::string>{dayToday()};
+        ToolRun run = report(*folder_, {"--records", *folder_ / "registro.sqlite", "--html", *folder_ / "r.html",
+                                        "--csv", *folder_ / "r.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        days_->push_back(dayToday());
+        html_ = new std::string(fileBytes(*folder_ / "r.html"));
+    }
+    static void TearDownTestSuite() {
+        delete html_;
+        delete days_;
+        delete folder_;
+    }
+    static TempFolder* folder_;
+    static std::string* html_;
+    static std::vector<std::string>* days_;  // today, before and after the report was made
+};
+TempFolder* ReportReading::folder_ = nullptr;
+std::string* ReportReading::html_ = nullptr;
+std::vector<std::string>* ReportReading::days_ = nullptr;
+
+TEST_P(ReportReading, TheTableShowsTheFiguresAsWritten) {
+    const std::string part = GetParam().pupil[0] ? sectionOf(*html_, GetParam().pupil) : *html_;
+    ASSERT_FALSE(part.empty()) << GetParam().pupil;
+    EXPECT_EQ(rowsUnder(part, GetParam().heading), GetParam().rows);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fixture, ReportReading, ::testing::Values(
+    // Day first, a decimal comma; the trend is of accuracy, 77,8 after 87,5.
+    Reading{"classTable", "", "<h2>La classe</h2>", {
+        {"Carla", "2", "3", "82,4 %", "2,0", "03/04/2026 10:05", "\xe2\x96\xbc -9,7"},
+        {"Dario Neri", "1", "1", "54,5 %", "0,5", "13/12/2026 16:00", "\xe2\x80\x94"}}},
+    // Date, minutes, words finished, right and wrong keys, accuracy, seconds per right key.
+    Reading{"carlaSessions", "Carla", "<h3>Sessioni</h3>", {
+        {"25/03/2026 08:30", "15", "2", "7", "1", "87,5 %", "2,5"},
+        {"03/04/2026 10:05", "12", "1", "7", "2", "77,8 %", "1,6"}}},
+    Reading{"darioSessions", "Dario Neri", "<h3>Sessioni</h3>", {
+        {"13/12/2026 16:00", "7", "1", "109", "91", "54,5 %", "0,5"}}},
+    // Twelve letters listed, the most missed first; O, missed once, is left out.
+    Reading{"darioLetters", "Dario Neri", "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>", {
+        {"A", "13", "X (13)"}, {"B", "12", "X (12)"}, {"C", "11", "X (11)"}, {"D", "10", "X (10)"},
+        {"E", "9", "X (9)"}, {"F", "8", "X (8)"}, {"G", "7", "X (7)"}, {"H", "6", "X (6)"},
+        {"I", "5", "X (5)"}, {"L", "4", "X (4)"}, {"M", "3", "X (3)"}, {"N", "2", "X (2)"}}},
+    Reading{"carlaLetters", "Carla", "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>", {
+        {"A", "1", "E (1)"}, {"L", "1", "R (1)"}, {"O", "1", "A (1)"}}},
+    Reading{"carlaHardest", "Carla", "<h3>Parole pi\xc3\xb9 difficili</h3>", {
+        {"MELA", "1", "2", "0,50"}, {"TOPO", "1", "1", "0,25"}}},
+    Reading{"darioHardest", "Dario Neri", "<h3>Parole pi\xc3\xb9 difficili</h3>", {
+        {"ABCDEFGHILMNO", "1", "91", "7,00"}}},
+    Reading{"carlaTypes", "Carla", "<h3>Precisione per tipo di parole</h3>", {
+        {"0) Parole semplici di due sillabe", "3", "11", "1", "91,7 %"},
+        {"1) Parole semplici pi\xc3\xb9 lunghe, anche con articolo", "1", "3", "2", "60,0 %"}}},
+    Reading{"carlaPhases", "Carla", "<h3>Fasi</h3>", {
+        {"3) Lettera mancante", "4", "1", "0,25"}, {"4) Autodettato", "4", "2", "0,50"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ReportReading, TheNotesCountAndDateAsWritten) {
+    const std::string page = visible(*html_);
+    // Made today, day first, and what the report holds.
+    std::smatch made;
+    ASSERT_TRUE(std::regex_search(
+        page, made, std::regex(R"(Resoconto preparato il (\d\d/\d\d/\d{4}) alle \d\d:\d\d\. 2 alunni, 3 sessioni\.)")))
+        << page.substr(0, 400);
+    EXPECT_TRUE(made[1] == days_->front() || made[1] == days_->back()) << made[1] << ", today " << days_->front();
+    const std::string carla = visible(sectionOf(*html_, "Carla"));
+    EXPECT_NE(carla.find("2 sessioni, 3 parole finite, precisione 82,4 %, 2,0 secondi per lettera."), std::string::npos)
+        << carla;
+}
+
+// The table for a spreadsheet keeps the time stamps whole and a decimal point.
+TEST_F(ReportReading, TheCsvKeepsStampsAndDecimalPoints) {
+    EXPECT_EQ(fileBytes(*folder_ / "r.csv"),
+              "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
+              "Carla,2026-03-25T08:30:00+01:00,PANE,0,34,4,0,10.00,s\xc3\xac\r\n"
+              "Carla,2026-03-25T08:30:00+01:00,TOPO,0,34,3,1,7.50,s\xc3\xac\r\n"
+              "Carla,2026-04-03T10:05:00+02:00,RANA,0,34,4,0,6.00,s\xc3\xac\r\n"
+              "Carla,2026-04-03T10:05:00+02:00,MELA,1,34,3,2,5.00,no\r\n"
+              "Dario Neri,2026-12-13T16:00:00+01:00,ABCDEFGHILMNO,0,34,109,91,54.50,s\xc3\xac\r\n");
+}
+
 TEST(ReportCsv, OneRowPerWordPractised) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
@@ -220,6 +398,58 @@ TEST(ReportMerge, ASessionInTwoFilesCountsOnce) {
     EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-11-16\nBruno Zanzibar\t1\t2026-11-05\n");
 }
 
+// A copy of the records taken in the middle of a lesson, and the file at the
+// end of it: the session is in both, the later copy with more words. In
+// whichever order the files are given, the longer copy is the one kept, each
+// of its words once.
+TEST(ReportMerge, TheLongerCopyOfASessionIsKept) {
+    TempFolder folder;
+    const std::string after = folder / "aula.sqlite", during = folder / "copia-durante.sqlite";
+    {
+        std::string error;
+        auto recorder = records::Recorder::open(after, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
+        recorder->recordWord(practised("CASA", 0, 4, 8, {}));
+        recorder->recordWord(practised("GATTO", 7, 5, 12, {{"T", "D", 3, 3}}));
+        // The copy a teacher takes while the lesson goes on.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(after.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, ("VACUUM INTO '" + during + "'").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        recorder->recordWord(practised("PALLA", 7, 5, 10, {{"L", "R", 4, 3}, {"A", "E", 4, 5}}));
+        recorder->recordWord(practised("SOLE", 0, 4, 6, {}, false));
+        recorder->endSession("2026-11-02T09:12:00+01:00");
+    }
+    ASSERT_EQ(queryNumber(during, "SELECT count(*) FROM word"), 2);
+    ASSERT_EQ(queryText(during, "SELECT coalesce(ended, 'none') FROM session"), "none");
+
+    for (const auto& order : {std::make_pair(during, after), std::make_pair(after, during)}) {
+        ToolRun run = report(folder, {"--records", order.first, "--records", order.second, "--html", folder / "r.html",
+                                      "--csv", folder / "r.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string html = fileBytes(folder / "r.html");
+        EXPECT_EQ(dataOf(html, "pupil", "Anna")["sessions"], "1") << order.first;
+        // Three finished, the last cut short; minutes to the end the later copy has.
+        EXPECT_EQ(dataOf(html, "session", "a1"), (F{{"session", "a1"},
+                                                    {"words", "3"},
+                                                    {"right", "18"},
+                                                    {"wrong", "3"},
+                                                    {"minutes", "12.0"},
+                                                    {"accuracy", "85.7"},
+                                                    {"seconds-per-letter", "2.00"}}))
+            << order.first;
+        EXPECT_EQ(fileBytes(folder / "r.csv"),
+                  "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,CASA,0,34,4,0,8.00,s\xc3\xac\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,GATTO,7,34,5,1,12.00,s\xc3\xac\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,PALLA,7,34,5,2,10.00,s\xc3\xac\r\n"
+                  "Anna,2026-11-02T09:00:00+01:00,SOLE,0,34,4,0,6.00,no\r\n")
+            << order.first;
+    }
+}
+
 TEST(ReportSelection, OnePupilFromADate) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
@@ -260,6 +490,119 @@ TEST(ReportForget, LeavesNoTraceOfTheName) {
     EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\n");
     EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
 }
+
+// Names that a loose match takes for one another: by case, by a character
+// that SQL's LIKE reads as a wildcard ("_" one character, "%" any run), and
+// one that is the start of another. Each pupil has two sessions, the first of
+// as many words as their place in the class plus one, each with a wrong key.
+struct LookAlike {
+    const char* name;
+    const char* label;
+};
+const LookAlike kLookAlikes[] = {
+    {"Anna", "Anna"}, {"anna", "lowerCase"}, {"a_na", "underscore"}, {"An%", "percent"}, {"Anna Rossi", "longer"},
+};
+
+enum class RecordsKind { Sqlite, Export };
+void PrintTo(RecordsKind kind, std::ostream* out) { *out << (kind == RecordsKind::Sqlite ? "SQLite" : "export"); }
+
+// What is left of each pupil: sessions, words, wrong keys.
+using Left = std::map<std::string, std::vector<int>>;
+
+Left expectedLeft(const std::string& forgotten) {
+    Left left;
+    for (int i = 0; i < 5; ++i)
+        if (kLookAlikes[i].name != forgotten) left[kLookAlikes[i].name] = {2, i + 2, i + 1};
+    return left;
+}
+
+void writeLookAlikes(const std::string& path, RecordsKind kind) {
+    std::string error, text = records::exportHeader();
+    std::unique_ptr<records::Recorder> recorder;
+    if (kind == RecordsKind::Sqlite) {
+        recorder = records::Recorder::open(path, error);
+        ASSERT_TRUE(recorder) << error;
+    }
+    for (int i = 0; i < 5; ++i) {
+        for (int part = 0; part < 2; ++part) {
+            const std::string id = "s" + std::to_string(i) + "-" + std::to_string(part);
+            const std::string day = "2026-11-0" + std::to_string(2 + part);
+            const records::SessionStart start = session(kLookAlikes[i].name, id, day + "T09:00:00+01:00");
+            const records::WordPractised casa = word("CASA", 0, 4, part == 0 ? 1 : 0, 4.5, day + "T09:01:00+01:00");
+            const int words = part == 0 ? i + 1 : 1;
+            if (recorder) {
+                recorder->beginSession(start);
+                for (int w = 0; w < words; ++w) recorder->recordWord(casa);
+                recorder->endSession(day + "T09:10:00+01:00");
+            } else {
+                text += records::exportSession(start);
+                for (int w = 0; w < words; ++w) text += records::exportWord(id, w + 1, casa);
+                text += records::exportEnd(id, day + "T09:10:00+01:00");
+            }
+        }
+    }
+    if (!recorder) writeBytes(path, text);
+}
+
+Left leftIn(const std::string& path, RecordsKind kind) {
+    Left left;
+    if (kind == RecordsKind::Export) {
+        std::vector<records::SessionRow> read;
+        std::string error;
+        EXPECT_TRUE(records::readExport(fileBytes(path), path, read, error)) << error;
+        for (const records::SessionRow& s : read) {
+            std::vector<int>& counts = left[s.pupil];
+            counts.resize(3);
+            ++counts[0];
+            counts[1] += static_cast<int>(s.words.size());
+            for (const records::WordRow& w : s.words) counts[2] += static_cast<int>(w.wrong.size());
+        }
+        return left;
+    }
+    // Through SQLite itself, grouped by the exact bytes of the name.
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pupil, count(DISTINCT s.id), count(DISTINCT w.id), count(k.word_id)"
+                                 " FROM session s LEFT JOIN word w ON w.session_id = s.id"
+                                 " LEFT JOIN wrong_key k ON k.word_id = w.id GROUP BY pupil COLLATE BINARY",
+                                 -1, &query, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(query) == SQLITE_ROW)
+        left[reinterpret_cast<const char*>(sqlite3_column_text(query, 0))] = {
+            sqlite3_column_int(query, 1), sqlite3_column_int(query, 2), sqlite3_column_int(query, 3)};
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    // Nor a word or a wrong key left behind by a session deleted.
+    EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM word WHERE session_id NOT IN (SELECT id FROM session)"), 0);
+    EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM wrong_key WHERE word_id NOT IN (SELECT id FROM word)"), 0);
+    return left;
+}
+
+class ForgetOneOfLookAlikes : public ::testing::TestWithParam<std::tuple<int, RecordsKind>> {};
+
+TEST_P(ForgetOneOfLookAlikes, ErasesThatPupilAlone) {
+    const std::string name = kLookAlikes[std::get<0>(GetParam())].name;
+    const RecordsKind kind = std::get<1>(GetParam());
+    TempFolder folder;
+    const std::string path = folder / (kind == RecordsKind::Sqlite ? "registro.sqlite" : "registro-tirlo.txt");
+    writeLookAlikes(path, kind);
+    ASSERT_EQ(leftIn(path, kind), expectedLeft(""));
+
+    ToolRun run = report(folder, {"--records", path, "--forget", name});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path + ": 2 sessioni di " + name + " cancellate\n");
+    EXPECT_EQ(leftIn(path, kind), expectedLeft(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ForgetOneOfLookAlikes,
+                         ::testing::Combine(::testing::Range(0, 5),
+                                            ::testing::Values(RecordsKind::Sqlite, RecordsKind::Export)),
+                         [](const auto& info) {
+                             return std::string(kLookAlikes[std::get<0>(info.param)].label) +
+                                    (std::get<1>(info.param) == RecordsKind::Sqlite ? "_sqlite" : "_export");
+                         });
 
 // Every fault ends with a message and status 2, and nothing written: no
 // report file, and the records file as it was.

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "records/store.h"
@@ -229,9 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::Values(
 // clang-format on
 
 // Faults of the disk in the middle of a lesson, on a small file system of
-// the test's own (a private mount, so root is needed): one message on
-// standard error, no word lost, and the words kept meanwhile written as soon
-// as the disk takes them again.
+// the test's own (a private mount: root's own, or, for any other user, one
+// in a user namespace of the test's): one message on standard error, no word
+// lost, and the words kept meanwhile written as soon as the disk takes them
+// again.
 using RecorderPointer = std::unique_ptr<records::Recorder>;
 
 struct DiskFault {
@@ -267,6 +270,39 @@ bool fillDisk(const std::string& mount, RecorderPointer&) {
     return true;
 }
 
+bool writeText(const char* path, const std::string& text) {
+    int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && ok;
+}
+
+// A mount namespace of this process's own, with a 1 MB tmpfs on `mountPoint`.
+// Root makes one directly; any other user first enters a user namespace
+// where it keeps its own ids, which is what lets it mount. Empty, or why not.
+std::string privateDisk(const std::string& mountPoint) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0) {
+        const std::string why =
+            geteuid() == 0 ? std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno) + "; " : "";
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return why + "unshare(CLONE_NEWUSER | CLONE_NEWNS): " + std::strerror(errno);
+        // The groups are given up before a group map may be written.
+        if (!writeText("/proc/self/setgroups", "deny") ||
+            !writeText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+            !writeText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            return "the user namespace's id maps: " + std::string(std::strerror(errno));
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("making the mounts private: ") + std::strerror(errno);
+    if (::mount("tirlo", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
+        return std::string("mounting a tmpfs: ") + std::strerror(errno);
+    return "";
+}
+
+void PrintTo(const DiskFault& fault, std::ostream* out) { *out << fault.name; }
+
 class DiskFaultDuringLesson : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(DiskFaultDuringLesson, OneMessageNoLossAndRecordingResumes) {
@@ -275,11 +311,14 @@ TEST_P(DiskFaultDuringLesson, OneMessageNoLossAndRecordingResumes) {
     mkdir(mountPoint.c_str(), 0700);
     std::string messages = folder / "stderr.txt";
     std::string copy = folder / "copia.sqlite";
+    std::string noDisk = folder / "nodisk.txt";
     pid_t child = fork();
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tirlo", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
-            _exit(77);
+        const std::string why = privateDisk(mountPoint);
+        if (!why.empty()) {
+            writeBytes(noDisk, why);
+            _exit(6);
+        }
         int err = ::open(messages.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
         dup2(err, 2);
         std::string path = mountPoint + "/registro.sqlite";
@@ -303,8 +342,10 @@ TEST_P(DiskFaultDuringLesson, OneMessageNoLossAndRecordingResumes) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount (needs root)";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << fileBytes(messages);
+    const int code = WEXITSTATUS(status);
+    ASSERT_NE(code, 6) << "no disk of the test's own to put the fault on (" << fileBytes(noDisk)
+                       << "); as another user than root, this needs user namespaces";
+    ASSERT_EQ(code, 0) << fileBytes(messages);
 
     std::string err = fileBytes(messages);
     int lines = 0;
