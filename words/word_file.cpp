@@ -396,11 +396,12 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
     std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::vector<Character> chars;
     for (int line = 1; start < bytes.size(); ++line) {
-        std::size_t end = bytes.find('\n', start);
+        // A line ends at CR LF (Windows), LF, or a CR alone (the old Mac):
+        // editors show each as one line end, and so do the line numbers.
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        std::string text = bytes.substr(start, end - start);
-        start = end + 1;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::string text = bytes.substr(start, end - start);
+        start = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
 
         int badColumn;
         unsigned char badByte;

@@ -2,8 +2,8 @@
 // "= TITLE" and one word or phrase a line, read and checked into the word
 // types the exercise practises, or into the list of what is wrong with it.
 //
-// The rules, line by line (a byte-order mark at the start and CR LF line
-// ends are taken as they come):
+// The rules, line by line (a byte-order mark at the start is taken as it
+// comes; a line ends at CR LF, LF or a CR alone alike):
 // - a blank line, or a line whose first character that is not a blank is
 //   '#', is skipped;
 // - a line whose first such character is '=' starts a word type; the rest

@@ -156,6 +156,53 @@ TEST(WordFile, ByteOrderMarkAndWindowsLineEndsReadTheSame) {
     }
 }
 
+// Every way of ending a line, each alone and mixed in one file: CR (the
+// old Mac), LF, CR LF. The words are the same as with LF, and a fault is
+// placed on the line where an editor shows it. (A CR just before an LF is
+// one CR LF, so the lists never put a CR end before an empty line's LF.)
+struct LineEndCase {
+    const char* name;
+    std::vector<std::string> ends;  // one after another, round again
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+std::string withLineEnds(const std::string& text, const std::vector<std::string>& ends) {
+    std::string out;
+    std::size_t n = 0;
+    for (char c : text) out += c == '\n' ? ends[n++ % ends.size()] : std::string(1, c);
+    return out;
+}
+
+TEST_P(LineEnds, ReadAsTheSameLines) {
+    const WordFile plain = check(kTwoTypes);
+    const WordFile f = check(withLineEnds(kTwoTypes, GetParam().ends));
+    ASSERT_EQ(f.errors, std::vector<std::string>{});
+    ASSERT_EQ(f.types.size(), plain.types.size());
+    for (std::size_t t = 0; t < f.types.size(); ++t) {
+        EXPECT_EQ(f.types[t].title, plain.types[t].title);
+        EXPECT_EQ(f.types[t].words, plain.types[t].words);
+    }
+    EXPECT_EQ(check(withLineEnds("= T\n\ncasa\n# nota\nca5a\nmela\n= V\n", GetParam().ends)).errors,
+              (std::vector<std::string>{"parole.txt:5:3: carattere «5» non ammesso in una parola (solo lettere, "
+                                        "spazi, apostrofo e à è é ì ò ù)",
+                                        "parole.txt:7:1: il tipo «V» non ha nessuna parola"}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(LineEndCase{"Lf", {"\n"}},
+                      LineEndCase{"CrLf", {"\r\n"}},
+                      LineEndCase{"Cr", {"\r"}},
+                      LineEndCase{"CrThenCrLfMakeTwo", {"\r", "\r\n"}},
+                      LineEndCase{"LfAndCr", {"\n", "\n", "\r"}},
+                      LineEndCase{"AllThreeMixed", {"\r\n", "\r", "\n"}}),
+    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
 TEST(WordFile, NoLineEndAfterTheLastWord) {
     const WordFile f = check("= T\nmucca\r\ncavallo");
     ASSERT_EQ(f.errors, std::vector<std::string>{});
@@ -275,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "parole.txt:2:5: carattere «ß»" + kAllowed}},
         BadCase{"CommentAfterAWord", "= T\nmucca # animale\n", {"parole.txt:2:7: carattere «#»" + kAllowed}},
         BadCase{"ControlCharacterShownByNumber", "= T\nca\x01sa\n", {"parole.txt:2:3: carattere U+0001" + kAllowed}},
-        BadCase{"LoneCarriageReturn", "= T\r\nca\rsa\r\n", {"parole.txt:2:3: carattere U+000D" + kAllowed}},
+        BadCase{"LoneCarriageReturnEndsTheLine", "= T\r\nca\r5a\r\n", {"parole.txt:3:1: carattere «5»" + kAllowed}},
         BadCase{"MarkInsideTheFile", "= T\ncasa\xEF\xBB\xBF\n", {"parole.txt:2:5: carattere U+FEFF" + kAllowed}},
         BadCase{"MarkNotCountedAsAColumn", "\xEF\xBB\xBF" "cas4\n", {"parole.txt:1:4: carattere «4»" + kAllowed}},
         BadCase{"OneCharacter", "= T\n   a  \nuva\n", {"parole.txt:2:4: parola troppo corta: «a» (almeno 2 caratteri)"}},
@@ -552,6 +599,14 @@ void expectMessages(const WordFile& f, std::size_t lineCount) {
     }
 }
 
+// CR LF, LF and a CR alone each end one line.
+std::size_t lineEnds(const std::string& bytes) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes.compare(i, 2, "\r\n") != 0)) ++n;
+    return n;
+}
+
 TEST(WordFileRandom, EveryResultKeepsTheRules) {
     std::mt19937 random(18);
     int good = 0;
@@ -562,7 +617,7 @@ TEST(WordFileRandom, EveryResultKeepsTheRules) {
             ++good;
             expectGoodResult(f);
         } else {
-            expectMessages(f, std::count(bytes.begin(), bytes.end(), '\n') + 1);
+            expectMessages(f, lineEnds(bytes) + 1);
         }
         if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << "file " << i << ": " << ::testing::PrintToString(bytes);
