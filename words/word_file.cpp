@@ -113,8 +113,33 @@ struct Fault {
     std::string text;
 };
 
-// Decodes one line. On a byte that is not well-formed UTF-8 returns false
-// with `badColumn` and `badByte` set.
+// The accented vowels a vowel and a combining accent after it make, as
+// macOS and some editors write them: A E I O U with U+0300 (grave) are
+// U+00C0 U+00C8 U+00CC U+00D2 U+00D9, with U+0301 (acute) the code point
+// after each, and the lower-case vowels 0x20 above. The acute ones the
+// list does not take (á í ó ú) are made too, so that a message names the
+// letter the teacher sees.
+char32_t composedVowel(char32_t vowel, char32_t accent) {
+    const struct {
+        char32_t capital;
+        char32_t grave;
+    } kVowels[] = {{U'A', 0x00C0}, {U'E', 0x00C8}, {U'I', 0x00CC}, {U'O', 0x00D2}, {U'U', 0x00D9}};
+    if (accent != 0x0300 && accent != 0x0301) return 0;
+    const bool lower = vowel >= U'a' && vowel <= U'z';
+    const char32_t capital = lower ? vowel - 0x20 : vowel;
+    for (const auto& v : kVowels)
+        if (v.capital == capital) return v.grave + (accent == 0x0301 ? 1 : 0) + (lower ? 0x20 : 0);
+    return 0;
+}
+
+// The UTF-8 of a code point below U+0800.
+std::string twoByteUtf8(char32_t cp) {
+    return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
+// Decodes one line, a vowel and a combining accent after it made one
+// accented vowel (one column). On a byte that is not well-formed UTF-8
+// returns false with `badColumn` and `badByte` set.
 bool decodeLine(const std::string& line, std::vector<Character>& out, int& badColumn, unsigned char& badByte) {
     out.clear();
     std::size_t i = 0;
@@ -160,9 +185,15 @@ bool decodeLine(const std::string& line, std::vector<Character>& out, int& badCo
             }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        out.push_back({cp, column, line.substr(i, length)});
+        const char32_t composed = out.empty() ? 0 : composedVowel(out.back().codePoint, cp);
+        if (composed) {
+            out.back().codePoint = composed;
+            out.back().utf8 = twoByteUtf8(composed);
+        } else {
+            out.push_back({cp, column, line.substr(i, length)});
+            ++column;
+        }
         i += length;
-        ++column;
     }
     return true;
 }

@@ -20,7 +20,10 @@
 //   24 characters;
 // - words before the first title form a first type named after the file;
 //   1 to 10 types, each of 1 to 50 words.
-// A column counts characters from 1, the byte-order mark not included.
+// A vowel followed by a combining grave or acute accent (U+0300, U+0301),
+// as macOS and some editors write an accent, is read as the accented
+// vowel, one character. A column counts characters from 1, the byte-order
+// mark not included.
 #pragma once
 
 #include <cstdint>

@@ -75,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"RunOfBlanksCountsAsOne", "a" + std::string(30, ' ') + "b", "A B"},
         WordCase{"TwoCharacters", "uv", "UV"},
         WordCase{"TwentyFourCharacters", "scialacqua il patrimonio", "SCIALACQUA IL PATRIMONIO"},
-        WordCase{"TwentyFourWithTheAccentLast", std::string(22, 'z') + "à", std::string(22, 'Z') + "A'"}),
+        WordCase{"TwentyFourWithTheAccentLast", std::string(22, 'z') + "à", std::string(22, 'Z') + "A'"},
+        // A vowel and a combining accent after it (U+0300 grave, U+0301
+        // acute), as macOS and some editors write them: the accented vowel.
+        WordCase{"DecomposedGrave", "citta\u0300", "CITTA'"},
+        WordCase{"DecomposedAcute", "perche\u0301", "PERCHE'"},
+        WordCase{"EveryDecomposedAccentLower", "a\u0300e\u0300e\u0301i\u0300o\u0300u\u0300", "A'E'E'I'O'U'"},
+        WordCase{"EveryDecomposedAccentUpper", "A\u0300E\u0300E\u0301I\u0300O\u0300U\u0300", "A'E'E'I'O'U'"},
+        WordCase{"DecomposedAndComposedTogether", "c\u2019e\u0300 la citta\u0300 più", "C'E' LA CITTA' PIU'"},
+        WordCase{"DecomposedCountsAsOneCharacter", std::string(22, 'z') + "a\u0300", std::string(22, 'Z') + "A'"}),
     [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -112,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"CapitalGraveAccentsAsApostrophe", "= À È Ì Ò Ù", "A' E' I' O' U'"},
         TitleCase{"TypographicQuotesAndDashes", "= l\u2019acqua \u201Cpulita\u201D \u2013 fine\u2026", "l'acqua \"pulita\" - fine..."},
         TitleCase{"SixtyCharacters", "= " + std::string(60, 'T'), std::string(60, 'T')},
-        TitleCase{"SixtyWithAStandIn", "= " + std::string(58, 'T') + "È", std::string(58, 'T') + "E'"}),
+        TitleCase{"SixtyWithAStandIn", "= " + std::string(58, 'T') + "È", std::string(58, 'T') + "E'"},
+        TitleCase{"DecomposedAccentsAsComposed", "= Citta\u0300, perche\u0301, E\u0301, A\u0300",
+                  "Citt\x85, perch\x82, \x90, A'"}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -236,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UntitledCase{"C:\\parole\\città.txt", "citt\x85"},
                       UntitledCase{"senza_estensione", "senza_estensione"},
                       UntitledCase{"doppio.punto.txt", "doppio.punto"},
-                      UntitledCase{"mucche\xF0\x9F\x90\x84.txt", "mucche?"}));
+                      UntitledCase{"mucche\xF0\x9F\x90\x84.txt", "mucche?"},
+                      UntitledCase{"/Users/maestra/citta\u0300.txt", "citt\x85"}));
 // clang-format on
 
 TEST(WordFile, UntitledTypeQuotedInMessagesAsTheMenuShowsIt) {
@@ -325,6 +336,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LoneCarriageReturnEndsTheLine", "= T\r\nca\r5a\r\n", {"parole.txt:3:1: carattere «5»" + kAllowed}},
         BadCase{"MarkInsideTheFile", "= T\ncasa\xEF\xBB\xBF\n", {"parole.txt:2:5: carattere U+FEFF" + kAllowed}},
         BadCase{"MarkNotCountedAsAColumn", "\xEF\xBB\xBF" "cas4\n", {"parole.txt:1:4: carattere «4»" + kAllowed}},
+        BadCase{"ColumnsCountADecomposedAccentOnce", "= T\ncitta\u0300 5\n", {"parole.txt:2:7: carattere «5»" + kAllowed}},
+        BadCase{"DecomposedAccentTheListLacksShownComposed", "= T\nsa\u0301bado u\u0301\n",
+                {"parole.txt:2:2: carattere «á»" + kAllowed, "parole.txt:2:8: carattere «ú»" + kAllowed}},
+        BadCase{"CombiningAccentOnAConsonant", "= T\nc\u0300asa\n", {"parole.txt:2:2: carattere «\u0300»" + kAllowed}},
         BadCase{"OneCharacter", "= T\n   a  \nuva\n", {"parole.txt:2:4: parola troppo corta: «a» (almeno 2 caratteri)"}},
         BadCase{"OneApostrophe", "= T\n\u2019\n", {"parole.txt:2:1: parola troppo corta: «\u2019» (almeno 2 caratteri)"}},
         BadCase{"TwentyFiveCharacters", "= T\nabcdefghijklmnopqrstuvwxy\n",
@@ -513,6 +528,7 @@ const std::string kGoodPieces[] = {
     "`",
     "\t",
     "\xC2\xA0",
+    "citta\xCC\x80",
 };
 const std::string kBadPieces[] = {
     "3",
@@ -529,6 +545,7 @@ const std::string kBadPieces[] = {
     "\xEF\xBB\xBF",
     "=",
     "#",
+    "\xCC\x81",
 };
 
 template <std::size_t N>
