@@ -23,6 +23,7 @@ enum class Problem {
     Empty,
     OnlyComments,
     NotUtf8,
+    StrayMark,
     WordCharacter,
     WordTooShort,
     WordTooLong,
@@ -48,6 +49,8 @@ const struct {
     {Problem::Empty, "il file è vuoto"},
     {Problem::OnlyComments, "il file non contiene parole, solo commenti"},
     {Problem::NotUtf8, "la riga non è testo UTF-8 (byte {}): salvare il file con la codifica UTF-8"},
+    {Problem::StrayMark,
+     "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla"},
     {Problem::WordCharacter, "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
     {Problem::WordTooShort, "parola troppo corta: {} (almeno 2 caratteri)"},
     {Problem::WordTooLong, "parola troppo lunga: {} caratteri (al massimo 24)"},
@@ -97,6 +100,10 @@ const char32_t kApostrophes[] = {U'\'', 0x2019, 0x2018, U'`'};
 
 // Blanks: the space, the tab and the no-break space of word processors.
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
+
+// The byte-order mark, U+FEFF, and its UTF-8.
+constexpr char32_t kMark = 0xFEFF;
+const char kMarkUtf8[] = "\xEF\xBB\xBF";
 
 // One character of a line: its code point, its column (from 1) and its
 // bytes as written.
@@ -424,7 +431,11 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
 
     Reading r;
     bool sawComment = false;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // The mark at the start, however many times: a file saved with a mark
+    // and saved again by a program that adds one more has two, and the
+    // teacher, who sees none of them, expects the file to read as before.
+    std::size_t start = 0;
+    while (bytes.compare(start, 3, kMarkUtf8) == 0) start += 3;
     std::vector<Character> chars;
     for (int line = 1; start < bytes.size(); ++line) {
         // A line ends at CR LF (Windows), LF, or a CR alone (the old Mac):
@@ -448,12 +459,24 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
                 r.countWordLine(line, static_cast<int>(first) + 1, name);
             continue;
         }
+        // A mark past the start is invisible and out of place: named plainly
+        // in a title or word line, then passed over so that the line is
+        // still read for what it is; a blank line or a comment, which is
+        // not read, may hold one.
         std::size_t first = 0;
-        while (first < chars.size() && isBlank(chars[first].codePoint)) ++first;
+        while (first < chars.size() && (isBlank(chars[first].codePoint) || chars[first].codePoint == kMark)) ++first;
         if (first == chars.size()) continue;
-        if (chars[first].codePoint == U'#')
+        if (chars[first].codePoint == U'#') {
             sawComment = true;
-        else if (chars[first].codePoint == U'=')
+            continue;
+        }
+        for (const Character& c : chars)
+            if (c.codePoint == kMark) r.fault(line, c.column, Problem::StrayMark);
+        chars.erase(std::remove_if(chars.begin(), chars.end(), [](const Character& c) { return c.codePoint == kMark; }),
+                    chars.end());
+        first = 0;  // still a character that is not a blank: the one found above
+        while (isBlank(chars[first].codePoint)) ++first;
+        if (chars[first].codePoint == U'=')
             readTitle(r, chars, first, line);
         else
             readWord(r, chars, first, line, name);

@@ -2,8 +2,8 @@
 // "= TITLE" and one word or phrase a line, read and checked into the word
 // types the exercise practises, or into the list of what is wrong with it.
 //
-// The rules, line by line (a byte-order mark at the start is taken as it
-// comes; a line ends at CR LF, LF or a CR alone alike):
+// The rules, line by line (byte-order marks at the start, one or more, are
+// taken as they come; a line ends at CR LF, LF or a CR alone alike):
 // - a blank line, or a line whose first character that is not a blank is
 //   '#', is skipped;
 // - a line whose first such character is '=' starts a word type; the rest
@@ -18,6 +18,8 @@
 //   in either case as the capital vowel and an apostrophe; letters become
 //   capitals, runs of blanks one blank, blanks at either end go; then 2 to
 //   24 characters;
+// - a byte-order mark anywhere else in a title or a word line is a fault
+//   named as the invisible mark it is;
 // - words before the first title form a first type named after the file;
 //   1 to 10 types, each of 1 to 50 words.
 // A vowel followed by a combining grave or acute accent (U+0300, U+0301),

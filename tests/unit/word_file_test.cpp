@@ -213,6 +213,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// The mark some programs put at the start of a UTF-8 file, once or, saved
+// again by another program, twice or more: the teacher never sees it, and
+// the file reads as without it. In a comment or a blank line, which are
+// not read, a mark is let be too.
+TEST(WordFile, MarksAtTheStartAndInLinesNotReadAreTaken) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const WordFile plain = check(kTwoTypes);
+    for (const std::string& bytes : {mark + kTwoTypes, mark + mark + kTwoTypes, mark + mark + mark + kTwoTypes,
+                                     mark + mark + "\r\n" + kTwoTypes, "# nota" + mark + "\n" + mark + "\n" + kTwoTypes,
+                                     std::string(kTwoTypes) + "  " + mark + "# fine\n" + mark + "\t\n"}) {
+        const WordFile f = check(bytes);
+        ASSERT_EQ(f.errors, std::vector<std::string>{}) << ::testing::PrintToString(bytes);
+        ASSERT_EQ(f.types.size(), plain.types.size());
+        for (std::size_t t = 0; t < f.types.size(); ++t) {
+            EXPECT_EQ(f.types[t].title, plain.types[t].title);
+            EXPECT_EQ(f.types[t].words, plain.types[t].words);
+        }
+    }
+}
+
 TEST(WordFile, NoLineEndAfterTheLastWord) {
     const WordFile f = check("= T\nmucca\r\ncavallo");
     ASSERT_EQ(f.errors, std::vector<std::string>{});
@@ -306,6 +326,8 @@ TEST_P(BadFiles, EveryFaultListed) {
 const std::string kAllowed = " non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)";
 const std::string kNotUtf8 = "): salvare il file con la codifica UTF-8";
 const std::string kTooManyWords = ": questa è la cinquantunesima";
+const std::string kStrayMark =
+    "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla";
 
 // Two types of 30 words that are all faults: lines 2 to 31 and 33 to 62.
 const std::string kSixtyBadWords =
@@ -334,8 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"CommentAfterAWord", "= T\nmucca # animale\n", {"parole.txt:2:7: carattere «#»" + kAllowed}},
         BadCase{"ControlCharacterShownByNumber", "= T\nca\x01sa\n", {"parole.txt:2:3: carattere U+0001" + kAllowed}},
         BadCase{"LoneCarriageReturnEndsTheLine", "= T\r\nca\r5a\r\n", {"parole.txt:3:1: carattere «5»" + kAllowed}},
-        BadCase{"MarkInsideTheFile", "= T\ncasa\xEF\xBB\xBF\n", {"parole.txt:2:5: carattere U+FEFF" + kAllowed}},
+        BadCase{"MarkInsideTheFile", "= T\ncasa\xEF\xBB\xBF\n", {"parole.txt:2:5: " + kStrayMark}},
         BadCase{"MarkNotCountedAsAColumn", "\xEF\xBB\xBF" "cas4\n", {"parole.txt:1:4: carattere «4»" + kAllowed}},
+        BadCase{"TwoMarksNotCountedAsColumns", "\xEF\xBB\xBF\xEF\xBB\xBF" "cas4\n", {"parole.txt:1:4: carattere «4»" + kAllowed}},
+        BadCase{"MarkAfterTheFirstCharacter", "c\xEF\xBB\xBF" "asa\n", {"parole.txt:1:2: " + kStrayMark}},
+        BadCase{"MarkStartingALaterLine", "= T\ncasa\n\xEF\xBB\xBFmela\n", {"parole.txt:3:1: " + kStrayMark}},
+        BadCase{"MarkBeforeATitleLeavesItATitle", "= T\ncasa\n \xEF\xBB\xBF= Bosco\nlupo\n", {"parole.txt:3:2: " + kStrayMark}},
+        BadCase{"MarkInATitle", "= Bo\xEF\xBB\xBFsco\ncasa\n", {"parole.txt:1:5: " + kStrayMark}},
+        BadCase{"MarkAfterTheStartAndABlankLine", "\xEF\xBB\xBF\n\xEF\xBB\xBF" "casa\n", {"parole.txt:2:1: " + kStrayMark}},
         BadCase{"ColumnsCountADecomposedAccentOnce", "= T\ncitta\u0300 5\n", {"parole.txt:2:7: carattere «5»" + kAllowed}},
         BadCase{"DecomposedAccentTheListLacksShownComposed", "= T\nsa\u0301bado u\u0301\n",
                 {"parole.txt:2:2: carattere «á»" + kAllowed, "parole.txt:2:8: carattere «ú»" + kAllowed}},
