@@ -25,6 +25,7 @@ enum class Problem {
     NotUtf8,
     StrayMark,
     WordCharacter,
+    WordWithoutLetters,
     WordTooShort,
     WordTooLong,
     TitleCharacter,
@@ -52,6 +53,7 @@ const struct {
     {Problem::StrayMark,
      "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla"},
     {Problem::WordCharacter, "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
+    {Problem::WordWithoutLetters, "parola senza nessuna lettera: {} (solo apostrofi o spazi)"},
     {Problem::WordTooShort, "parola troppo corta: {} (almeno 2 caratteri)"},
     {Problem::WordTooLong, "parola troppo lunga: {} caratteri (al massimo 24)"},
     {Problem::TitleCharacter, "carattere {} che il menu non può mostrare nel titolo"},
@@ -375,16 +377,20 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
     TypeBeingRead& type = r.countWordLine(line, chars[first].column, fileName);
 
     Shown word;
-    bool bad = false;
+    bool bad = false, letter = false;
+    std::string written;  // as the teacher wrote it, blanks as spaces
     for (std::size_t i = first; i < chars.size(); ++i) {
         const Character& c = chars[i];
         const char32_t cp = c.codePoint;
+        written += isBlank(cp) ? " " : c.utf8;
         if (isBlank(cp)) {
             appendShown(word, " ", c.column);
         } else if (cp >= U'A' && cp <= U'Z') {
             appendShown(word, std::string(1, static_cast<char>(cp)), c.column);
+            letter = true;
         } else if (cp >= U'a' && cp <= U'z') {
             appendShown(word, std::string(1, static_cast<char>(cp - U'a' + U'A')), c.column);
+            letter = true;
         } else if (std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) != std::end(kApostrophes)) {
             appendShown(word, "'", c.column);
         } else {
@@ -392,6 +398,7 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
                                              [cp](const auto& a) { return a.codePoint == cp; });
             if (accent != std::end(kAccentedVowels)) {
                 appendShown(word, std::string(1, accent->vowel) + "'", c.column);
+                letter = true;
             } else {
                 r.fault(line, c.column, Problem::WordCharacter, shown(c));
                 bad = true;
@@ -401,7 +408,11 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
     trimEnd(word);
     if (bad) return;
     const int length = static_cast<int>(word.bytes.size());
-    if (length < kWordFileMinWordLength)
+    // Apostrophes and blanks only: nothing the child could write.
+    if (!letter)
+        r.fault(line, chars[first].column, Problem::WordWithoutLetters,
+                inGuillemets(written.substr(0, written.find_last_not_of(' ') + 1)));
+    else if (length < kWordFileMinWordLength)
         r.fault(line, chars[first].column, Problem::WordTooShort, inGuillemets(chars[first].utf8));
     else if (length > kWordFileMaxWordLength)
         r.fault(line, word.columns[kWordFileMaxWordLength], Problem::WordTooLong, std::to_string(length));

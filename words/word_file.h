@@ -17,7 +17,7 @@
 //   no-break space), the apostrophe (’ ‘ and ` taken as it), à è é ì ò ù
 //   in either case as the capital vowel and an apostrophe; letters become
 //   capitals, runs of blanks one blank, blanks at either end go; then 2 to
-//   24 characters;
+//   24 characters, at least one of them a letter;
 // - a byte-order mark anywhere else in a title or a word line is a fault
 //   named as the invisible mark it is;
 // - words before the first title form a first type named after the file;

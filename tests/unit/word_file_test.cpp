@@ -326,6 +326,7 @@ TEST_P(BadFiles, EveryFaultListed) {
 const std::string kAllowed = " non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)";
 const std::string kNotUtf8 = "): salvare il file con la codifica UTF-8";
 const std::string kTooManyWords = ": questa è la cinquantunesima";
+const std::string kNoLetter = " (solo apostrofi o spazi)";
 const std::string kStrayMark =
     "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla";
 
@@ -369,7 +370,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"parole.txt:2:2: carattere «á»" + kAllowed, "parole.txt:2:8: carattere «ú»" + kAllowed}},
         BadCase{"CombiningAccentOnAConsonant", "= T\nc\u0300asa\n", {"parole.txt:2:2: carattere «\u0300»" + kAllowed}},
         BadCase{"OneCharacter", "= T\n   a  \nuva\n", {"parole.txt:2:4: parola troppo corta: «a» (almeno 2 caratteri)"}},
-        BadCase{"OneApostrophe", "= T\n\u2019\n", {"parole.txt:2:1: parola troppo corta: «\u2019» (almeno 2 caratteri)"}},
+        BadCase{"OneApostrophe", "= T\n\u2019\n", {"parole.txt:2:1: parola senza nessuna lettera: «\u2019»" + kNoLetter}},
+        BadCase{"OnlyApostrophesAndBlanks", "= T\ncasa\n''\n  ' '  \n\u2018\u2019`\n'\u00A0\t'\n",
+                {"parole.txt:3:1: parola senza nessuna lettera: «''»" + kNoLetter,
+                 "parole.txt:4:3: parola senza nessuna lettera: «' '»" + kNoLetter,
+                 "parole.txt:5:1: parola senza nessuna lettera: «\u2018\u2019`»" + kNoLetter,
+                 "parole.txt:6:1: parola senza nessuna lettera: «'  '»" + kNoLetter}},
         BadCase{"TwentyFiveCharacters", "= T\nabcdefghijklmnopqrstuvwxy\n",
                 {"parole.txt:2:25: parola troppo lunga: 25 caratteri (al massimo 24)"}},
         BadCase{"AccentMakesTwentyFive", "= T\n" + std::string(23, 'z') + "é\n",
@@ -618,6 +624,7 @@ void expectGoodResult(const WordFile& f) {
             EXPECT_GE(w.size(), 2u) << w;
             EXPECT_LE(w.size(), 24u) << w;
             EXPECT_EQ(w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ '"), std::string::npos) << w;
+            EXPECT_NE(w.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << w;
             EXPECT_NE(w.front(), ' ');
             EXPECT_NE(w.back(), ' ');
             EXPECT_EQ(w.find("  "), std::string::npos) << w;
