@@ -9,6 +9,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "services/message_text.h"
+
 namespace {
 
 constexpr int kConfigErrorExit = 2;

@@ -11,6 +11,7 @@
 
 #include "services/cp437.h"
 #include "services/font.h"
+#include "services/message_text.h"
 
 namespace {
 
@@ -422,7 +423,7 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
 
 WordFile fileFault(const std::string& name, Problem p, const std::string& detail = "") {
     WordFile result;
-    result.errors.push_back(name + ": " + message(p, detail));
+    result.errors.push_back(shownInMessage(name) + ": " + message(p, detail));
     return result;
 }
 
@@ -507,14 +508,16 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
     std::stable_sort(r.faults.begin(), r.faults.end(), [](const Fault& a, const Fault& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
+    // The name as the terminal may show it: a control byte in it as \xNN.
+    const std::string shownName = shownInMessage(name);
     for (const Fault& f : r.faults) {
         if (result.errors.size() == static_cast<std::size_t>(kWordFileMaxErrors)) break;
-        result.errors.push_back(f.line == 0 ? name + ": " + f.text
-                                            : name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
-                                                  ": " + f.text);
+        result.errors.push_back(f.line == 0 ? shownName + ": " + f.text
+                                            : shownName + ":" + std::to_string(f.line) + ":" +
+                                                  std::to_string(f.column) + ": " + f.text);
     }
     if (r.faults.size() > static_cast<std::size_t>(kWordFileMaxErrors))
-        result.errors.push_back(name + ": " + message(Problem::MoreErrors, std::to_string(r.faults.size())));
+        result.errors.push_back(shownName + ": " + message(Problem::MoreErrors, std::to_string(r.faults.size())));
     return result;
 }
 

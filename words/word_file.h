@@ -63,7 +63,8 @@ struct WordFile {
     std::uint64_t contentHash = 0;
 };
 
-// Reads and checks the file at `path`; messages name the file as `path`.
+// Reads and checks the file at `path`; messages name the file as `path`
+// (in every message, its control bytes as \xNN).
 WordFile readWordFile(const std::string& path);
 
 // Checks the bytes of a word file already read; messages name it `name`,

@@ -485,6 +485,32 @@ TEST_F(WordFileOnDisk, MessagesNameThePathAsGiven) {
     EXPECT_EQ(readWordFile(path).errors, std::vector<std::string>{path + ":2:5: carattere «!»" + kAllowed});
 }
 
+// A file name reaches the terminal in every message: its control bytes are
+// shown as \xNN, as the other messages of the program show them, so that
+// a name holding an escape sequence cannot change what the terminal does.
+TEST_F(WordFileOnDisk, ControlBytesOfTheNameShownEscaped) {
+    const std::string raw = "\x1B]0;titolo\x07\x1B[31mrosso\tparole\x7F";
+    const std::string shown = "\\x1B]0;titolo\\x07\\x1B[31mrosso\\x09parole\\x7F";
+    const struct {
+        const char* what;
+        WordFile file;
+        std::string error;
+    } cases[] = {
+        {"a fault in a line", checkWordFile(raw, "= T\nca5a\n"), shown + ":2:3: carattere «5»" + kAllowed},
+        {"the file as a whole", checkWordFile(raw, "# solo\n"), shown + ": il file non contiene parole, solo commenti"},
+        {"too large", checkWordFile(raw, std::string(kWordFileMaxBytes + 1, 'a')),
+         shown + ": il file è troppo grande per un elenco di parole (più di 131072 byte)"},
+        {"missing", readWordFile((folder / raw).string()), (folder / shown).string() + ": il file non esiste"},
+        {"how many more", checkWordFile(raw, kSixtyBadWords),
+         shown + ": 60 errori in tutto, qui sono mostrati i primi 50"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.file.errors.empty()) << c.what;
+        EXPECT_EQ(c.file.errors.back(), c.error) << c.what;
+        for (const std::string& e : c.file.errors) EXPECT_EQ(e.find_first_of("\x1B\x07\t\x7F"), std::string::npos) << e;
+    }
+}
+
 TEST_F(WordFileOnDisk, FileFaults) {
     const std::string missing = (folder / "manca.txt").string();
     const std::string underAFile = write("file.txt", "casa\n") + "/dentro.txt";
