@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -71,6 +72,7 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
 
     std::istringstream lines(text);
     std::string line;
+    std::map<std::string, int> firstLine;  // the line each setting is on
     for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string where = shownInMessage(path) + ":" + std::to_string(number) + ": ";
@@ -87,6 +89,13 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
                                          [&](const CommandLineOption& o) { return o.name == "--" + name; });
         if (name.empty() || option == options.end()) {
             faults.push_back(where + "unknown setting '" + shownInMessage(name) + "'");
+            continue;
+        }
+        // A setting given twice: which line the teacher meant is not for
+        // the program to guess, so the second is a fault naming the first.
+        const auto first = firstLine.emplace(name, number);
+        if (!first.second) {
+            faults.push_back(where + "'" + name + "' is already set on line " + std::to_string(first.first->second));
             continue;
         }
         if (value.empty()) {

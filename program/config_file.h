@@ -8,9 +8,9 @@
 //
 // Blank lines and lines whose first character that is not a blank is '#'
 // are skipped; blanks around the name and the value go; a value that
-// starts with "~/" has it replaced by the home folder. An option given on
-// the command line wins: its line in the file is checked for its name and
-// form but not used.
+// starts with "~/" has it replaced by the home folder. A name may be given
+// on one line only. An option given on the command line wins: its line in
+// the file is checked for its name and form but not used.
 #pragma once
 
 #include <string>

@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"blanks_around", "  phases\t=\t1-3  \n", 1, 3, 0, 0, -1, false},
         GoodCase{"no_blanks", "phases=5-5\nsound=off\n", 5, 5, 0, 0, 0, false},
         GoodCase{"crlf_and_mark", "\xEF\xBB\xBFmelody = 7\r\nlock = off\r\n", 0, 0, 0, 7, -1, false},
-        GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false},
-        GoodCase{"last_line_wins", "phases = 1-1\nphases = 3-5\nlock = on\nlock = off\n", 3, 5, 0, 0, -1, false}),
+        GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -127,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: bad value 'si' for 'sound': on or off", "4: bad value '8' for 'melody': a melody from 0 to 7",
                    "5: bad value 'yes' for 'lock': on or off"}},
         FaultCase{"control_bytes_shown", "mel\x1body = 1\n", {"1: unknown setting 'mel\\x1Body'"}},
+        // A setting given twice: which line the teacher meant is not for
+        // the program to guess. Both lines named, whatever the first held.
+        FaultCase{"key_given_twice", "phases = 1-1\nphases = 3-5\nlock = on\n# x\nlock = off\n",
+                  {"2: 'phases' is already set on line 1", "5: 'lock' is already set on line 3"}},
+        FaultCase{"key_given_three_times", "sound = on\n\nsound = on\nsound=off\n",
+                  {"3: 'sound' is already set on line 1", "4: 'sound' is already set on line 1"}},
+        FaultCase{"twice_after_a_bad_value", "melody = 9\nmelody =\nmelody = 3\n",
+                  {"1: bad value '9' for 'melody': a melody from 0 to 7", "2: 'melody' is already set on line 1",
+                   "3: 'melody' is already set on line 1"}},
         FaultCase{"good_lines_between", "phases = 1-3\nlock = maybe\nsound = on\nfoo = 1\n",
                   {"2: bad value 'maybe' for 'lock': on or off", "4: unknown setting 'foo'"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -147,6 +155,23 @@ TEST_F(ConfigFile, ItsLineIsStillCheckedForItsNameAndForm) {
     EXPECT_EQ(read("phase = 1-2\nphases\n", {"--phases"}),
               (std::vector<std::string>{path + ":1: unknown setting 'phase'",
                                         path + ":2: not a 'name = value' line: 'phases'"}));
+    EXPECT_EQ(read("phases = 1-2\nphases = 2-3\n", {"--phases"}),
+              std::vector<std::string>{path + ":2: 'phases' is already set on line 1"});
+}
+
+// The program's own reading of its file: each fault after the program's
+// name, and the exit code of the other faults of the file.
+TEST_F(ConfigFile, AKeyGivenTwiceEndsTheProgramWithCodeTwo) {
+    fs::create_directories(folder / "tirlo");
+    std::ofstream(folder / "tirlo" / "tirlo.conf") << "lock = on\nsound = off\nlock = off\n";
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+            readProgramConfigFile("frvga", {});
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(2),
+        "^frvga: " + (folder / "tirlo" / "tirlo.conf").string() + ":3: 'lock' is already set on line 1\n$");
 }
 
 // ---- Values handed over -----------------------------------------------------
