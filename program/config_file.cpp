@@ -106,12 +106,23 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         const bool overridden =
             std::find(givenOnCommandLine.begin(), givenOnCommandLine.end(), option->name) != givenOnCommandLine.end();
         if (overridden) continue;
+        // A file named here is where the teacher sees it from this file: a
+        // relative path starts in its folder, not in the one the program
+        // happens to be started from.
+        const std::string taken = option->valueName == "FILE" ? pathFromConfigFile(path, value) : value;
         // A flag of the command line is "on" or "off" here; "" is no value.
-        if (!option->take(value))
+        if (!option->take(taken))
             faults.push_back(where + "bad value '" + shownInMessage(value) + "' for '" + name +
                              "': " + option->accepted);
     }
     return faults;
+}
+
+std::string pathFromConfigFile(const std::string& configFile, const std::string& value) {
+    if (value.empty() || value[0] == '/') return value;
+    const std::size_t slash = configFile.rfind('/');
+    if (slash == std::string::npos) return value;  // the file is in the current folder
+    return configFile.substr(0, slash + 1) + value;
 }
 
 void readProgramConfigFile(const std::string& program, const std::vector<std::string>& givenOnCommandLine) {
