@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -219,10 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
 // not read, a mark is let be too.
 TEST(WordFile, MarksAtTheStartAndInLinesNotReadAreTaken) {
     const std::string mark = "\xEF\xBB\xBF";
-    const WordFile plain = check(kTwoTypes);
-    for (const std::string& bytes : {mark + kTwoTypes, mark + mark + kTwoTypes, mark + mark + mark + kTwoTypes,
-                                     mark + mark + "\r\n" + kTwoTypes, "# nota" + mark + "\n" + mark + "\n" + kTwoTypes,
-                                     std::string(kTwoTypes) + "  " + mark + "# fine\n" + mark + "\t\n"}) {
+    // From its first title line on: a mark too many before it is read.
+    const std::string body = std::strchr(kTwoTypes, '=');
+    const WordFile plain = check(body);
+    for (const std::string& bytes :
+         {mark + body, mark + mark + body, mark + mark + mark + body, mark + mark + "\r\n" + body,
+          "# nota" + mark + "\n" + mark + "\n" + body, body + "  " + mark + "# fine\n" + mark + "\t\n"}) {
         const WordFile f = check(bytes);
         ASSERT_EQ(f.errors, std::vector<std::string>{}) << ::testing::PrintToString(bytes);
         ASSERT_EQ(f.types.size(), plain.types.size());
