@@ -1,7 +1,7 @@
 # Installing like a desktop program: the two executables, the teacher's
 # report, the title picture where the installed frvga finds it
-# (bin/../share/tirlo/), one desktop entry per build, the AppStream metainfo, the icon and the man pages; then a
-# Debian package of the same with CPack.
+# (bin/../share/tirlo/), one desktop entry per build, the AppStream metainfo, the icon, the man pages and the
+# example word lists; then a Debian package of the same with CPack.
 include(GNUInstallDirs)
 # Debian keeps a package's documents under its own lower-case name.
 set(TIRLO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tirlo)
@@ -20,6 +20,9 @@ install(FILES assets/desktop/${TIRLO_DESKTOP_ID_vga}.desktop assets/desktop/${TI
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES assets/desktop/${TIRLO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES assets/desktop/copyright DESTINATION ${TIRLO_DOCDIR})
+# The example word lists a teacher starts from (docs/parole.md), where
+# Debian keeps a package's examples: the program never reads them itself.
+install(DIRECTORY examples/parole DESTINATION ${TIRLO_DOCDIR}/examples FILES_MATCHING PATTERN "*.txt")
 
 # Compressed as Debian wants them, with no time stamp in the archive.
 function(tirlo_gzip source target)

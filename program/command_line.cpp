@@ -8,6 +8,7 @@
 #include "words/word_choice_screen.h"
 #include "words/word_list.h"
 #include "program/pupil_options.h"
+#include "services/message_text.h"
 
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
@@ -40,24 +41,6 @@ std::vector<CommandLineOption> allOptions(const CommandLine& line) {
     all.push_back({"--version", "", "show the version and exit", "", nullptr});
     return all;
 }
-
-}  // namespace
-
-std::string shownInMessage(const std::string& word) {
-    std::string out;
-    for (unsigned char b : word) {
-        if (b < 32 || b == 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
-}
-
-namespace {
 
 // A word file with any fault starts nothing: its messages, one a line, and
 // the usage exit code.

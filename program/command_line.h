@@ -50,10 +50,6 @@ void checkProgramOptions(const std::string& program);
 // "--" ends the options. Returns the names of the options taken, in order.
 std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLine& line);
 
-// A word of the command line or of the configuration file as a message
-// shows it: control bytes as \xNN.
-std::string shownInMessage(const std::string& word);
-
 // The executable's name as messages give it: the last part of argv[0].
 std::string commandName(char** argv);
 

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
+
+#include "services/message_text.h"
 
 namespace {
 
@@ -69,6 +72,7 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
 
     std::istringstream lines(text);
     std::string line;
+    std::map<std::string, int> firstLine;  // the line each setting is on
     for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string where = shownInMessage(path) + ":" + std::to_string(number) + ": ";
@@ -87,6 +91,13 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
             faults.push_back(where + "unknown setting '" + shownInMessage(name) + "'");
             continue;
         }
+        // A setting given twice: which line the teacher meant is not for
+        // the program to guess, so the second is a fault naming the first.
+        const auto first = firstLine.emplace(name, number);
+        if (!first.second) {
+            faults.push_back(where + "'" + name + "' is already set on line " + std::to_string(first.first->second));
+            continue;
+        }
         if (value.empty()) {
             faults.push_back(where + "'" + name + "' needs a value (" +
                              (option->valueName.empty() ? "on|off" : option->valueName) + ")");
@@ -95,12 +106,23 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         const bool overridden =
             std::find(givenOnCommandLine.begin(), givenOnCommandLine.end(), option->name) != givenOnCommandLine.end();
         if (overridden) continue;
+        // A file named here is where the teacher sees it from this file: a
+        // relative path starts in its folder, not in the one the program
+        // happens to be started from.
+        const std::string taken = option->valueName == "FILE" ? pathFromConfigFile(path, value) : value;
         // A flag of the command line is "on" or "off" here; "" is no value.
-        if (!option->take(value))
+        if (!option->take(taken))
             faults.push_back(where + "bad value '" + shownInMessage(value) + "' for '" + name +
                              "': " + option->accepted);
     }
     return faults;
+}
+
+std::string pathFromConfigFile(const std::string& configFile, const std::string& value) {
+    if (value.empty() || value[0] == '/') return value;
+    const std::size_t slash = configFile.rfind('/');
+    if (slash == std::string::npos) return value;  // the file is in the current folder
+    return configFile.substr(0, slash + 1) + value;
 }
 
 void readProgramConfigFile(const std::string& program, const std::vector<std::string>& givenOnCommandLine) {

@@ -11,6 +11,7 @@
 
 #include "program/command_line.h"
 #include "records/names.h"
+#include "services/message_text.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "services/cp437.h"
 #include "services/font.h"
+#include "services/message_text.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ enum class Problem {
     Empty,
     OnlyComments,
     NotUtf8,
+    StrayMark,
     WordCharacter,
+    WordWithoutLetters,
     WordTooShort,
     WordTooLong,
     TitleCharacter,
@@ -48,7 +51,10 @@ const struct {
     {Problem::Empty, "il file è vuoto"},
     {Problem::OnlyComments, "il file non contiene parole, solo commenti"},
     {Problem::NotUtf8, "la riga non è testo UTF-8 (byte {}): salvare il file con la codifica UTF-8"},
+    {Problem::StrayMark,
+     "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla"},
     {Problem::WordCharacter, "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
+    {Problem::WordWithoutLetters, "parola senza nessuna lettera: {} (solo apostrofi o spazi)"},
     {Problem::WordTooShort, "parola troppo corta: {} (almeno 2 caratteri)"},
     {Problem::WordTooLong, "parola troppo lunga: {} caratteri (al massimo 24)"},
     {Problem::TitleCharacter, "carattere {} che il menu non può mostrare nel titolo"},
@@ -98,6 +104,10 @@ const char32_t kApostrophes[] = {U'\'', 0x2019, 0x2018, U'`'};
 // Blanks: the space, the tab and the no-break space of word processors.
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
 
+// The byte-order mark, U+FEFF, and its UTF-8.
+constexpr char32_t kMark = 0xFEFF;
+const char kMarkUtf8[] = "\xEF\xBB\xBF";
+
 // One character of a line: its code point, its column (from 1) and its
 // bytes as written.
 struct Character {
@@ -113,8 +123,33 @@ struct Fault {
     std::string text;
 };
 
-// Decodes one line. On a byte that is not well-formed UTF-8 returns false
-// with `badColumn` and `badByte` set.
+// The accented vowels a vowel and a combining accent after it make, as
+// macOS and some editors write them: A E I O U with U+0300 (grave) are
+// U+00C0 U+00C8 U+00CC U+00D2 U+00D9, with U+0301 (acute) the code point
+// after each, and the lower-case vowels 0x20 above. The acute ones the
+// list does not take (á í ó ú) are made too, so that a message names the
+// letter the teacher sees.
+char32_t composedVowel(char32_t vowel, char32_t accent) {
+    const struct {
+        char32_t capital;
+        char32_t grave;
+    } kVowels[] = {{U'A', 0x00C0}, {U'E', 0x00C8}, {U'I', 0x00CC}, {U'O', 0x00D2}, {U'U', 0x00D9}};
+    if (accent != 0x0300 && accent != 0x0301) return 0;
+    const bool lower = vowel >= U'a' && vowel <= U'z';
+    const char32_t capital = lower ? vowel - 0x20 : vowel;
+    for (const auto& v : kVowels)
+        if (v.capital == capital) return v.grave + (accent == 0x0301 ? 1 : 0) + (lower ? 0x20 : 0);
+    return 0;
+}
+
+// The UTF-8 of a code point below U+0800.
+std::string twoByteUtf8(char32_t cp) {
+    return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
+// Decodes one line, a vowel and a combining accent after it made one
+// accented vowel (one column). On a byte that is not well-formed UTF-8
+// returns false with `badColumn` and `badByte` set.
 bool decodeLine(const std::string& line, std::vector<Character>& out, int& badColumn, unsigned char& badByte) {
     out.clear();
     std::size_t i = 0;
@@ -160,9 +195,15 @@ bool decodeLine(const std::string& line, std::vector<Character>& out, int& badCo
             }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        out.push_back({cp, column, line.substr(i, length)});
+        const char32_t composed = out.empty() ? 0 : composedVowel(out.back().codePoint, cp);
+        if (composed) {
+            out.back().codePoint = composed;
+            out.back().utf8 = twoByteUtf8(composed);
+        } else {
+            out.push_back({cp, column, line.substr(i, length)});
+            ++column;
+        }
         i += length;
-        ++column;
     }
     return true;
 }
@@ -337,16 +378,20 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
     TypeBeingRead& type = r.countWordLine(line, chars[first].column, fileName);
 
     Shown word;
-    bool bad = false;
+    bool bad = false, letter = false;
+    std::string written;  // as the teacher wrote it, blanks as spaces
     for (std::size_t i = first; i < chars.size(); ++i) {
         const Character& c = chars[i];
         const char32_t cp = c.codePoint;
+        written += isBlank(cp) ? " " : c.utf8;
         if (isBlank(cp)) {
             appendShown(word, " ", c.column);
         } else if (cp >= U'A' && cp <= U'Z') {
             appendShown(word, std::string(1, static_cast<char>(cp)), c.column);
+            letter = true;
         } else if (cp >= U'a' && cp <= U'z') {
             appendShown(word, std::string(1, static_cast<char>(cp - U'a' + U'A')), c.column);
+            letter = true;
         } else if (std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) != std::end(kApostrophes)) {
             appendShown(word, "'", c.column);
         } else {
@@ -354,6 +399,7 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
                                              [cp](const auto& a) { return a.codePoint == cp; });
             if (accent != std::end(kAccentedVowels)) {
                 appendShown(word, std::string(1, accent->vowel) + "'", c.column);
+                letter = true;
             } else {
                 r.fault(line, c.column, Problem::WordCharacter, shown(c));
                 bad = true;
@@ -363,7 +409,11 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
     trimEnd(word);
     if (bad) return;
     const int length = static_cast<int>(word.bytes.size());
-    if (length < kWordFileMinWordLength)
+    // Apostrophes and blanks only: nothing the child could write.
+    if (!letter)
+        r.fault(line, chars[first].column, Problem::WordWithoutLetters,
+                inGuillemets(written.substr(0, written.find_last_not_of(' ') + 1)));
+    else if (length < kWordFileMinWordLength)
         r.fault(line, chars[first].column, Problem::WordTooShort, inGuillemets(chars[first].utf8));
     else if (length > kWordFileMaxWordLength)
         r.fault(line, word.columns[kWordFileMaxWordLength], Problem::WordTooLong, std::to_string(length));
@@ -373,7 +423,7 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
 
 WordFile fileFault(const std::string& name, Problem p, const std::string& detail = "") {
     WordFile result;
-    result.errors.push_back(name + ": " + message(p, detail));
+    result.errors.push_back(shownInMessage(name) + ": " + message(p, detail));
     return result;
 }
 
@@ -393,14 +443,19 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
 
     Reading r;
     bool sawComment = false;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // The mark at the start, however many times: a file saved with a mark
+    // and saved again by a program that adds one more has two, and the
+    // teacher, who sees none of them, expects the file to read as before.
+    std::size_t start = 0;
+    while (bytes.compare(start, 3, kMarkUtf8) == 0) start += 3;
     std::vector<Character> chars;
     for (int line = 1; start < bytes.size(); ++line) {
-        std::size_t end = bytes.find('\n', start);
+        // A line ends at CR LF (Windows), LF, or a CR alone (the old Mac):
+        // editors show each as one line end, and so do the line numbers.
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        std::string text = bytes.substr(start, end - start);
-        start = end + 1;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::string text = bytes.substr(start, end - start);
+        start = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
 
         int badColumn;
         unsigned char badByte;
@@ -416,12 +471,24 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
                 r.countWordLine(line, static_cast<int>(first) + 1, name);
             continue;
         }
+        // A mark past the start is invisible and out of place: named plainly
+        // in a title or word line, then passed over so that the line is
+        // still read for what it is; a blank line or a comment, which is
+        // not read, may hold one.
         std::size_t first = 0;
-        while (first < chars.size() && isBlank(chars[first].codePoint)) ++first;
+        while (first < chars.size() && (isBlank(chars[first].codePoint) || chars[first].codePoint == kMark)) ++first;
         if (first == chars.size()) continue;
-        if (chars[first].codePoint == U'#')
+        if (chars[first].codePoint == U'#') {
             sawComment = true;
-        else if (chars[first].codePoint == U'=')
+            continue;
+        }
+        for (const Character& c : chars)
+            if (c.codePoint == kMark) r.fault(line, c.column, Problem::StrayMark);
+        chars.erase(std::remove_if(chars.begin(), chars.end(), [](const Character& c) { return c.codePoint == kMark; }),
+                    chars.end());
+        first = 0;  // still a character that is not a blank: the one found above
+        while (isBlank(chars[first].codePoint)) ++first;
+        if (chars[first].codePoint == U'=')
             readTitle(r, chars, first, line);
         else
             readWord(r, chars, first, line, name);
@@ -441,14 +508,16 @@ WordFile checkWordFile(const std::string& name, const std::string& bytes) {
     std::stable_sort(r.faults.begin(), r.faults.end(), [](const Fault& a, const Fault& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
+    // The name as the terminal may show it: a control byte in it as \xNN.
+    const std::string shownName = shownInMessage(name);
     for (const Fault& f : r.faults) {
         if (result.errors.size() == static_cast<std::size_t>(kWordFileMaxErrors)) break;
-        result.errors.push_back(f.line == 0 ? name + ": " + f.text
-                                            : name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
-                                                  ": " + f.text);
+        result.errors.push_back(f.line == 0 ? shownName + ": " + f.text
+                                            : shownName + ":" + std::to_string(f.line) + ":" +
+                                                  std::to_string(f.column) + ": " + f.text);
     }
     if (r.faults.size() > static_cast<std::size_t>(kWordFileMaxErrors))
-        result.errors.push_back(name + ": " + message(Problem::MoreErrors, std::to_string(r.faults.size())));
+        result.errors.push_back(shownName + ": " + message(Problem::MoreErrors, std::to_string(r.faults.size())));
     return result;
 }
 

@@ -2,8 +2,8 @@
 // "= TITLE" and one word or phrase a line, read and checked into the word
 // types the exercise practises, or into the list of what is wrong with it.
 //
-// The rules, line by line (a byte-order mark at the start and CR LF line
-// ends are taken as they come):
+// The rules, line by line (byte-order marks at the start, one or more, are
+// taken as they come; a line ends at CR LF, LF or a CR alone alike):
 // - a blank line, or a line whose first character that is not a blank is
 //   '#', is skipped;
 // - a line whose first such character is '=' starts a word type; the rest
@@ -17,10 +17,15 @@
 //   no-break space), the apostrophe (’ ‘ and ` taken as it), à è é ì ò ù
 //   in either case as the capital vowel and an apostrophe; letters become
 //   capitals, runs of blanks one blank, blanks at either end go; then 2 to
-//   24 characters;
+//   24 characters, at least one of them a letter;
+// - a byte-order mark anywhere else in a title or a word line is a fault
+//   named as the invisible mark it is;
 // - words before the first title form a first type named after the file;
 //   1 to 10 types, each of 1 to 50 words.
-// A column counts characters from 1, the byte-order mark not included.
+// A vowel followed by a combining grave or acute accent (U+0300, U+0301),
+// as macOS and some editors write an accent, is read as the accented
+// vowel, one character. A column counts characters from 1, the byte-order
+// mark not included.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +63,8 @@ struct WordFile {
     std::uint64_t contentHash = 0;
 };
 
-// Reads and checks the file at `path`; messages name the file as `path`.
+// Reads and checks the file at `path`; messages name the file as `path`
+// (in every message, its control bytes as \xNN).
 WordFile readWordFile(const std::string& path);
 
 // Checks the bytes of a word file already read; messages name it `name`,

@@ -24,7 +24,9 @@ for f in share/tirlo/1.pic share/applications/io.github.tirlo.tirlo.desktop \
   bin/tirlo-report share/man/man1/tirlo-report.1.gz share/man/it/man1/tirlo-report.1.gz \
   share/icons/hicolor/scalable/apps/io.github.tirlo.tirlo.svg \
   share/icons/hicolor/16x16/apps/io.github.tirlo.tirlo.png \
-  share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png; do
+  share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png \
+  share/doc/tirlo/examples/parole/animali.txt share/doc/tirlo/examples/parole/accenti.txt \
+  share/doc/tirlo/examples/parole/doppie.txt; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 if [ "$window_build" = window ]; then

@@ -13,18 +13,25 @@
 #include <vector>
 
 #include "program/lesson_setup.h"
+#include "program/pupil_options.h"
+#include "words/word_list.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shared rows, and one of the test's own that keeps its value as given,
-// to see what the reader hands over (blanks trimmed, "~/" expanded).
-std::string keptPath;
+// The shared rows, and two of the test's own that keep their values, to see
+// what the reader hands over (blanks trimmed, "~/" expanded): a text, and a
+// file, which a relative path names from the configuration file's folder.
+std::string keptText, keptFile;
 std::vector<CommandLineOption> rows() {
     std::vector<CommandLineOption> all = programOptions();
-    all.push_back({"--kept", "FILE", "", "a file", [](const std::string& v) {
-                       keptPath = v;
+    all.push_back({"--kept", "TEXT", "", "a text", [](const std::string& v) {
+                       keptText = v;
+                       return true;
+                   }});
+    all.push_back({"--keptfile", "FILE", "", "a file", [](const std::string& v) {
+                       keptFile = v;
                        return true;
                    }});
     return all;
@@ -43,7 +50,8 @@ class ConfigFile : public ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder);
         lessonSetup = LessonSetup{};
-        keptPath.clear();
+        keptText.clear();
+        keptFile.clear();
     }
     void TearDown() override { fs::remove_all(folder); }
     std::vector<std::string> read(const std::string& bytes, const std::vector<std::string>& given = {}) {
@@ -87,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"blanks_around", "  phases\t=\t1-3  \n", 1, 3, 0, 0, -1, false},
         GoodCase{"no_blanks", "phases=5-5\nsound=off\n", 5, 5, 0, 0, 0, false},
         GoodCase{"crlf_and_mark", "\xEF\xBB\xBFmelody = 7\r\nlock = off\r\n", 0, 0, 0, 7, -1, false},
-        GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false},
-        GoodCase{"last_line_wins", "phases = 1-1\nphases = 3-5\nlock = on\nlock = off\n", 3, 5, 0, 0, -1, false}),
+        GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -127,6 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "3: bad value 'si' for 'sound': on or off", "4: bad value '8' for 'melody': a melody from 0 to 7",
                    "5: bad value 'yes' for 'lock': on or off"}},
         FaultCase{"control_bytes_shown", "mel\x1body = 1\n", {"1: unknown setting 'mel\\x1Body'"}},
+        // A setting given twice: which line the teacher meant is not for
+        // the program to guess. Both lines named, whatever the first held.
+        FaultCase{"key_given_twice", "phases = 1-1\nphases = 3-5\nlock = on\n# x\nlock = off\n",
+                  {"2: 'phases' is already set on line 1", "5: 'lock' is already set on line 3"}},
+        FaultCase{"key_given_three_times", "sound = on\n\nsound = on\nsound=off\n",
+                  {"3: 'sound' is already set on line 1", "4: 'sound' is already set on line 1"}},
+        FaultCase{"twice_after_a_bad_value", "melody = 9\nmelody =\nmelody = 3\n",
+                  {"1: bad value '9' for 'melody': a melody from 0 to 7", "2: 'melody' is already set on line 1",
+                   "3: 'melody' is already set on line 1"}},
         FaultCase{"good_lines_between", "phases = 1-3\nlock = maybe\nsound = on\nfoo = 1\n",
                   {"2: bad value 'maybe' for 'lock': on or off", "4: unknown setting 'foo'"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -147,6 +163,23 @@ TEST_F(ConfigFile, ItsLineIsStillCheckedForItsNameAndForm) {
     EXPECT_EQ(read("phase = 1-2\nphases\n", {"--phases"}),
               (std::vector<std::string>{path + ":1: unknown setting 'phase'",
                                         path + ":2: not a 'name = value' line: 'phases'"}));
+    EXPECT_EQ(read("phases = 1-2\nphases = 2-3\n", {"--phases"}),
+              std::vector<std::string>{path + ":2: 'phases' is already set on line 1"});
+}
+
+// The program's own reading of its file: each fault after the program's
+// name, and the exit code of the other faults of the file.
+TEST_F(ConfigFile, AKeyGivenTwiceEndsTheProgramWithCodeTwo) {
+    fs::create_directories(folder / "tirlo");
+    std::ofstream(folder / "tirlo" / "tirlo.conf") << "lock = on\nsound = off\nlock = off\n";
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+            readProgramConfigFile("frvga", {});
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(2),
+        "^frvga: " + (folder / "tirlo" / "tirlo.conf").string() + ":3: 'lock' is already set on line 1\n$");
 }
 
 // ---- Values handed over -----------------------------------------------------
@@ -156,9 +189,11 @@ TEST_F(ConfigFile, HomeFolderAtTheStartOfAValue) {
     const std::string saved = home ? home : "";
     setenv("HOME", "/casa/maestra", 1);
     const auto faults = read("kept = ~/parole/seconda.txt\n");
-    const std::string atStart = keptPath;
+    const std::string atStart = keptText;
     read("kept = parole/~/x # not a comment\n");
-    const std::string inside = keptPath;
+    const std::string inside = keptText;
+    read("keptfile = ~/parole/seconda.txt\n");
+    const std::string fileAtStart = keptFile;
     if (home)
         setenv("HOME", saved.c_str(), 1);
     else
@@ -166,6 +201,112 @@ TEST_F(ConfigFile, HomeFolderAtTheStartOfAValue) {
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(atStart, "/casa/maestra/parole/seconda.txt");
     EXPECT_EQ(inside, "parole/~/x # not a comment");
+    EXPECT_EQ(fileAtStart, "/casa/maestra/parole/seconda.txt");
+}
+
+// A file named in the configuration file is where the teacher sees it from
+// that file: a relative path starts in the configuration file's folder,
+// whatever folder the program is started from.
+struct FolderCase {
+    const char* name;
+    std::string configFile;
+    std::string value;
+    std::string path;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class FileFromTheConfigFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FileFromTheConfigFolder, RelativePathsStartThere) {
+    EXPECT_EQ(pathFromConfigFile(GetParam().configFile, GetParam().value), GetParam().path);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FileFromTheConfigFolder,
+    ::testing::Values(
+        FolderCase{"beside", "/home/m/.config/tirlo/tirlo.conf", "seconda.txt", "/home/m/.config/tirlo/seconda.txt"},
+        FolderCase{"below", "/home/m/.config/tirlo/tirlo.conf", "parole/seconda.txt",
+                   "/home/m/.config/tirlo/parole/seconda.txt"},
+        FolderCase{"above", "/home/m/.config/tirlo/tirlo.conf", "../../parole.txt", "/home/m/.config/tirlo/../../parole.txt"},
+        FolderCase{"dot", "/home/m/.config/tirlo/tirlo.conf", "./classe 2A.txt", "/home/m/.config/tirlo/./classe 2A.txt"},
+        FolderCase{"absolute", "/home/m/.config/tirlo/tirlo.conf", "/srv/scuola/parole.txt", "/srv/scuola/parole.txt"},
+        FolderCase{"config_in_the_current_folder", "tirlo.conf", "seconda.txt", "seconda.txt"},
+        FolderCase{"config_in_a_relative_folder", "cfg/tirlo.conf", "seconda.txt", "cfg/seconda.txt"},
+        FolderCase{"config_at_the_root", "/tirlo.conf", "seconda.txt", "/seconda.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ConfigFile, OnlyAFileValueIsTakenFromTheConfigFolder) {
+    EXPECT_EQ(read("keptfile = parole/seconda.txt\nkept = parole/seconda.txt\n"), std::vector<std::string>{});
+    EXPECT_EQ(keptFile, (folder / "parole/seconda.txt").string());
+    EXPECT_EQ(keptText, "parole/seconda.txt");
+}
+
+// The program's own rows, from another folder: the word list, the class
+// and the records the file names relatively are those beside it, not those
+// of the folder the program is started from, where files of the same names
+// lie to tell them apart. A command line's relative path stays the current
+// folder's. Each in a child, as the word list in use and the pupils'
+// options are the process's own; the child prints what it was given.
+void startIn(const fs::path& folder, const fs::path& configHome) {
+    if (chdir(folder.c_str()) != 0) std::_Exit(3);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+}
+
+[[noreturn]] void printWhatWasTaken() {
+    const PupilOptions& p = pupilOptions();
+    std::fprintf(stderr, "[%s] [%s] [%s] [%zu]\n", listItems()[0].c_str(), p.classFile.c_str(), p.records.c_str(),
+                 p.classNames.size());
+    std::_Exit(0);
+}
+
+[[noreturn]] void startWithTheCommandLine(const fs::path& folder, const fs::path& configHome) {
+    startIn(folder, configHome);
+    const char* argv[] = {"frvga", "--words", "parole/seconda.txt", "--class", "classe.txt", nullptr};
+    const CommandLine line{"", {}, "", "", nullptr, ""};
+    readProgramConfigFile("frvga", readCommandLine(5, const_cast<char**>(argv), line));
+    printWhatWasTaken();
+}
+
+TEST_F(ConfigFile, TheProgramsFilesFromAnotherFolder) {
+    const fs::path config = folder / "tirlo", elsewhere = folder / "altrove";
+    fs::create_directories(config / "parole");
+    fs::create_directories(elsewhere / "parole");
+    std::ofstream(config / "tirlo.conf")
+        << "words = parole/seconda.txt\nclass = classe.txt\nrecords = registro.sqlite\n";
+    std::ofstream(config / "parole" / "seconda.txt") << "= Seconda\nmucca\n";
+    std::ofstream(config / "classe.txt") << "Anna\nBruno\n";
+    std::ofstream(elsewhere / "parole" / "seconda.txt") << "= Altrove\ncavallo\n";
+    std::ofstream(elsewhere / "classe.txt") << "Carla\n";
+    EXPECT_EXIT(
+        {
+            startIn(elsewhere, folder);
+            readProgramConfigFile("frvga", {});
+            printWhatWasTaken();
+        },
+        ::testing::ExitedWithCode(0),
+        "^\\[MUCCA\\] \\[" + (config / "classe.txt").string() + "\\] \\[" + (config / "registro.sqlite").string() +
+            "\\] \\[2\\]\n$");
+    EXPECT_EXIT(startWithTheCommandLine(elsewhere, folder), ::testing::ExitedWithCode(0),
+                "^\\[CAVALLO\\] \\[classe.txt\\] \\[" + (config / "registro.sqlite").string() + "\\] \\[1\\]\n$");
+}
+
+// A faulty word file the configuration file names relatively: its messages
+// name it where it was looked for.
+TEST_F(ConfigFile, AFaultyWordFileNamedWhereItWasLookedFor) {
+    fs::create_directories(folder / "tirlo");
+    fs::create_directories(folder / "altrove");
+    std::ofstream(folder / "tirlo" / "tirlo.conf") << "words = seconda.txt\n";
+    std::ofstream(folder / "tirlo" / "seconda.txt") << "= T\nca5a\n";
+    EXPECT_EXIT(
+        {
+            startIn(folder / "altrove", folder);
+            readProgramConfigFile("frvga", {});
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(2), "^" + (folder / "tirlo" / "seconda.txt").string() + ":2:3: carattere");
 }
 
 // ---- The file itself --------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -75,7 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"RunOfBlanksCountsAsOne", "a" + std::string(30, ' ') + "b", "A B"},
         WordCase{"TwoCharacters", "uv", "UV"},
         WordCase{"TwentyFourCharacters", "scialacqua il patrimonio", "SCIALACQUA IL PATRIMONIO"},
-        WordCase{"TwentyFourWithTheAccentLast", std::string(22, 'z') + "à", std::string(22, 'Z') + "A'"}),
+        WordCase{"TwentyFourWithTheAccentLast", std::string(22, 'z') + "à", std::string(22, 'Z') + "A'"},
+        // A vowel and a combining accent after it (U+0300 grave, U+0301
+        // acute), as macOS and some editors write them: the accented vowel.
+        WordCase{"DecomposedGrave", "citta\u0300", "CITTA'"},
+        WordCase{"DecomposedAcute", "perche\u0301", "PERCHE'"},
+        WordCase{"EveryDecomposedAccentLower", "a\u0300e\u0300e\u0301i\u0300o\u0300u\u0300", "A'E'E'I'O'U'"},
+        WordCase{"EveryDecomposedAccentUpper", "A\u0300E\u0300E\u0301I\u0300O\u0300U\u0300", "A'E'E'I'O'U'"},
+        WordCase{"DecomposedAndComposedTogether", "c\u2019e\u0300 la citta\u0300 più", "C'E' LA CITTA' PIU'"},
+        WordCase{"DecomposedCountsAsOneCharacter", std::string(22, 'z') + "a\u0300", std::string(22, 'Z') + "A'"}),
     [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -112,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"CapitalGraveAccentsAsApostrophe", "= À È Ì Ò Ù", "A' E' I' O' U'"},
         TitleCase{"TypographicQuotesAndDashes", "= l\u2019acqua \u201Cpulita\u201D \u2013 fine\u2026", "l'acqua \"pulita\" - fine..."},
         TitleCase{"SixtyCharacters", "= " + std::string(60, 'T'), std::string(60, 'T')},
-        TitleCase{"SixtyWithAStandIn", "= " + std::string(58, 'T') + "È", std::string(58, 'T') + "E'"}),
+        TitleCase{"SixtyWithAStandIn", "= " + std::string(58, 'T') + "È", std::string(58, 'T') + "E'"},
+        TitleCase{"DecomposedAccentsAsComposed", "= Citta\u0300, perche\u0301, E\u0301, A\u0300",
+                  "Citt\x85, perch\x82, \x90, A'"}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -156,6 +167,75 @@ TEST(WordFile, ByteOrderMarkAndWindowsLineEndsReadTheSame) {
     }
 }
 
+// Every way of ending a line, each alone and mixed in one file: CR (the
+// old Mac), LF, CR LF. The words are the same as with LF, and a fault is
+// placed on the line where an editor shows it. (A CR just before an LF is
+// one CR LF, so the lists never put a CR end before an empty line's LF.)
+struct LineEndCase {
+    const char* name;
+    std::vector<std::string> ends;  // one after another, round again
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+std::string withLineEnds(const std::string& text, const std::vector<std::string>& ends) {
+    std::string out;
+    std::size_t n = 0;
+    for (char c : text) out += c == '\n' ? ends[n++ % ends.size()] : std::string(1, c);
+    return out;
+}
+
+TEST_P(LineEnds, ReadAsTheSameLines) {
+    const WordFile plain = check(kTwoTypes);
+    const WordFile f = check(withLineEnds(kTwoTypes, GetParam().ends));
+    ASSERT_EQ(f.errors, std::vector<std::string>{});
+    ASSERT_EQ(f.types.size(), plain.types.size());
+    for (std::size_t t = 0; t < f.types.size(); ++t) {
+        EXPECT_EQ(f.types[t].title, plain.types[t].title);
+        EXPECT_EQ(f.types[t].words, plain.types[t].words);
+    }
+    EXPECT_EQ(check(withLineEnds("= T\n\ncasa\n# nota\nca5a\nmela\n= V\n", GetParam().ends)).errors,
+              (std::vector<std::string>{"parole.txt:5:3: carattere «5» non ammesso in una parola (solo lettere, "
+                                        "spazi, apostrofo e à è é ì ò ù)",
+                                        "parole.txt:7:1: il tipo «V» non ha nessuna parola"}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(LineEndCase{"Lf", {"\n"}},
+                      LineEndCase{"CrLf", {"\r\n"}},
+                      LineEndCase{"Cr", {"\r"}},
+                      LineEndCase{"CrThenCrLfMakeTwo", {"\r", "\r\n"}},
+                      LineEndCase{"LfAndCr", {"\n", "\n", "\r"}},
+                      LineEndCase{"AllThreeMixed", {"\r\n", "\r", "\n"}}),
+    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The mark some programs put at the start of a UTF-8 file, once or, saved
+// again by another program, twice or more: the teacher never sees it, and
+// the file reads as without it. In a comment or a blank line, which are
+// not read, a mark is let be too.
+TEST(WordFile, MarksAtTheStartAndInLinesNotReadAreTaken) {
+    const std::string mark = "\xEF\xBB\xBF";
+    // From its first title line on: a mark too many before it is read.
+    const std::string body = std::strchr(kTwoTypes, '=');
+    const WordFile plain = check(body);
+    for (const std::string& bytes :
+         {mark + body, mark + mark + body, mark + mark + mark + body, mark + mark + "\r\n" + body,
+          "# nota" + mark + "\n" + mark + "\n" + body, body + "  " + mark + "# fine\n" + mark + "\t\n"}) {
+        const WordFile f = check(bytes);
+        ASSERT_EQ(f.errors, std::vector<std::string>{}) << ::testing::PrintToString(bytes);
+        ASSERT_EQ(f.types.size(), plain.types.size());
+        for (std::size_t t = 0; t < f.types.size(); ++t) {
+            EXPECT_EQ(f.types[t].title, plain.types[t].title);
+            EXPECT_EQ(f.types[t].words, plain.types[t].words);
+        }
+    }
+}
+
 TEST(WordFile, NoLineEndAfterTheLastWord) {
     const WordFile f = check("= T\nmucca\r\ncavallo");
     ASSERT_EQ(f.errors, std::vector<std::string>{});
@@ -189,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UntitledCase{"C:\\parole\\città.txt", "citt\x85"},
                       UntitledCase{"senza_estensione", "senza_estensione"},
                       UntitledCase{"doppio.punto.txt", "doppio.punto"},
-                      UntitledCase{"mucche\xF0\x9F\x90\x84.txt", "mucche?"}));
+                      UntitledCase{"mucche\xF0\x9F\x90\x84.txt", "mucche?"},
+                      UntitledCase{"/Users/maestra/citta\u0300.txt", "citt\x85"}));
 // clang-format on
 
 TEST(WordFile, UntitledTypeQuotedInMessagesAsTheMenuShowsIt) {
@@ -248,6 +329,9 @@ TEST_P(BadFiles, EveryFaultListed) {
 const std::string kAllowed = " non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)";
 const std::string kNotUtf8 = "): salvare il file con la codifica UTF-8";
 const std::string kTooManyWords = ": questa è la cinquantunesima";
+const std::string kNoLetter = " (solo apostrofi o spazi)";
+const std::string kStrayMark =
+    "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla";
 
 // Two types of 30 words that are all faults: lines 2 to 31 and 33 to 62.
 const std::string kSixtyBadWords =
@@ -275,11 +359,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "parole.txt:2:5: carattere «ß»" + kAllowed}},
         BadCase{"CommentAfterAWord", "= T\nmucca # animale\n", {"parole.txt:2:7: carattere «#»" + kAllowed}},
         BadCase{"ControlCharacterShownByNumber", "= T\nca\x01sa\n", {"parole.txt:2:3: carattere U+0001" + kAllowed}},
-        BadCase{"LoneCarriageReturn", "= T\r\nca\rsa\r\n", {"parole.txt:2:3: carattere U+000D" + kAllowed}},
-        BadCase{"MarkInsideTheFile", "= T\ncasa\xEF\xBB\xBF\n", {"parole.txt:2:5: carattere U+FEFF" + kAllowed}},
+        BadCase{"LoneCarriageReturnEndsTheLine", "= T\r\nca\r5a\r\n", {"parole.txt:3:1: carattere «5»" + kAllowed}},
+        BadCase{"MarkInsideTheFile", "= T\ncasa\xEF\xBB\xBF\n", {"parole.txt:2:5: " + kStrayMark}},
         BadCase{"MarkNotCountedAsAColumn", "\xEF\xBB\xBF" "cas4\n", {"parole.txt:1:4: carattere «4»" + kAllowed}},
+        BadCase{"TwoMarksNotCountedAsColumns", "\xEF\xBB\xBF\xEF\xBB\xBF" "cas4\n", {"parole.txt:1:4: carattere «4»" + kAllowed}},
+        BadCase{"MarkAfterTheFirstCharacter", "c\xEF\xBB\xBF" "asa\n", {"parole.txt:1:2: " + kStrayMark}},
+        BadCase{"MarkStartingALaterLine", "= T\ncasa\n\xEF\xBB\xBFmela\n", {"parole.txt:3:1: " + kStrayMark}},
+        BadCase{"MarkBeforeATitleLeavesItATitle", "= T\ncasa\n \xEF\xBB\xBF= Bosco\nlupo\n", {"parole.txt:3:2: " + kStrayMark}},
+        BadCase{"MarkInATitle", "= Bo\xEF\xBB\xBFsco\ncasa\n", {"parole.txt:1:5: " + kStrayMark}},
+        BadCase{"MarkAfterTheStartAndABlankLine", "\xEF\xBB\xBF\n\xEF\xBB\xBF" "casa\n", {"parole.txt:2:1: " + kStrayMark}},
+        BadCase{"ColumnsCountADecomposedAccentOnce", "= T\ncitta\u0300 5\n", {"parole.txt:2:7: carattere «5»" + kAllowed}},
+        BadCase{"DecomposedAccentTheListLacksShownComposed", "= T\nsa\u0301bado u\u0301\n",
+                {"parole.txt:2:2: carattere «á»" + kAllowed, "parole.txt:2:8: carattere «ú»" + kAllowed}},
+        BadCase{"CombiningAccentOnAConsonant", "= T\nc\u0300asa\n", {"parole.txt:2:2: carattere «\u0300»" + kAllowed}},
         BadCase{"OneCharacter", "= T\n   a  \nuva\n", {"parole.txt:2:4: parola troppo corta: «a» (almeno 2 caratteri)"}},
-        BadCase{"OneApostrophe", "= T\n\u2019\n", {"parole.txt:2:1: parola troppo corta: «\u2019» (almeno 2 caratteri)"}},
+        BadCase{"OneApostrophe", "= T\n\u2019\n", {"parole.txt:2:1: parola senza nessuna lettera: «\u2019»" + kNoLetter}},
+        BadCase{"OnlyApostrophesAndBlanks", "= T\ncasa\n''\n  ' '  \n\u2018\u2019`\n'\u00A0\t'\n",
+                {"parole.txt:3:1: parola senza nessuna lettera: «''»" + kNoLetter,
+                 "parole.txt:4:3: parola senza nessuna lettera: «' '»" + kNoLetter,
+                 "parole.txt:5:1: parola senza nessuna lettera: «\u2018\u2019`»" + kNoLetter,
+                 "parole.txt:6:1: parola senza nessuna lettera: «'  '»" + kNoLetter}},
         BadCase{"TwentyFiveCharacters", "= T\nabcdefghijklmnopqrstuvwxy\n",
                 {"parole.txt:2:25: parola troppo lunga: 25 caratteri (al massimo 24)"}},
         BadCase{"AccentMakesTwentyFive", "= T\n" + std::string(23, 'z') + "é\n",
@@ -389,6 +488,32 @@ TEST_F(WordFileOnDisk, MessagesNameThePathAsGiven) {
     EXPECT_EQ(readWordFile(path).errors, std::vector<std::string>{path + ":2:5: carattere «!»" + kAllowed});
 }
 
+// A file name reaches the terminal in every message: its control bytes are
+// shown as \xNN, as the other messages of the program show them, so that
+// a name holding an escape sequence cannot change what the terminal does.
+TEST_F(WordFileOnDisk, ControlBytesOfTheNameShownEscaped) {
+    const std::string raw = "\x1B]0;titolo\x07\x1B[31mrosso\tparole\x7F";
+    const std::string shown = "\\x1B]0;titolo\\x07\\x1B[31mrosso\\x09parole\\x7F";
+    const struct {
+        const char* what;
+        WordFile file;
+        std::string error;
+    } cases[] = {
+        {"a fault in a line", checkWordFile(raw, "= T\nca5a\n"), shown + ":2:3: carattere «5»" + kAllowed},
+        {"the file as a whole", checkWordFile(raw, "# solo\n"), shown + ": il file non contiene parole, solo commenti"},
+        {"too large", checkWordFile(raw, std::string(kWordFileMaxBytes + 1, 'a')),
+         shown + ": il file è troppo grande per un elenco di parole (più di 131072 byte)"},
+        {"missing", readWordFile((folder / raw).string()), (folder / shown).string() + ": il file non esiste"},
+        {"how many more", checkWordFile(raw, kSixtyBadWords),
+         shown + ": 60 errori in tutto, qui sono mostrati i primi 50"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.file.errors.empty()) << c.what;
+        EXPECT_EQ(c.file.errors.back(), c.error) << c.what;
+        for (const std::string& e : c.file.errors) EXPECT_EQ(e.find_first_of("\x1B\x07\t\x7F"), std::string::npos) << e;
+    }
+}
+
 TEST_F(WordFileOnDisk, FileFaults) {
     const std::string missing = (folder / "manca.txt").string();
     const std::string underAFile = write("file.txt", "casa\n") + "/dentro.txt";
@@ -466,6 +591,7 @@ const std::string kGoodPieces[] = {
     "`",
     "\t",
     "\xC2\xA0",
+    "citta\xCC\x80",
 };
 const std::string kBadPieces[] = {
     "3",
@@ -482,6 +608,7 @@ const std::string kBadPieces[] = {
     "\xEF\xBB\xBF",
     "=",
     "#",
+    "\xCC\x81",
 };
 
 template <std::size_t N>
@@ -526,6 +653,7 @@ void expectGoodResult(const WordFile& f) {
             EXPECT_GE(w.size(), 2u) << w;
             EXPECT_LE(w.size(), 24u) << w;
             EXPECT_EQ(w.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ '"), std::string::npos) << w;
+            EXPECT_NE(w.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << w;
             EXPECT_NE(w.front(), ' ');
             EXPECT_NE(w.back(), ' ');
             EXPECT_EQ(w.find("  "), std::string::npos) << w;
@@ -552,6 +680,14 @@ void expectMessages(const WordFile& f, std::size_t lineCount) {
     }
 }
 
+// CR LF, LF and a CR alone each end one line.
+std::size_t lineEnds(const std::string& bytes) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes.compare(i, 2, "\r\n") != 0)) ++n;
+    return n;
+}
+
 TEST(WordFileRandom, EveryResultKeepsTheRules) {
     std::mt19937 random(18);
     int good = 0;
@@ -562,7 +698,7 @@ TEST(WordFileRandom, EveryResultKeepsTheRules) {
             ++good;
             expectGoodResult(f);
         } else {
-            expectMessages(f, std::count(bytes.begin(), bytes.end(), '\n') + 1);
+            expectMessages(f, lineEnds(bytes) + 1);
         }
         if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << "file " << i << ": " << ::testing::PrintToString(bytes);
