@@ -434,6 +434,31 @@ std::string foldedName(const std::string& utf8) {
     return encoded(folded);
 }
 
+void giveFirstSpellings(std::vector<SessionRow>& sessions) {
+    struct First {
+        long long start;
+        std::string spelling;
+    };
+    std::unordered_map<std::string, First> first;
+    std::vector<std::string> keys;
+    keys.reserve(sessions.size());
+    for (const SessionRow& session : sessions) {
+        keys.push_back(foldedName(session.pupil));
+        const long long start = epochOf(session.started);
+        auto known = first.emplace(keys.back(), First{start, session.pupil});
+        if (!known.second && start >= 0 && (known.first->second.start < 0 || start < known.first->second.start))
+            known.first->second = {start, session.pupil};
+    }
+    for (std::size_t i = 0; i < sessions.size(); ++i) sessions[i].pupil = first[keys[i]].spelling;
+}
+
+std::string spellingIn(const std::vector<SessionRow>& sessions, const std::string& name) {
+    const std::string key = foldedName(name);
+    for (const SessionRow& session : sessions)
+        if (foldedName(session.pupil) == key) return session.pupil;
+    return "";
+}
+
 ClassList parseClassFile(const std::string& content) {
     ClassList list;
     std::string text = content;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "records/report.h"
+
 namespace records {
 
 // A message for the caller, in both languages.
@@ -34,6 +36,15 @@ NameCheck checkPupilName(const std::string& utf8);
 // as the apostrophe. "Anna", "anna" and "ANNA " fold alike, as do
 // "D'Amico" and "D\u2019Amico". Any text folds, a refused name too.
 std::string foldedName(const std::string& utf8);
+
+// Gives each pupil one spelling: every session whose pupil folds alike is
+// put under the spelling of the earliest of them (by its start; of two
+// starting together, the one first in the list).
+void giveFirstSpellings(std::vector<SessionRow>& sessions);
+
+// The spelling the sessions give the pupil whose name folds as `name`
+// does, or "" when no session is theirs.
+std::string spellingIn(const std::vector<SessionRow>& sessions, const std::string& name);
 
 struct ClassList {
     bool ok = false;

@@ -1,9 +1,18 @@
 // One child, one pupil: the names a pupil may have, composed as a Mac
-// types them, and two spellings of one child folded alike, in the class
-// file too.
+// types them; two spellings of one child folded alike in the class file,
+// the records file (migrated from the schema before the folded name), the
+// report and the forgetting, on SQLite files and on exports of the browser
+// pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "records/export.h"
 #include "records/names.h"
+#include "records/store.h"
+#include "tests/records/records_helpers.h"
+
+using namespace records_test;
 
 namespace {
 
@@ -174,5 +183,304 @@ INSTANTIATE_TEST_SUITE_P(Files, FoldedClassFile, ::testing::Values(
     ClassCase{"allOthers", "Anna\nAnna Rossi\nAna\nNicolo\nNicol\xc3\xb2\nGiulia R.\nGiulia S.\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// ---- the records file ------------------------------------------------------
+
+// The schema of the first records files, as Tirlo wrote it before a
+// pupil's name was folded: a file of such a Tirlo, made here by hand.
+const char* const kFirstSchema = R"sql(
+PRAGMA application_id = 1416196716;
+CREATE TABLE session (id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, pupil TEXT NOT NULL,
+    started TEXT NOT NULL, ended TEXT, build TEXT NOT NULL, word_list TEXT NOT NULL,
+    word_list_hash TEXT NOT NULL, settings TEXT NOT NULL);
+CREATE INDEX session_pupil ON session (pupil);
+CREATE TABLE word (id INTEGER PRIMARY KEY,
+    session_id INTEGER NOT NULL REFERENCES session (id) ON DELETE CASCADE, seq INTEGER NOT NULL,
+    text TEXT NOT NULL, type INTEGER NOT NULL, practised TEXT NOT NULL, phases TEXT NOT NULL,
+    right_keys INTEGER NOT NULL, wrong_keys INTEGER NOT NULL, seconds REAL NOT NULL,
+    finished INTEGER NOT NULL, UNIQUE (session_id, seq));
+CREATE TABLE wrong_key (word_id INTEGER NOT NULL REFERENCES word (id) ON DELETE CASCADE,
+    n INTEGER NOT NULL, asked TEXT NOT NULL, typed TEXT NOT NULL, phase INTEGER NOT NULL,
+    position INTEGER NOT NULL, PRIMARY KEY (word_id, n)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::string sessionSql(int id, const std::string& uid, const std::string& pupil, const std::string& started) {
+    return "INSERT INTO session VALUES (" + std::to_string(id) + ", '" + uid + "', '" + pupil + "', '" + started +
+           "', NULL, 'VGA 1.0.0', 'incorporato', '', 'fasi 3-4');";
+}
+
+// An older file: the sessions of one child under three spellings and of
+// another under two, the first of each written first.
+void writeFirstSchemaFile(const std::string& path) {
+    runSql(path, kFirstSchema + sessionSql(1, "s1", "Anna", "2026-10-05T09:00:00+02:00") +
+                     sessionSql(2, "s2", "anna", "2026-10-12T09:00:00+02:00") +
+                     sessionSql(3, "s3", "ANNA ", "2026-10-19T09:00:00+02:00") +
+                     sessionSql(4, "s4",
+                                "D\xe2\x80\x99"
+                                "Amico",
+                                "2026-10-06T09:00:00+02:00") +
+                     sessionSql(5, "s5", "d''amico", "2026-10-13T09:00:00+02:00") +
+                     sessionSql(6, "s6", "a_na", "2026-10-07T09:00:00+02:00") +
+                     "INSERT INTO word VALUES (1, 2, 1, 'CASA', 0, '2026-10-12T09:01:00+02:00', '34', 4, 1, 5.0, 1);"
+                     "INSERT INTO wrong_key VALUES (1, 1, 'S', 'Z', 3, 3);");
+}
+
+std::string pupilsOf(const std::string& path) {
+    return queryText(path,
+                     "SELECT group_concat(uid || ':' || pupil || ':' || pupil_key, ' ') FROM"
+                     " (SELECT * FROM session ORDER BY id)");
+}
+
+TEST(PupilsStore, AnOlderFileIsMigratedToOnePupilOneSpelling) {
+    TempFolder folder;
+    const std::string path = folder / "registro.sqlite";
+    writeFirstSchemaFile(path);
+    ASSERT_EQ(queryNumber(path, "PRAGMA user_version"), 1);
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    ASSERT_TRUE(recorder) << error;
+    EXPECT_EQ(queryNumber(path, "PRAGMA user_version"), records::kSchemaVersion);
+    EXPECT_EQ(pupilsOf(path),
+              "s1:Anna:anna s2:Anna:anna s3:Anna:anna s4:D\xe2\x80\x99"
+              "Amico:d'amico s5:D\xe2\x80\x99"
+              "Amico:d'amico s6:a_na:a_na");
+    EXPECT_EQ(queryText(path,
+                        "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema"
+                        " WHERE type = 'index' AND tbl_name = 'session' AND sql IS NOT NULL ORDER BY name)"),
+              "session_pupil_key");
+    EXPECT_EQ(queryText(path, "SELECT text || asked || typed FROM word JOIN wrong_key ON word_id = word.id"), "CASASZ");
+    EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
+
+    // A session begun after the migration goes under the first spelling.
+    recorder->beginSession(session("aNNa", "s7", "2026-10-26T09:00:00+01:00"));
+    recorder.reset();
+    EXPECT_EQ(queryText(path, "SELECT pupil || ':' || pupil_key FROM session WHERE uid = 's7'"), "Anna:anna");
+}
+
+// The teacher's tool reads an older file as a current one, the spellings
+// of one child as one pupil.
+TEST(PupilsStore, TheToolReadsAnOlderFile) {
+    TempFolder folder;
+    const std::string path = folder / "registro.sqlite";
+    writeFirstSchemaFile(path);
+    ToolRun run = report(folder, {"--records", path, "--pupils"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-10-19\nD\xe2\x80\x99"
+              "Amico\t2\t2026-10-13\na_na\t1\t2026-10-07\n");
+}
+
+TEST(PupilsStore, ALaterSpellingGoesUnderTheFirst) {
+    TempFolder folder;
+    const std::string path = folder / "registro.sqlite";
+    {
+        std::string error;
+        auto recorder = records::Recorder::open(path, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->beginSession(session("Anna Rossi", "r1", "2026-11-02T09:00:00+01:00"));
+        recorder->beginSession(session("anna  rossi", "r2", "2026-11-03T09:00:00+01:00"));
+        recorder->beginSession(session("ANNA ROSSI ", "r3", "2026-11-04T09:00:00+01:00"));
+        recorder->beginSession(session("Anna", "r4", "2026-11-05T09:00:00+01:00"));
+    }
+    EXPECT_EQ(pupilsOf(path),
+              "r1:Anna Rossi:anna rossi r2:Anna Rossi:anna rossi r3:Anna Rossi:anna rossi r4:Anna:anna");
+    ToolRun run = report(folder, {"--records", path, "--pupils"});
+    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t1\t2026-11-05\nAnna Rossi\t3\t2026-11-04\n");
+}
+
+// ---- the report over several files -----------------------------------------
+
+records::SessionRow sessionRow(const std::string& id, const std::string& pupil, const std::string& started,
+                               const std::vector<std::string>& words = {}) {
+    records::SessionRow s;
+    s.id = id;
+    s.pupil = pupil;
+    s.started = started;
+    s.build = "VGA 1.0.0";
+    s.wordList = "incorporato";
+    s.settings = "fasi 3-4";
+    for (const std::string& text : words) {
+        records::WordRow w;
+        w.text = text;
+        w.phases = "34";
+        w.rightKeys = static_cast<int>(text.size());
+        w.seconds = 4;
+        w.finished = true;
+        w.when = started;
+        s.words.push_back(w);
+    }
+    return s;
+}
+
+void writeExport(const std::string& path, std::vector<records::SessionRow> sessions) {
+    records::Records r;
+    r.sessions = std::move(sessions);
+    writeBytes(path, records::exportRecords(r));
+}
+
+// A pupil's sessions in a records file and in an export, under spellings
+// that fold alike, are one pupil, shown by the spelling of the earliest
+// session whichever file is read first; the earliest by the moment, not by
+// the clock's figures (10:00 at +02:00 comes before 09:30 at +01:00).
+TEST(PupilsReport, SpellingsOfOneChildAreOnePupil) {
+    TempFolder folder;
+    const std::string sqlite = folder / "aula1.sqlite", page = folder / "browser.txt";
+    {
+        std::string error;
+        auto recorder = records::Recorder::open(sqlite, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->beginSession(session("anna", "a2", "2026-11-02T09:30:00+01:00"));
+        recorder->recordWord(word("CASA", 0, 4, 0));
+        recorder->beginSession(session("Bruno", "b1", "2026-11-05T09:00:00+01:00"));
+    }
+    writeExport(page, {sessionRow("a1", "Anna", "2026-11-02T10:00:00+02:00", {"SOLE"}),
+                       sessionRow("a3", "ANNA", "2026-11-16T09:00:00+01:00", {"LUNA", "MARE"})});
+    for (const auto& order : {std::vector<std::string>{sqlite, page}, std::vector<std::string>{page, sqlite}}) {
+        ToolRun run =
+            report(folder, {"--records", order[0], "--records", order[1], "--pupils", "--html", folder / "r.html"});
+        EXPECT_EQ(run.status, 2) << "two actions at once";
+        run = report(folder, {"--records", order[0], "--records", order[1], "--pupils"});
+        EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-11-16\nBruno\t1\t2026-11-05\n");
+        run = report(folder, {"--records", order[0], "--records", order[1], "--html", folder / "r.html"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string html = fileBytes(folder / "r.html");
+        EXPECT_NE(html.find("data-pupil=\"Anna\" data-sessions=\"3\" data-words=\"4\""), std::string::npos);
+        EXPECT_EQ(html.find("data-pupil=\"anna\""), std::string::npos);
+        EXPECT_EQ(html.find("data-pupil=\"ANNA\""), std::string::npos);
+        // The pupil is asked for by any of the spellings.
+        run = report(folder,
+                     {"--records", order[0], "--records", order[1], "--pupil", "aNNa", "--csv", folder / "r.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string csv = fileBytes(folder / "r.csv");
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 4) << csv;
+    }
+}
+
+// ---- forgetting one pupil, and only one -------------------------------------
+
+// Seven sessions, four pupils: three spellings of Anna, two of Anna Rossi,
+// and two names whose letters would match Anna in an SQL pattern. Each
+// session has a word of its own, looked for in the file's bytes.
+const std::vector<std::pair<std::string, std::string>> kSevenSessions = {
+    {"Anna", "QZAA"}, {"anna", "QZAB"},       {"ANNA ", "QZAC"},       {"a_na", "QZBA"},
+    {"An%", "QZCA"},  {"Anna Rossi", "QZDA"}, {"Anna  Rossi", "QZDB"},
+};
+
+void writeSevenSessions(const std::string& path, bool exported) {
+    std::vector<records::SessionRow> rows;
+    std::string error;
+    auto recorder = exported ? nullptr : records::Recorder::open(path, error);
+    for (std::size_t i = 0; i < kSevenSessions.size(); ++i) {
+        const std::string id = "s" + std::to_string(i + 1);
+        const std::string started = "2026-11-0" + std::to_string(i + 1) + "T09:00:00+01:00";
+        if (exported) {
+            rows.push_back(sessionRow(id, kSevenSessions[i].first, started, {kSevenSessions[i].second}));
+        } else {
+            ASSERT_TRUE(recorder) << error;
+            recorder->beginSession(session(kSevenSessions[i].first, id, started));
+            recorder->recordWord(word(kSevenSessions[i].second, 0, 4, 0));
+        }
+    }
+    if (exported) writeExport(path, rows);
+}
+
+bool inFile(const std::string& path, const std::string& text) {
+    for (const char* end : {"", "-wal", "-shm", "-journal"})
+        if (fileBytes(path + end).find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string pupilNames(const std::string& pupilsOutput) {
+    std::string names;
+    std::size_t line = pupilsOutput.find('\n');
+    while (line != std::string::npos && line + 1 < pupilsOutput.size()) {
+        const std::size_t tab = pupilsOutput.find('\t', line + 1);
+        names += (names.empty() ? "" : "|") + pupilsOutput.substr(line + 1, tab - line - 1);
+        line = pupilsOutput.find('\n', line + 1);
+    }
+    return names;
+}
+
+struct Forgetting {
+    const char* name;
+    const char* forgotten;
+    const char* left;  // the pupils left, as --pupils lists them
+    std::vector<const char*> wordsGone;
+};
+
+class ForgetOnePupil : public ::testing::TestWithParam<std::tuple<Forgetting, bool>> {};
+
+TEST_P(ForgetOnePupil, ErasesEverySpellingOfItAndNoOther) {
+    const Forgetting& c = std::get<0>(GetParam());
+    const bool exported = std::get<1>(GetParam());
+    TempFolder folder;
+    const std::string path = folder / (exported ? "browser.txt" : "registro.sqlite");
+    writeSevenSessions(path, exported);
+    ToolRun run = report(folder, {"--records", path, "--forget", c.forgotten});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = report(folder, {"--records", path, "--pupils"});
+    EXPECT_EQ(pupilNames(run.out), c.left) << run.out;
+    for (const auto& s : kSevenSessions) {
+        const bool gone = std::find_if(c.wordsGone.begin(), c.wordsGone.end(),
+                                       [&](const char* w) { return s.second == w; }) != c.wordsGone.end();
+        EXPECT_EQ(inFile(path, s.second), !gone) << s.second << " of " << s.first;
+    }
+    if (!exported) {
+        EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, ForgetOnePupil, ::testing::Combine(::testing::Values(
+    Forgetting{"anna", "anna", "An%|Anna Rossi|a_na", {"QZAA", "QZAB", "QZAC"}},
+    Forgetting{"ANNA", "ANNA", "An%|Anna Rossi|a_na", {"QZAA", "QZAB", "QZAC"}},
+    Forgetting{"pattern", "An%", "Anna|Anna Rossi|a_na", {"QZCA"}},
+    Forgetting{"oneLetter", "a_na", "An%|Anna|Anna Rossi", {"QZBA"}},
+    Forgetting{"twoWords", "anna  ROSSI", "An%|Anna|a_na", {"QZDA", "QZDB"}}),
+    ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_export" : "_sqlite");
+    });
+// clang-format on
+
+// Each records file keeps the spelling it saw first: the pupil is forgotten
+// in every file, under whatever spelling each one holds.
+TEST(ForgetOnePupil, InEveryFileWhateverItsSpellingThere) {
+    TempFolder folder;
+    const std::string first = folder / "aula1.sqlite", second = folder / "aula2.sqlite";
+    std::string error;
+    {
+        auto recorder = records::Recorder::open(first, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
+        recorder->recordWord(word("QZAA", 0, 4, 0));
+    }
+    {
+        auto recorder = records::Recorder::open(second, error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->beginSession(session("ANNA", "a2", "2026-11-09T09:00:00+01:00"));
+        recorder->recordWord(word("QZAB", 0, 4, 0));
+        recorder->beginSession(session("Bruno", "b1", "2026-11-10T09:00:00+01:00"));
+        recorder->recordWord(word("QZBA", 0, 4, 0));
+    }
+    ToolRun run = report(folder, {"--records", first, "--records", second, "--forget", "anna"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, first + ": 1 sessioni di Anna cancellate\n" + second + ": 1 sessioni di Anna cancellate\n");
+    EXPECT_FALSE(inFile(first, "QZAA"));
+    EXPECT_FALSE(inFile(second, "QZAB"));
+    EXPECT_TRUE(inFile(second, "QZBA"));
+    run = report(folder, {"--records", second, "--pupils"});
+    EXPECT_EQ(pupilNames(run.out), "Bruno");
+}
 
 }  // namespace

@@ -5,7 +5,9 @@
 //   tirlo-report [--records FILE]... --pupils
 //   tirlo-report [--records FILE]... --forget NAME
 //
-// Without --records the pupils' records of this machine are read. Errors
+// A pupil is named as the records spell them or in any spelling that folds
+// alike ("anna" for "Anna"; records/names.h). Without --records the
+// pupils' records of this machine are read. Errors
 // give a message and exit status 2, and nothing is written.
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "records/files.h"
+#include "records/names.h"
 #include "records/store.h"
 #include "services/whole_file.h"
 
@@ -117,13 +120,18 @@ int main(int argc, char** argv) {
     std::string error;
     if (!records::loadRecords(files, all, error)) return fail(error);
 
+    // The pupil as the records spell them, whatever spelling was given.
+    auto known = [&](const std::string& name, std::string& spelling) {
+        spelling = records::spellingIn(all.sessions, name);
+        return !spelling.empty();
+    };
     if (!forget.empty()) {
-        if (records::selectSessions(all, forget, "", "").sessions.empty())
-            return fail("alunno sconosciuto / unknown pupil " + forget);
+        std::string spelling;
+        if (!known(forget, spelling)) return fail("alunno sconosciuto / unknown pupil " + forget);
         for (const std::string& file : files) {
-            int removed = records::forgetPupil(file, forget, error);
+            int removed = records::forgetPupil(file, spelling, error);
             if (removed < 0) return fail(error);
-            if (removed > 0) std::cout << file << ": " << removed << " sessioni di " << forget << " cancellate\n";
+            if (removed > 0) std::cout << file << ": " << removed << " sessioni di " << spelling << " cancellate\n";
         }
         return 0;
     }
@@ -134,9 +142,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!pupil.empty() && records::selectSessions(all, pupil, "", "").sessions.empty())
-        return fail("alunno sconosciuto / unknown pupil " + pupil);
-    records::Records chosen = records::selectSessions(all, pupil, from, to);
+    std::string chosenPupil;
+    if (!pupil.empty() && !known(pupil, chosenPupil)) return fail("alunno sconosciuto / unknown pupil " + pupil);
+    records::Records chosen = records::selectSessions(all, chosenPupil, from, to);
     bool pageMade = false, tableMade = false;
     if (!html.empty() && !writeOut(html, records::htmlReport(chosen, records::madeNow()), pageMade, error))
         return fail(error);
