@@ -197,4 +197,37 @@ int forgetPupil(const std::string& path, const std::string& pupil, std::string& 
     return changeDatabase(path, {{"DELETE FROM session WHERE pupil_key = ?", {key}}}, true, error);
 }
 
+int forgetSession(const std::string& path, const std::string& id, std::string& error) {
+    if (isExportFile(path))
+        return dropFromExport(
+            path, [&](const SessionRow& s) { return s.id == id; }, error);
+    return changeDatabase(path, {{"DELETE FROM session WHERE uid = ?", {id}}}, true, error);
+}
+
+int renamePupil(const std::string& path, const std::string& pupil, const std::string& spelling, std::string& error) {
+    const std::string from = foldedName(pupil), to = foldedName(spelling);
+    if (isExportFile(path))
+        return changeExport(
+            path,
+            [&](std::vector<SessionRow>& sessions) {
+                const int renamed =
+                    static_cast<int>(std::count_if(sessions.begin(), sessions.end(),
+                                                   [&](const SessionRow& s) { return foldedName(s.pupil) == from; }));
+                if (renamed > 0)
+                    for (SessionRow& s : sessions)
+                        if (foldedName(s.pupil) == from || foldedName(s.pupil) == to) s.pupil = spelling;
+                return renamed;
+            },
+            error);
+    // The sessions of the pupil whose name they take, in a file that holds
+    // some of the renamed pupil's, get the same spelling: a file keeps one
+    // spelling for each pupil.
+    return changeDatabase(path,
+                          {{"UPDATE session SET pupil = ?1 WHERE pupil_key = ?2 AND"
+                            " EXISTS (SELECT 1 FROM session WHERE pupil_key = ?3)",
+                            {spelling, to, from}},
+                           {"UPDATE session SET pupil = ?, pupil_key = ? WHERE pupil_key = ?", {spelling, to, from}}},
+                          false, error);
+}
+
 }  // namespace records

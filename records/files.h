@@ -27,4 +27,14 @@ bool loadRecords(const std::vector<std::string>& paths, Records& records, std::s
 // the name is left in it.
 int forgetPupil(const std::string& path, const std::string& pupil, std::string& error);
 
+// Deletes one session, with its words and wrong keys, by its id, and
+// compacts the file.
+int forgetSession(const std::string& path, const std::string& id, std::string& error);
+
+// Puts the sessions of `pupil` under the name `spelling`: a name that folds
+// as another pupil's merges the two, and that pupil's sessions in the file
+// take `spelling` too, so that a file keeps one spelling for each pupil.
+// Returns the sessions of `pupil` renamed.
+int renamePupil(const std::string& path, const std::string& pupil, const std::string& spelling, std::string& error);
+
 }  // namespace records

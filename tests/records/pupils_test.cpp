@@ -1,8 +1,9 @@
 // One child, one pupil: the names a pupil may have, composed as a Mac
 // types them; two spellings of one child folded alike in the class file,
 // the records file (migrated from the schema before the folded name), the
-// report and the forgetting, on SQLite files and on exports of the browser
-// pages.
+// report and the forgetting; and the teacher's tool renaming a pupil,
+// listing the sessions and forgetting one of them, on SQLite files and on
+// exports of the browser pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -482,5 +483,207 @@ TEST(ForgetOnePupil, InEveryFileWhateverItsSpellingThere) {
     run = report(folder, {"--records", second, "--pupils"});
     EXPECT_EQ(pupilNames(run.out), "Bruno");
 }
+
+// ---- renaming a pupil --------------------------------------------------------
+
+// Anna's two sessions, Bruno's and Carla Neri's, in an SQLite file and in
+// an export; the second of Anna's is spelt "anna".
+void writeClass(const std::string& path, bool exported) {
+    if (exported) {
+        writeExport(path, {sessionRow("a1", "Anna", "2026-11-02T09:00:00+01:00", {"CASA"}),
+                           sessionRow("b1", "Bruno", "2026-11-03T09:00:00+01:00", {"SOLE"}),
+                           sessionRow("c1", "Carla Neri", "2026-11-04T09:00:00+01:00", {"LUNA"}),
+                           sessionRow("a2", "anna", "2026-11-09T09:00:00+01:00", {"MARE", "ORSO"})});
+        return;
+    }
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
+    recorder->recordWord(word("CASA", 0, 4, 0));
+    recorder->endSession("2026-11-02T09:10:00+01:00");
+    recorder->beginSession(session("Bruno", "b1", "2026-11-03T09:00:00+01:00"));
+    recorder->recordWord(word("SOLE", 0, 4, 0));
+    recorder->beginSession(session("Carla Neri", "c1", "2026-11-04T09:00:00+01:00"));
+    recorder->recordWord(word("LUNA", 0, 4, 0));
+    recorder->beginSession(session("anna", "a2", "2026-11-09T09:00:00+01:00"));
+    recorder->recordWord(word("MARE", 0, 4, 0));
+    recorder->recordWord(word("ORSO", 0, 4, 0));
+}
+
+struct Renaming {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* said;  // what the tool says of the file
+    const char* pupils;
+};
+
+class RenamePupil : public ::testing::TestWithParam<std::tuple<Renaming, bool>> {};
+
+TEST_P(RenamePupil, MovesTheSessionsMergingIntoAPupilOfTheSameName) {
+    const Renaming& c = std::get<0>(GetParam());
+    const bool exported = std::get<1>(GetParam());
+    TempFolder folder;
+    const std::string path = folder / (exported ? "browser.txt" : "registro.sqlite");
+    writeClass(path, exported);
+    ToolRun run = report(folder, {"--records", path, "--rename", c.from, c.to});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path + ": " + c.said + "\n");
+    run = report(folder, {"--records", path, "--pupils"});
+    EXPECT_EQ(run.out, std::string("alunno\tsessioni\tultima sessione\n") + c.pupils);
+    if (!exported) {
+        // The file keeps one spelling and one folded name for each pupil.
+        EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM (SELECT DISTINCT pupil, pupil_key FROM session)"),
+                  queryNumber(path, "SELECT count(DISTINCT pupil_key) FROM session"));
+        std::string rows = queryText(path, "SELECT group_concat(pupil || '\t' || pupil_key, '\n') FROM session") + "\n";
+        for (std::size_t at = 0, end; (end = rows.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string row = rows.substr(at, end - at);
+            const std::size_t tab = row.find('\t');
+            EXPECT_EQ(row.substr(tab + 1), records::foldedName(row.substr(0, tab))) << row;
+        }
+        EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM word"), 5);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, RenamePupil, ::testing::Combine(::testing::Values(
+    Renaming{"newName", "anna", "Anna Maria", "2 sessioni di Anna ora di Anna Maria",
+             "Anna Maria\t2\t2026-11-09\nBruno\t1\t2026-11-03\nCarla Neri\t1\t2026-11-04\n"},
+    Renaming{"intoAnother", "Bruno", "ANNA", "1 sessioni di Bruno ora di Anna",
+             "Anna\t3\t2026-11-09\nCarla Neri\t1\t2026-11-04\n"},
+    Renaming{"respelt", "Anna", "ANNA", "2 sessioni di Anna ora di ANNA",
+             "ANNA\t2\t2026-11-09\nBruno\t1\t2026-11-03\nCarla Neri\t1\t2026-11-04\n"},
+    Renaming{"composed", "carla neri", "Nicolo\xcc\x80 R.", "1 sessioni di Carla Neri ora di Nicol\xc3\xb2 R.",
+             "Anna\t2\t2026-11-09\nBruno\t1\t2026-11-03\nNicol\xc3\xb2 R.\t1\t2026-11-04\n"}),
+    ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_export" : "_sqlite");
+    });
+// clang-format on
+
+// A pupil renamed in one file is renamed in every file given, and a
+// session found in two of them stays one.
+TEST(RenamePupil, InEveryFileGiven) {
+    TempFolder folder;
+    const std::string first = folder / "aula1.sqlite", second = folder / "aula2.sqlite", page = folder / "b.txt";
+    writeClass(first, false);
+    writeBytes(second, fileBytes(first));
+    writeClass(page, true);
+    ToolRun run = report(
+        folder, {"--records", first, "--records", second, "--records", page, "--rename", "ANNA", "Anna Bianchi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, first + ": 2 sessioni di Anna ora di Anna Bianchi\n" + second +
+                           ": 2 sessioni di Anna ora di Anna Bianchi\n" + page +
+                           ": 2 sessioni di Anna ora di Anna Bianchi\n");
+    for (const std::string& file : {first, second, page}) {
+        run = report(folder, {"--records", file, "--pupils"});
+        EXPECT_EQ(pupilNames(run.out), "Anna Bianchi|Bruno|Carla Neri") << file;
+    }
+}
+
+// ---- the sessions, and forgetting one ----------------------------------------
+
+TEST(PupilSessions, AreListedWithTheirIds) {
+    TempFolder folder;
+    const std::string path = folder / "registro.sqlite";
+    writeClass(path, false);
+    {
+        std::string error;
+        auto recorder = records::Recorder::open(path, error);
+        recorder->beginSession(session("Bruno", "b2", "2026-11-10T09:00:00+01:00"));
+        records::WordPractised cut = word("GATTO", 7, 2, 1);
+        cut.finished = false;
+        recorder->recordWord(cut);
+        recorder->endSession("2026-11-10T09:03:00+01:00");
+    }
+    ToolRun run = report(folder, {"--records", path, "--sessions"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "sessione\talunno\tinizio\tfine\tparole\n"
+              "a1\tAnna\t2026-11-02T09:00:00+01:00\t2026-11-02T09:10:00+01:00\t1\n"
+              "a2\tAnna\t2026-11-09T09:00:00+01:00\t-\t2\n"
+              "b1\tBruno\t2026-11-03T09:00:00+01:00\t-\t1\n"
+              "b2\tBruno\t2026-11-10T09:00:00+01:00\t2026-11-10T09:03:00+01:00\t0\n"
+              "c1\tCarla Neri\t2026-11-04T09:00:00+01:00\t-\t1\n");
+    run = report(folder, {"--records", path, "--sessions", "--pupil", "bruno", "--from", "2026-11-05"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "sessione\talunno\tinizio\tfine\tparole\n"
+              "b2\tBruno\t2026-11-10T09:00:00+01:00\t2026-11-10T09:03:00+01:00\t0\n");
+}
+
+// One session forgotten, in every file that has it, leaves nothing of its
+// words and all of the others.
+TEST(PupilSessions, OneIsForgottenInEveryFile) {
+    TempFolder folder;
+    const std::string first = folder / "aula1.sqlite", second = folder / "aula2.sqlite", page = folder / "b.txt";
+    writeClass(first, false);
+    writeBytes(second, fileBytes(first));
+    writeClass(page, true);
+    ASSERT_TRUE(inFile(first, "MARE") && inFile(page, "ORSO"));
+    ToolRun run =
+        report(folder, {"--records", first, "--records", second, "--records", page, "--forget-session", "a2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, first + ": sessione a2 di Anna cancellata\n" + second + ": sessione a2 di Anna cancellata\n" +
+                           page + ": sessione a2 di Anna cancellata\n");
+    for (const std::string& file : {first, second, page}) {
+        EXPECT_FALSE(inFile(file, "MARE")) << file;
+        EXPECT_FALSE(inFile(file, "ORSO")) << file;
+        for (const char* kept : {"CASA", "SOLE", "LUNA"}) EXPECT_TRUE(inFile(file, kept)) << file << " " << kept;
+        run = report(folder, {"--records", file, "--pupils"});
+        EXPECT_EQ(run.out,
+                  "alunno\tsessioni\tultima sessione\nAnna\t1\t2026-11-02\nBruno\t1\t2026-11-03\n"
+                  "Carla Neri\t1\t2026-11-04\n")
+            << file;
+    }
+    EXPECT_EQ(queryText(first, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(queryNumber(first, "SELECT count(*) FROM word"), 3);
+}
+
+// ---- bad arguments ---------------------------------------------------------
+
+// Each ends with a message naming what was wrong and status 2, and every
+// file as it was.
+struct BadArgument {
+    const char* name;
+    std::vector<std::string> args;
+    const char* named;  // what the message must name
+};
+
+class PupilToolFault : public ::testing::TestWithParam<BadArgument> {};
+
+TEST_P(PupilToolFault, ExitsTwoAndWritesNothing) {
+    TempFolder folder;
+    const std::string sqlite = folder / "registro.sqlite", page = folder / "browser.txt";
+    writeClass(sqlite, false);
+    writeClass(page, true);
+    const std::string sqliteBefore = fileBytes(sqlite), pageBefore = fileBytes(page);
+    std::vector<std::string> args = {"--records", sqlite, "--records", page};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    ToolRun run = report(folder, args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(GetParam().named), std::string::npos) << run.err;
+    EXPECT_EQ(fileBytes(sqlite), sqliteBefore);
+    EXPECT_EQ(fileBytes(page), pageBefore);
+    EXPECT_FALSE(exists(sqlite + "-journal"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Arguments, PupilToolFault, ::testing::Values(
+    BadArgument{"renameUnknown", {"--rename", "Carla", "Anna Maria"}, "unknown pupil Carla"},
+    BadArgument{"renameToABadName", {"--rename", "Anna", "Anna2"}, "bad name Anna2"},
+    BadArgument{"renameToNothing", {"--rename", "Anna", " "}, "A name needs at least one letter"},
+    BadArgument{"renameToTheSameName", {"--rename", "anna", "Anna"}, "is already named Anna"},
+    BadArgument{"renameWithOneName", {"--rename", "Anna"}, "missing the value of --rename"},
+    BadArgument{"forgetUnknownSession", {"--forget-session", "z9"}, "unknown session z9"},
+    BadArgument{"forgetNoSession", {"--forget-session", ""}, "unknown session"},
+    BadArgument{"forgetSessionMissing", {"--forget-session"}, "missing the value of --forget-session"},
+    BadArgument{"sessionsOfUnknown", {"--sessions", "--pupil", "Carla"}, "unknown pupil Carla"},
+    BadArgument{"sessionsBadDate", {"--sessions", "--from", "2026-02-30"}, "bad date 2026-02-30"},
+    BadArgument{"twoActions", {"--forget-session", "a1", "--rename", "Anna", "Anna Maria"}, "--forget-session ID"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
