@@ -63,6 +63,10 @@ extern float wrongRun;
 // first one.
 extern float melodyLength;
 
+// The pupil whose work is recorded, in code page 437 as the screens show
+// it; empty when no pupil is named (or the child practises without a name).
+extern std::string pupilShown;
+
 extern const std::string kDacapo;
 
 inline bool restartMarkerSet() { return runState.restartMarker == kDacapo; }

@@ -55,6 +55,7 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
     if (!records::readExport(kept, "IndexedDB", sessions, out.text)) return out;
     records::Records all;
     records::mergeSessions(all, std::move(sessions));
+    records::giveFirstSpellings(all.sessions);
     records::sortSessions(all);
     out.ok = true;
     switch (question) {

@@ -107,6 +107,7 @@ void beginSession(const std::string& pupil) {
     start.id = records::randomSessionId();
     start.started = records::localTimestamp();
     keeper->beginSession(std::move(start));
+    pupilShown = shownInMenu(pupil);
     sessionBegun = true;
     lessonHooks.wordOver = wordOver;
 }

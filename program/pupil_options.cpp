@@ -77,8 +77,8 @@ PupilOptions& pupilOptions() {
 
 std::vector<CommandLineOption> pupilOptionRows() {
     return {
-        {"--pupil", "NAME", "record this lesson for the pupil NAME", "1 to 40 letters, blanks, apostrophes or hyphens",
-         takePupil},
+        {"--pupil", "NAME", "record this lesson for the pupil NAME",
+         "1 to 40 letters, blanks, apostrophes, hyphens or full stops", takePupil},
         {"--class", "FILE", "let the child pick their name from the class in FILE", "a class file, one name a line",
          takeClass},
         {"--records", "FILE", "keep the pupils' records in FILE (default ~/.local/share/tirlo/registro.sqlite)",

@@ -2,11 +2,14 @@
 // the browser pages, merged into one set of records; a pupil forgotten.
 #include "records/files.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <unordered_map>
 
 #include "records/export.h"
+#include "records/names.h"
 #include "records/sql.h"
 #include "records/store.h"
 #include "services/whole_file.h"
@@ -89,26 +92,87 @@ bool readExportFile(const std::string& path, std::vector<SessionRow>& read, std:
     return readExport(text, path, read, error);
 }
 
-// An export is written again without the pupil, whole or not at all.
-int forgetInExport(const std::string& path, const std::string& pupil, std::string& error) {
+// An export changed by `change`, which returns how many sessions it
+// changed; written again whole or not at all, and only when one changed.
+int changeExport(const std::string& path, const std::function<int(std::vector<SessionRow>&)>& change,
+                 std::string& error) {
     std::vector<SessionRow> read;
     if (!readExportFile(path, read, error)) return -1;
+    const int changed = change(read);
+    if (changed == 0) return 0;
     Records kept;
-    int removed = 0;
-    for (SessionRow& s : read) {
-        if (s.pupil == pupil)
-            ++removed;
-        else
-            kept.sessions.push_back(std::move(s));
-    }
-    if (removed == 0) return 0;
+    kept.sessions = std::move(read);
     const std::string text = exportRecords(kept);
     std::string reason;
     if (!writeWholeFile(path, text.data(), text.size(), &reason)) {
         error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + reason;
         return -1;
     }
-    return removed;
+    return changed;
+}
+
+// The sessions of an export that `drop` picks taken out of it.
+int dropFromExport(const std::string& path, const std::function<bool(const SessionRow&)>& drop, std::string& error) {
+    return changeExport(
+        path,
+        [&](std::vector<SessionRow>& sessions) {
+            const auto kept =
+                std::stable_partition(sessions.begin(), sessions.end(), [&](const SessionRow& s) { return !drop(s); });
+            const int removed = static_cast<int>(sessions.end() - kept);
+            sessions.erase(kept, sessions.end());
+            return removed;
+        },
+        error);
+}
+
+std::string cannotChange(const std::string& path, sqlite3* db) {
+    return "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + sqlite3_errmsg(db);
+}
+
+// One statement and the values of its parameters.
+struct Change {
+    const char* sql;
+    std::vector<std::string> values;
+};
+
+// Makes the changes, in order, in one transaction of an SQLite records
+// file; returns the rows the last one changed, or -1 with the message.
+// With `erase`, deleted rows are wiped and the file compacted afterwards.
+int changeDatabase(const std::string& path, const std::vector<Change>& changes, bool erase, std::string& error) {
+    OpenResult opened = openDatabase(path, OpenMode::Read);
+    if (!opened.database) {
+        error = opened.error;
+        return -1;
+    }
+    sqlite3* db = opened.database->db;
+    if (erase) exec(db, "PRAGMA secure_delete = ON");
+    if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        error = cannotChange(path, db);
+        return -1;
+    }
+    bool ok = true;
+    int changed = 0;
+    for (const Change& change : changes) {
+        Statement statement(db, change.sql);
+        for (std::size_t i = 0; i < change.values.size(); ++i)
+            statement.bind(static_cast<int>(i) + 1, change.values[i]);
+        ok = ok && statement.step() == SQLITE_DONE;
+        changed = sqlite3_changes(db);
+    }
+    if (!ok || exec(db, "COMMIT") != SQLITE_OK) {
+        error = cannotChange(path, db);
+        exec(db, "ROLLBACK");
+        return -1;
+    }
+    // The deleted rows may still sit in free pages and in the log: the file
+    // is rebuilt and the log emptied.
+    if (erase && changed > 0 &&
+        (exec(db, "VACUUM") != SQLITE_OK || exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK)) {
+        error = "Registro: impossibile compattare " + path + " / Records: cannot compact " + path + ": " +
+                sqlite3_errmsg(db);
+        return -1;
+    }
+    return changed;
 }
 
 }  // namespace
@@ -120,42 +184,50 @@ bool loadRecords(const std::vector<std::string>& paths, Records& records, std::s
         if (!ok) return false;
         mergeSessions(records, std::move(read));
     }
+    giveFirstSpellings(records.sessions);
     sortSessions(records);
     return true;
 }
 
 int forgetPupil(const std::string& path, const std::string& pupil, std::string& error) {
-    if (isExportFile(path)) return forgetInExport(path, pupil, error);
-    OpenResult opened = openDatabase(path, OpenMode::Read);
-    if (!opened.database) {
-        error = opened.error;
-        return -1;
-    }
-    sqlite3* db = opened.database->db;
-    exec(db, "PRAGMA secure_delete = ON");
-    if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " +
-                sqlite3_errmsg(db);
-        return -1;
-    }
-    Statement remove(db, "DELETE FROM session WHERE pupil = ?");
-    remove.bind(1, pupil);
-    bool ok = remove.step() == SQLITE_DONE;
-    int sessions = sqlite3_changes(db);
-    if (!ok || exec(db, "COMMIT") != SQLITE_OK) {
-        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " +
-                sqlite3_errmsg(db);
-        exec(db, "ROLLBACK");
-        return -1;
-    }
-    // The deleted rows may still sit in free pages and in the log: the file
-    // is rebuilt and the log emptied.
-    if (sessions > 0 && (exec(db, "VACUUM") != SQLITE_OK || exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK)) {
-        error = "Registro: impossibile compattare " + path + " / Records: cannot compact " + path + ": " +
-                sqlite3_errmsg(db);
-        return -1;
-    }
-    return sessions;
+    const std::string key = foldedName(pupil);
+    if (isExportFile(path))
+        return dropFromExport(
+            path, [&](const SessionRow& s) { return foldedName(s.pupil) == key; }, error);
+    return changeDatabase(path, {{"DELETE FROM session WHERE pupil_key = ?", {key}}}, true, error);
+}
+
+int forgetSession(const std::string& path, const std::string& id, std::string& error) {
+    if (isExportFile(path))
+        return dropFromExport(
+            path, [&](const SessionRow& s) { return s.id == id; }, error);
+    return changeDatabase(path, {{"DELETE FROM session WHERE uid = ?", {id}}}, true, error);
+}
+
+int renamePupil(const std::string& path, const std::string& pupil, const std::string& spelling, std::string& error) {
+    const std::string from = foldedName(pupil), to = foldedName(spelling);
+    if (isExportFile(path))
+        return changeExport(
+            path,
+            [&](std::vector<SessionRow>& sessions) {
+                const int renamed =
+                    static_cast<int>(std::count_if(sessions.begin(), sessions.end(),
+                                                   [&](const SessionRow& s) { return foldedName(s.pupil) == from; }));
+                if (renamed > 0)
+                    for (SessionRow& s : sessions)
+                        if (foldedName(s.pupil) == from || foldedName(s.pupil) == to) s.pupil = spelling;
+                return renamed;
+            },
+            error);
+    // The sessions of the pupil whose name they take, in a file that holds
+    // some of the renamed pupil's, get the same spelling: a file keeps one
+    // spelling for each pupil.
+    return changeDatabase(path,
+                          {{"UPDATE session SET pupil = ?1 WHERE pupil_key = ?2 AND"
+                            " EXISTS (SELECT 1 FROM session WHERE pupil_key = ?3)",
+                            {spelling, to, from}},
+                           {"UPDATE session SET pupil = ?, pupil_key = ? WHERE pupil_key = ?", {spelling, to, from}}},
+                          false, error);
 }
 
 }  // namespace records

@@ -35,23 +35,6 @@ const char* const kPhaseNames[6] = {
 
 std::string typeName(int type) { return type >= 0 && type < 10 ? kTypeNames[type] : "Tipo " + std::to_string(type); }
 
-// Seconds since 1970 of "YYYY-MM-DDTHH:MM:SS+HH:MM"; -1 if it is not one.
-long long epochOf(const std::string& stamp) {
-    int y, mo, d, h, mi, s, oh = 0, om = 0;
-    char sign = '+';
-    if (std::sscanf(stamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h, &mi, &s, &sign, &oh, &om) < 6)
-        return -1;
-    std::tm fields{};
-    fields.tm_year = y - 1900;
-    fields.tm_mon = mo - 1;
-    fields.tm_mday = d;
-    fields.tm_hour = h;
-    fields.tm_min = mi;
-    fields.tm_sec = s;
-    long long offset = (oh * 60 + om) * 60LL;
-    return static_cast<long long>(timegm(&fields)) - (sign == '-' ? -offset : offset);
-}
-
 // "31/12/2026 15:04" of a time stamp, as it was on the pupil's clock.
 std::string shownDate(const std::string& stamp) {
     if (stamp.size() < 16) return stamp;

@@ -32,6 +32,22 @@ std::string localTimestamp() {
     return std::string(text) + sign + twoDigits(offset / 60) + ":" + twoDigits(offset % 60);
 }
 
+long long epochOf(const std::string& stamp) {
+    int y, mo, d, h, mi, s, oh = 0, om = 0;
+    char sign = '+';
+    if (std::sscanf(stamp.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h, &mi, &s, &sign, &oh, &om) < 6)
+        return -1;
+    std::tm fields{};
+    fields.tm_year = y - 1900;
+    fields.tm_mon = mo - 1;
+    fields.tm_mday = d;
+    fields.tm_hour = h;
+    fields.tm_min = mi;
+    fields.tm_sec = s;
+    long long offset = (oh * 60 + om) * 60LL;
+    return static_cast<long long>(timegm(&fields)) - (sign == '-' ? -offset : offset);
+}
+
 std::string randomSessionId() {
     std::random_device device;
     std::string id;

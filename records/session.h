@@ -15,6 +15,10 @@ namespace records {
 // The moment now as "2026-12-31T15:04:05+01:00", local time with its offset.
 std::string localTimestamp();
 
+// Seconds since 1970 of a time stamp as localTimestamp writes it; -1 if it
+// is not one.
+long long epochOf(const std::string& stamp);
+
 // A random session id: 32 hexadecimal digits.
 std::string randomSessionId();
 

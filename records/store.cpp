@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "records/names.h"
 #include "records/sql.h"
 
 namespace records {
@@ -56,10 +57,24 @@ CREATE TABLE wrong_key (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 2: beside each session's pupil, the name folded (foldedName), by
+// which "Anna", "anna" and "ANNA " are one pupil; the sessions of one pupil
+// take the spelling of the first of them. The folding is the SQL function
+// tirlo_folded_name, which every connection has.
+const char* const kSchemaV2 = R"sql(
+ALTER TABLE session ADD COLUMN pupil_key TEXT NOT NULL DEFAULT '';
+UPDATE session SET pupil_key = tirlo_folded_name(pupil);
+UPDATE session SET pupil = (SELECT first.pupil FROM session AS first
+                            WHERE first.pupil_key = session.pupil_key ORDER BY first.id LIMIT 1);
+DROP INDEX session_pupil;
+CREATE INDEX session_pupil_key ON session (pupil_key);
+)sql";
+
 // Step i takes a file of version i to version i + 1. A new schema version is
 // one more entry here and kSchemaVersion one higher.
 const char* const kMigrations[] = {
     kSchemaV1,
+    kSchemaV2,
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
               "one migration step for each earlier schema version");
@@ -75,6 +90,12 @@ bool makeFolders(const std::string& path) {
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     return true;
+}
+
+void foldedNameFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    const unsigned char* text = sqlite3_value_text(values[0]);
+    const std::string folded = foldedName(text ? reinterpret_cast<const char*>(text) : "");
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 int pragmaNumber(sqlite3* db, const char* pragma, int& value) {
@@ -159,6 +180,8 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     sqlite3* db = database->db;
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_create_function(db, "tirlo_folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedNameFunction,
+                            nullptr, nullptr);
 
     // Only reads until the file is known to be ours; the three values come
     // from one view of it, so that another program making the schema just
@@ -290,9 +313,11 @@ bool Recorder::write(const Pending& item) {
     bool ok = false;
     switch (item.kind) {
         case Pending::Session: {
+            // A pupil the file knows under another spelling keeps the first.
             Statement insert(db,
-                             "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING");
+                             "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings,"
+                             " pupil_key) VALUES (?1, coalesce((SELECT pupil FROM session WHERE pupil_key = ?8"
+                             " ORDER BY id LIMIT 1), ?2), ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (uid) DO NOTHING");
             const SessionStart& s = item.start;
             insert.bind(1, s.id)
                 .bind(2, s.pupil)
@@ -300,7 +325,8 @@ bool Recorder::write(const Pending& item) {
                 .bind(4, s.build)
                 .bind(5, s.wordList)
                 .bind(6, s.wordListHash)
-                .bind(7, s.settings);
+                .bind(7, s.settings)
+                .bind(8, foldedName(s.pupil));
             ok = insert.step() == SQLITE_DONE;
             break;
         }

@@ -17,6 +17,9 @@ void writeScores() {
         {4, 1, "                     (Per questo men\x97 premere >F6)"},
         {7, 20, "Ecco i punteggi realizzati finora:"},
     });
+    // Whose work is being recorded, where the screen has room, so that a
+    // wrong pick on the class screen is seen; nothing when no one is named.
+    if (!pupilShown.empty()) writeAt(5, 20, "Nome: " + pupilShown);
     locate(9, 1);
     for (const ScoreFormula& score : kScoreFormulas) {
         printText(score.label);

@@ -3,10 +3,16 @@
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
 //                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
 //   tirlo-report [--records FILE]... --pupils
+//   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE] --sessions
 //   tirlo-report [--records FILE]... --forget NAME
+//   tirlo-report [--records FILE]... --forget-session ID
+//   tirlo-report [--records FILE]... --rename OLD NEW
 //
+// A pupil is named as the records spell them or in any spelling that folds
+// alike ("anna" for "Anna"; records/names.h).
 // Without --records the pupils' records of this machine are read. Errors
 // give a message and exit status 2, and nothing is written.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "records/files.h"
+#include "records/names.h"
 #include "records/store.h"
 #include "services/whole_file.h"
 #include "tools/report/report_outputs.h"
@@ -31,7 +38,10 @@ const char* const kUsage =
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
     "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
     "  tirlo-report [--records FILE]... --pupils\n"
-    "  tirlo-report [--records FILE]... --forget NOME\n";
+    "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
+    "  tirlo-report [--records FILE]... --forget NOME\n"
+    "  tirlo-report [--records FILE]... --forget-session ID\n"
+    "  tirlo-report [--records FILE]... --rename VECCHIO NUOVO\n";
 
 int fail(const std::string& message) {
     std::cerr << "tirlo-report: " << message << "\n";
@@ -63,8 +73,8 @@ bool writeOut(const std::string& path, const std::string& content, bool& madeFil
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
-    std::string pupil, from, to, html, csv, forget;
-    bool listPupils = false;
+    std::string pupil, from, to, html, csv, forget, forgetSession, renameFrom, renameTo;
+    bool listPupils = false, listSessions = false, rename = false, forgetOne = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&](std::string& into) {
@@ -89,8 +99,16 @@ int main(int argc, char** argv) {
             ok = value(csv);
         } else if (option == "--forget") {
             ok = value(forget);
+        } else if (option == "--forget-session") {
+            forgetOne = true;
+            ok = value(forgetSession);
+        } else if (option == "--rename") {
+            rename = true;
+            ok = value(renameFrom) && value(renameTo);
         } else if (option == "--pupils") {
             listPupils = true;
+        } else if (option == "--sessions") {
+            listSessions = true;
         } else if (option == "--help" || option == "-h") {
             std::cout << kUsage;
             return 0;
@@ -102,7 +120,8 @@ int main(int argc, char** argv) {
     }
     if (files.empty()) files.push_back(records::defaultRecordsPath());
 
-    int actions = (listPupils ? 1 : 0) + (!forget.empty() ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0);
+    int actions = (listPupils ? 1 : 0) + (listSessions ? 1 : 0) + (!forget.empty() ? 1 : 0) + (forgetOne ? 1 : 0) +
+                  (rename ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0);
     if (actions != 1) {
         std::cerr << kUsage;
         return kFault;
@@ -125,13 +144,50 @@ int main(int argc, char** argv) {
     std::string error;
     if (!records::loadRecords(files, all, error)) return fail(error);
 
+    // The pupil as the records spell them, whatever spelling was given.
+    auto known = [&](const std::string& name, std::string& spelling) {
+        spelling = records::spellingIn(all.sessions, name);
+        return !spelling.empty();
+    };
     if (!forget.empty()) {
-        if (records::selectSessions(all, forget, "", "").sessions.empty())
-            return fail("alunno sconosciuto / unknown pupil " + forget);
+        std::string spelling;
+        if (!known(forget, spelling)) return fail("alunno sconosciuto / unknown pupil " + forget);
         for (const std::string& file : files) {
-            int removed = records::forgetPupil(file, forget, error);
+            int removed = records::forgetPupil(file, spelling, error);
             if (removed < 0) return fail(error);
-            if (removed > 0) std::cout << file << ": " << removed << " sessioni di " << forget << " cancellate\n";
+            if (removed > 0) std::cout << file << ": " << removed << " sessioni di " << spelling << " cancellate\n";
+        }
+        return 0;
+    }
+    if (forgetOne) {
+        auto session = std::find_if(all.sessions.begin(), all.sessions.end(),
+                                    [&](const records::SessionRow& s) { return s.id == forgetSession; });
+        if (session == all.sessions.end()) return fail("sessione sconosciuta / unknown session " + forgetSession);
+        for (const std::string& file : files) {
+            int removed = records::forgetSession(file, forgetSession, error);
+            if (removed < 0) return fail(error);
+            if (removed > 0)
+                std::cout << file << ": sessione " << forgetSession << " di " << session->pupil << " cancellata\n";
+        }
+        return 0;
+    }
+    if (rename) {
+        std::string old;
+        if (!known(renameFrom, old)) return fail("alunno sconosciuto / unknown pupil " + renameFrom);
+        const records::NameCheck check = records::checkPupilName(renameTo);
+        if (!check.ok)
+            return fail("nome non valido / bad name " + renameTo + ": " + check.message.italian + " / " +
+                        check.message.english);
+        // Into another pupil's name: the two are merged under the spelling
+        // that pupil already has.
+        std::string spelling = check.name, other;
+        if (known(spelling, other) && records::foldedName(other) != records::foldedName(old)) spelling = other;
+        if (spelling == old) return fail(old + " si chiama gi\xc3\xa0 cos\xc3\xac / is already named " + renameTo);
+        for (const std::string& file : files) {
+            int renamed = records::renamePupil(file, old, spelling, error);
+            if (renamed < 0) return fail(error);
+            if (renamed > 0)
+                std::cout << file << ": " << renamed << " sessioni di " << old << " ora di " << spelling << "\n";
         }
         return 0;
     }
@@ -142,9 +198,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!pupil.empty() && records::selectSessions(all, pupil, "", "").sessions.empty())
-        return fail("alunno sconosciuto / unknown pupil " + pupil);
-    records::Records chosen = records::selectSessions(all, pupil, from, to);
+    std::string chosenPupil;
+    if (!pupil.empty() && !known(pupil, chosenPupil)) return fail("alunno sconosciuto / unknown pupil " + pupil);
+    if (listSessions) {
+        std::cout << "sessione\talunno\tinizio\tfine\tparole\n";
+        for (const records::SessionRow& s : records::selectSessions(all, chosenPupil, from, to).sessions) {
+            const auto words =
+                std::count_if(s.words.begin(), s.words.end(), [](const records::WordRow& w) { return w.finished; });
+            std::cout << s.id << "\t" << s.pupil << "\t" << s.started << "\t" << (s.ended.empty() ? "-" : s.ended)
+                      << "\t" << words << "\n";
+        }
+        return 0;
+    }
+    records::Records chosen = records::selectSessions(all, chosenPupil, from, to);
     bool pageMade = false, tableMade = false;
     if (!html.empty() && !writeOut(html, records::htmlReport(chosen, records::madeNow()), pageMade, error))
         return fail(error);
