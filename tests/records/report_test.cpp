@@ -491,16 +491,17 @@ TEST(ReportForget, LeavesNoTraceOfTheName) {
     EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
 }
 
-// Names that a loose match takes for one another: by case, by a character
-// that SQL's LIKE reads as a wildcard ("_" one character, "%" any run), and
-// one that is the start of another. Each pupil has two sessions, the first of
+// Names that a loose match takes for one another: by one letter, by a
+// character that SQL's LIKE reads as a wildcard ("_" one character, "%" any
+// run), and one that is the start of another. (Names that differ by case
+// alone are one pupil: pupils_test.cpp forgets them together.) Each pupil has two sessions, the first of
 // as many words as their place in the class plus one, each with a wrong key.
 struct LookAlike {
     const char* name;
     const char* label;
 };
 const LookAlike kLookAlikes[] = {
-    {"Anna", "Anna"}, {"anna", "lowerCase"}, {"a_na", "underscore"}, {"An%", "percent"}, {"Anna Rossi", "longer"},
+    {"Anna", "Anna"}, {"Anne", "otherLetter"}, {"a_na", "underscore"}, {"An%", "percent"}, {"Anna Rossi", "longer"},
 };
 
 enum class RecordsKind { Sqlite, Export };
