@@ -83,15 +83,17 @@ int wordType(float wordIndex) {
 // than a screen during the lesson: the child goes on without a key to
 // press that they may not be able to read, and the teacher, told by the
 // screen before the first word, sees it whenever they look.
+// Columns 2 to 38: inside the frame the CGA build draws round these rows.
 constexpr int kNoticeRow = 24;
-const std::string kNoticeLine = " ATTENZIONE: IL REGISTRO NON SI SCRIVE ";
+constexpr int kNoticeColumn = 2;
+const std::string kNoticeLine = "ATTENZIONE: IL REGISTRO NON SI SCRIVE";
 
 void showNoticeRow() {
     if (ending || !keeper) return;
     const bool failing = !keeper->notice().reason.empty();
     if (failing == noticeRowShown || currentMode() != VideoMode::Exercise) return;
     const int row = cursorRow(), column = cursorColumn();
-    locate(kNoticeRow, 1);
+    locate(kNoticeRow, kNoticeColumn);
     printText(failing ? kNoticeLine : std::string(kNoticeLine.size(), ' '));
     placeCursor(row, column);
     noticeRowShown = failing;

@@ -318,7 +318,9 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string& e
     }
     std::unique_ptr<Recorder> recorder(new Recorder(path, std::move(opened.database)));
     recorder->folder_ = folder;
-    if (!recorder->database_) recorder->last_ = troubleOfOpen(opened, path);
+    // Said now, once: the writes that fail after it for the same reason
+    // add nothing.
+    if (!recorder->database_) recorder->noteTrouble(troubleOfOpen(opened, path));
     return recorder;
 }
 

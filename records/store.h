@@ -109,8 +109,8 @@ class Recorder {
     // Null with the reason in error when the file is refused. A file that
     // cannot be opened or created for now (a read-only or full disk, a
     // missing folder) gives a recorder all the same, which keeps the work
-    // until it can write it; error is then empty and trouble() tells why
-    // once a write has been tried.
+    // until it can write it; error is then empty, trouble() tells why, and
+    // standard error has been told once.
     static std::unique_ptr<Recorder> open(const std::string& path, std::string& error,
                                           Folder folder = Folder::MustExist);
     ~Recorder();
