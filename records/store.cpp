@@ -118,11 +118,13 @@ int migrate(sqlite3* db, std::string& why) {
 // returns, so that the file copied alone between two writes (a lesson ended
 // by a signal, the machine switched off) holds every word written. A file
 // in WAL mode, as earlier versions left it, is turned back as soon as no
-// other program has it open. TRUNCATE rather than DELETE: the same
-// guarantee, and no file made and removed in the folder at every word.
+// other program has it open. DELETE rather than TRUNCATE or PERSIST:
+// nothing is left beside the file between two words (a journal kept would
+// hold a forgotten pupil's rows), and it measured the faster of the two
+// (docs/benchmarks.md).
 bool useRollbackJournal(sqlite3* db) {
-    Statement mode(db, "PRAGMA journal_mode = TRUNCATE");
-    return mode.step() == SQLITE_ROW && mode.text(0) == "truncate";
+    Statement mode(db, "PRAGMA journal_mode = DELETE");
+    return mode.step() == SQLITE_ROW && mode.text(0) == "delete";
 }
 
 double steadySeconds() {
