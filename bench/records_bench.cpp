@@ -143,8 +143,10 @@ void BM_CommitWordJournal(benchmark::State& state) {
     const std::string journal = mode.substr(0, mode.find('+'));
     sqlite3_exec(db, ("PRAGMA journal_mode = " + journal + "; PRAGMA synchronous = FULL;").c_str(), nullptr, nullptr,
                  nullptr);
-    sqlite3_exec(db, "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
-                     " VALUES ('s', 'Anna', '', '', '', '', '')", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
+                 " VALUES ('s', 'Anna', '', '', '', '', '')",
+                 nullptr, nullptr, nullptr);
     std::mt19937 random(1);
     int seq = 0;
     for (auto _ : state) {
@@ -153,8 +155,9 @@ void BM_CommitWordJournal(benchmark::State& state) {
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO word (session_id, seq, text, type, practised, phases, right_keys,"
-                               " wrong_keys, seconds, finished) VALUES (1, ?, ?, ?, ?, '34', ?, ?, ?, 1)",
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO word (session_id, seq, text, type, practised, phases, right_keys,"
+                           " wrong_keys, seconds, finished) VALUES (1, ?, ?, ?, ?, '34', ?, ?, ?, 1)",
                            -1, &insert, nullptr);
         sqlite3_bind_int(insert, 1, seq);
         sqlite3_bind_text(insert, 2, w.text.c_str(), -1, SQLITE_TRANSIENT);
@@ -180,7 +183,8 @@ void BM_CommitWordJournal(benchmark::State& state) {
             sqlite3_finalize(wrong);
         }
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
-        if (mode == "wal+checkpoint") sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (mode == "wal+checkpoint")
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
     sqlite3_close(db);
     removeRecords(path);
