@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "records/files.h"
 #include "records/store.h"
 
@@ -121,6 +123,103 @@ void BM_RecordWord(benchmark::State& state) {
     removeRecords(path);
 }
 BENCHMARK(BM_RecordWord)->Unit(benchmark::kMicrosecond);
+
+// The same word as the recorder writes it (one synchronous transaction, its
+// wrong keys with it), on a raw connection in each journal mode: WAL alone
+// (the earlier choice, which leaves every word in the log beside the file),
+// WAL with a checkpoint after each word, and the rollback journal in its
+// DELETE and TRUNCATE forms (the file alone holds every word).
+void BM_CommitWordJournal(benchmark::State& state) {
+    static const char* const kModes[] = {"wal", "wal+checkpoint", "delete", "truncate"};
+    const std::string mode = kModes[state.range(0)];
+    state.SetLabel(mode);
+    std::string path = tempPath("/tmp", "journal.sqlite");
+    {
+        std::string error;
+        records::Recorder::open(path, error);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    const std::string journal = mode.substr(0, mode.find('+'));
+    sqlite3_exec(db, ("PRAGMA journal_mode = " + journal + "; PRAGMA synchronous = FULL;").c_str(), nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
+                 " VALUES ('s', 'Anna', '', '', '', '', '')",
+                 nullptr, nullptr, nullptr);
+    std::mt19937 random(1);
+    int seq = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        records::WordPractised w = sampleWord(random, ++seq);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO word (session_id, seq, text, type, practised, phases, right_keys,"
+                           " wrong_keys, seconds, finished) VALUES (1, ?, ?, ?, ?, '34', ?, ?, ?, 1)",
+                           -1, &insert, nullptr);
+        sqlite3_bind_int(insert, 1, seq);
+        sqlite3_bind_text(insert, 2, w.text.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 3, w.type);
+        sqlite3_bind_text(insert, 4, w.when.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 5, w.rightKeys);
+        sqlite3_bind_int(insert, 6, w.wrongKeys);
+        sqlite3_bind_double(insert, 7, w.seconds);
+        sqlite3_step(insert);
+        sqlite3_finalize(insert);
+        const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+        int n = 0;
+        for (const records::WrongKey& k : w.wrong) {
+            sqlite3_stmt* wrong = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO wrong_key VALUES (?, ?, ?, ?, ?, ?)", -1, &wrong, nullptr);
+            sqlite3_bind_int64(wrong, 1, id);
+            sqlite3_bind_int(wrong, 2, ++n);
+            sqlite3_bind_text(wrong, 3, k.asked.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(wrong, 4, k.typed.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(wrong, 5, k.phase);
+            sqlite3_bind_int(wrong, 6, k.position);
+            sqlite3_step(wrong);
+            sqlite3_finalize(wrong);
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+        if (mode == "wal+checkpoint")
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    removeRecords(path);
+    std::remove((path + "-journal").c_str());
+}
+BENCHMARK(BM_CommitWordJournal)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// A word recorded while another program holds the file (a backup's BEGIN
+// EXCLUSIVE): the call returns at once, the word kept in memory.
+void BM_RecordWordFileHeld(benchmark::State& state) {
+    std::string path = tempPath("/tmp", "held.sqlite");
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    recorder->beginSession(records::SessionStart{"Anna", "VGA", "incorporato", "", "", "", ""});
+    sqlite3* holder = nullptr;
+    sqlite3_open(path.c_str(), &holder);
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE; SELECT count(*) FROM word;", nullptr, nullptr, nullptr);
+    std::mt19937 random(1);
+    int minute = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        records::WordPractised w = sampleWord(random, ++minute);
+        state.ResumeTiming();
+        recorder->recordWord(std::move(w));
+    }
+    state.counters["pending"] = static_cast<double>(recorder->pendingCount());
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    recorder->endSession();
+    if (recorder->pendingCount() != 0) state.SkipWithError("words left unwritten");
+    recorder.reset();
+    removeRecords(path);
+    std::remove((path + "-journal").c_str());
+}
+BENCHMARK(BM_RecordWordFileHeld)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // The HTML page and the CSV table over a year of a class, from the file.
 void BM_ReportYearOfClass(benchmark::State& state) {

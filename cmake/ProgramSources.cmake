@@ -8,7 +8,9 @@
 # program/pupil_lesson.cpp and kept in their file by
 # program/pupil_records.cpp, sources of each native executable
 # (TIRLO_PUPIL_RECORDS_SOURCE); the browser pages keep them with
-# program/browser_records.cpp instead.
+# program/browser_records.cpp instead. The end signals
+# (services/end_signals.cpp), which end a native lesson in order, go with
+# them: a page has no signals.
 # TIRLO_ROOT is the top of the source tree.
 file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
   ${TIRLO_ROOT}/core/*.cpp ${TIRLO_ROOT}/exercise/*.cpp ${TIRLO_ROOT}/words/*.cpp
@@ -16,7 +18,9 @@ file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
   ${TIRLO_ROOT}/program/*.cpp ${TIRLO_ROOT}/services/*.cpp)
 list(FILTER PROGRAM_SOURCES EXCLUDE REGEX
   "/program/([^/]*_main|command_line|config_file|pupil_options|pupil_lesson|pupil_records|browser_records)\\.cpp$")
-set(TIRLO_PUPIL_RECORDS_SOURCE ${TIRLO_ROOT}/program/pupil_lesson.cpp ${TIRLO_ROOT}/program/pupil_records.cpp)
+list(FILTER PROGRAM_SOURCES EXCLUDE REGEX "/services/end_signals\\.cpp$")
+set(TIRLO_PUPIL_RECORDS_SOURCE ${TIRLO_ROOT}/program/pupil_lesson.cpp ${TIRLO_ROOT}/program/pupil_records.cpp
+  ${TIRLO_ROOT}/services/end_signals.cpp)
 
 # tirlo_program_library(BUILD): the program of one build, vga or cga, as the
 # static library tirlo_vga or tirlo_cga. TIRLO_CGA, 0 or 1, tells its sources

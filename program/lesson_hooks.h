@@ -9,6 +9,8 @@ struct LessonHooks {
     // Start-up is over: the title screens are gone, the settings are the
     // lesson's own.
     void (*startUpOver)() = nullptr;
+    // A word's screen is drawn (its score line), before its first phase.
+    void (*wordShown)() = nullptr;
     // A word has ended: its phases ran to the end (finished), or a screen
     // cut it short.
     void (*wordOver)(const WordLog& word, bool finished) = nullptr;

@@ -76,6 +76,7 @@ void perWordStep() {
     readNextWord();
     startWordLog(runState.currentWord, runState.wordIndex);
     showScoreLine();
+    if (lessonHooks.wordShown) lessonHooks.wordShown();
     phaseDispatcher();
     // Handed on before the melody, so that a word finished is kept even if
     // the program ends while it plays.

@@ -12,6 +12,7 @@
 #include "program/pupil_options.h"
 #include "screens/screens.h"
 #include "services/cp437.h"
+#include "services/services.h"
 #include "words/word_file.h"
 #include "words/word_list.h"
 
@@ -31,6 +32,11 @@ constexpr int kWordsPerType = kWordCount / 10;
 
 std::unique_ptr<RecordsKeeper> keeper;
 bool sessionBegun = false;
+// The program is ending: no screen is shown or written any more.
+bool ending = false;
+// The free row of the exercise screen tells that the records are not
+// being written.
+bool noticeRowShown = false;
 // The serial of the last word handed to the keeper.
 int lastWordRecorded = 0;
 
@@ -70,6 +76,35 @@ int wordType(float wordIndex) {
     return type < 0 ? 0 : type > 9 ? 9 : type;
 }
 
+// The exercise screen's last rows are free (the score line may run into
+// row 23 once its counters grow): row 24 tells, from the word whose write
+// failed and at every word's screen after it while the records are not
+// written, and is blanked once they are. A line rather
+// than a screen during the lesson: the child goes on without a key to
+// press that they may not be able to read, and the teacher, told by the
+// screen before the first word, sees it whenever they look.
+// Columns 2 to 38: inside the frame the CGA build draws round these rows.
+constexpr int kNoticeRow = 24;
+constexpr int kNoticeColumn = 2;
+const std::string kNoticeLine = "ATTENZIONE: IL REGISTRO NON SI SCRIVE";
+
+void showNoticeRow() {
+    if (ending || !keeper) return;
+    const bool failing = !keeper->notice().reason.empty();
+    if (failing == noticeRowShown || currentMode() != VideoMode::Exercise) return;
+    const int row = cursorRow(), column = cursorColumn();
+    locate(kNoticeRow, kNoticeColumn);
+    printText(failing ? kNoticeLine : std::string(kNoticeLine.size(), ' '));
+    placeCursor(row, column);
+    noticeRowShown = failing;
+}
+
+// The score line's frame has just been drawn over the row.
+void wordShown() {
+    noticeRowShown = false;
+    showNoticeRow();
+}
+
 bool anyAnswer(const WordLog& log) { return log.rightKeys + log.wrongKeys > 0 || log.seconds > 0; }
 
 void wordOver(const WordLog& log, bool finished) {
@@ -90,6 +125,7 @@ void wordOver(const WordLog& log, bool finished) {
     for (const WrongKeyLog& w : log.wrong)
         word.wrong.push_back({cp437ToUtf8(w.asked), keyShown(w.typed), w.phase, w.position});
     keeper->recordWord(std::move(word));
+    showNoticeRow();
 }
 
 void beginSession(const std::string& pupil) {
@@ -110,6 +146,13 @@ void beginSession(const std::string& pupil) {
     pupilShown = shownInMenu(pupil);
     sessionBegun = true;
     lessonHooks.wordOver = wordOver;
+    lessonHooks.wordShown = wordShown;
+    const RecordsKeeper::Notice notice = keeper->notice();
+    if (!notice.reason.empty()) {
+        releaseFunctionKeys();
+        recordsNoticeScreen(shownInMenu(notice.file), shownInMenu(notice.reason));
+        bindFunctionKeys();
+    }
 }
 
 // The class screen, then the session of the child who picked their name.
@@ -139,6 +182,7 @@ void joinPupilRecords(std::unique_ptr<RecordsKeeper> given) {
 
 void endPupilSession() {
     if (!sessionBegun) return;
+    ending = true;
     // The program ended in the middle of a word: it was cut short.
     if (wordLog.serial != lastWordRecorded) wordOver(wordLog, false);
     keeper->endSession(records::localTimestamp());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "records/session.h"
 
@@ -18,6 +19,13 @@ class RecordsKeeper {
     virtual void beginSession(records::SessionStart start) = 0;
     virtual void recordWord(records::WordPractised word) = 0;
     virtual void endSession(const std::string& ended) = 0;
+    // Why the work is not being written, in plain Italian words (UTF-8),
+    // with the file it goes to; an empty reason while all is written.
+    struct Notice {
+        std::string file;
+        std::string reason;
+    };
+    virtual Notice notice() const { return {}; }
 };
 
 // Joins the records to the lesson when the command line names a pupil or

@@ -10,6 +10,7 @@
 #include "program/pupil_lesson.h"
 #include "program/pupil_options.h"
 #include "records/store.h"
+#include "services/end_signals.h"
 
 namespace {
 
@@ -18,13 +19,15 @@ namespace {
     std::exit(1);
 }
 
-std::unique_ptr<records::Recorder> openRecorder(const std::string& path) {
+// Out of reach for now (a read-only or full disk, a missing folder): the
+// recorder keeps the work, tries again at every word and says why once, at
+// the first word it cannot write (the session's start). Only the default
+// file's folder is made.
+std::unique_ptr<records::Recorder> openRecorder(const std::string& path, bool isDefault) {
     std::string error;
-    std::unique_ptr<records::Recorder> recorder = records::Recorder::open(path, error);
+    std::unique_ptr<records::Recorder> recorder =
+        records::Recorder::open(path, error, isDefault ? records::Folder::Make : records::Folder::MustExist);
     if (!recorder) refused(error);
-    // Out of reach for now (a read-only or full disk): the recorder keeps
-    // the work and tries again at every word.
-    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return recorder;
 }
 
@@ -32,10 +35,10 @@ std::unique_ptr<records::Recorder> openRecorder(const std::string& path) {
 // once the child has picked their name for a class.
 class FileKeeper : public RecordsKeeper {
   public:
-    FileKeeper(std::string path, std::unique_ptr<records::Recorder> recorder)
-        : path_(std::move(path)), recorder_(std::move(recorder)) {}
+    FileKeeper(std::string path, bool isDefault, std::unique_ptr<records::Recorder> recorder)
+        : path_(std::move(path)), isDefault_(isDefault), recorder_(std::move(recorder)) {}
     void beginSession(records::SessionStart start) override {
-        if (!recorder_) recorder_ = openRecorder(path_);
+        if (!recorder_) recorder_ = openRecorder(path_, isDefault_);
         recorder_->beginSession(std::move(start));
     }
     void recordWord(records::WordPractised word) override { recorder_->recordWord(std::move(word)); }
@@ -43,9 +46,14 @@ class FileKeeper : public RecordsKeeper {
         recorder_->endSession(ended);
         recorder_.reset();
     }
+    Notice notice() const override {
+        if (!recorder_ || recorder_->trouble().kind == records::Trouble::None) return {};
+        return {path_, records::troubleItalian(recorder_->trouble())};
+    }
 
   private:
     std::string path_;
+    bool isDefault_;
     std::unique_ptr<records::Recorder> recorder_;
 };
 
@@ -59,18 +67,23 @@ bool fileExists(const std::string& path) {
 void startPupilRecords() {
     const PupilOptions& options = pupilOptions();
     if (options.pupil.empty() && options.classNames.empty()) return;
-    const std::string path = options.records.empty() ? records::defaultRecordsPath() : options.records;
+    const bool isDefault = options.records.empty();
+    const std::string path = isDefault ? records::defaultRecordsPath() : options.records;
     std::unique_ptr<records::Recorder> recorder;
     if (!options.pupil.empty()) {
-        recorder = openRecorder(path);
+        recorder = openRecorder(path, isDefault);
     } else if (fileExists(path)) {
         // Refused now rather than after the child has picked their name;
         // the file is created only once a pupil is known.
         records::OpenResult checked = records::openDatabase(path, records::OpenMode::Read);
         if (checked.refused) refused(checked.error);
     }
-    joinPupilRecords(std::make_unique<FileKeeper>(path, std::move(recorder)));
+    joinPupilRecords(std::make_unique<FileKeeper>(path, isDefault, std::move(recorder)));
     // F10, the end of a replay script, the window closed: every way the
-    // program ends by itself goes through exit.
+    // program ends by itself goes through exit. An end signal (Ctrl+C, a
+    // polite kill, the terminal closed) is acted on by the backend at a key
+    // wait or a step boundary, never inside a write, and ends the session
+    // there before the process goes.
     std::atexit(endPupilSession);
+    setEndWork(endPupilSession);
 }

@@ -1,6 +1,7 @@
 // The replay tool: runs the program on a virtual screen, keyboard, speaker
 // and clock, driven by a script. See the README for the commands.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +22,7 @@
 #include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
+#include "services/end_signals.h"
 #include "services/font.h"
 #include "services/png_writer.h"
 #include "services/replay/replay_backend.h"
@@ -85,12 +87,47 @@ std::string quotedLine() {
 // it) taken off; false at the end. What was printed so far goes out first,
 // so that a program driving the tool line by line gets its answer before
 // the tool waits for the next line.
+// The script is read from its file descriptor through a buffer of the
+// tool's own, so that the tool knows when a read would wait: only then are
+// the end signals let in, and a signal cannot come between the look at
+// pendingEndSignal and the wait (a lesson driven through a FIFO and ended by
+// a polite kill ends in order, its records closed).
+char scriptBuffer[65536];
+std::size_t scriptBuffered = 0, scriptTaken = 0;
+bool scriptFailed = false;
+
+[[noreturn]] void endBySignal(int signal) {
+    flushOutput();
+    if (replay) replay->shutdown();
+    endProcessBySignal(signal);
+}
+
+int nextScriptByte() {
+    if (scriptTaken == scriptBuffered) {
+        const int fd = fileno(script);
+        if (!waitReadable(fd)) endBySignal(pendingEndSignal());
+        ssize_t got;
+        do {
+            got = read(fd, scriptBuffer, sizeof scriptBuffer);
+        } while (got < 0 && errno == EINTR && pendingEndSignal() == 0);
+        if (got < 0 && pendingEndSignal() != 0) endBySignal(pendingEndSignal());
+        if (got <= 0) {
+            scriptFailed = got < 0;
+            return EOF;
+        }
+        scriptBuffered = static_cast<std::size_t>(got);
+        scriptTaken = 0;
+    }
+    return static_cast<unsigned char>(scriptBuffer[scriptTaken++]);
+}
+
 bool readScriptLine(std::string& line) {
     flushOutput();
+    if (const int signal = waitingEndSignal()) endBySignal(signal);
     line.clear();
     int c;
     bool any = false;
-    while ((c = getc_unlocked(script)) != EOF) {
+    while ((c = nextScriptByte()) != EOF) {
         any = true;
         if (c == '\n') break;
         if (line.size() == kLongestLine) {
@@ -100,7 +137,7 @@ bool readScriptLine(std::string& line) {
         }
         line += static_cast<char>(c);
     }
-    if (std::ferror(script)) {
+    if (scriptFailed) {
         std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptName.c_str(), std::strerror(errno));
         std::exit(2);
     }
@@ -482,6 +519,10 @@ int main(int argc, char** argv) {
     readCommandLine(argc, argv, line);
     checkProgramOptions(commandName(argv));
 
+    // The end signals wait, blocked, for the points where the tool reads its
+    // script; there the records are closed before the process ends by one.
+    static EndSignalsBlocked endSignalsWait;
+    catchEndSignals();
     startPupilRecords();
     // A reader that has gone away is a failed write, reported as such,
     // rather than a silent end by the signal.

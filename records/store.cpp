@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,7 +80,8 @@ const char* const kMigrations[] = {
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
               "one migration step for each earlier schema version");
 
-constexpr int kBusyMilliseconds = 5000;
+// How long a reader (the report) waits for a lesson's write to end.
+constexpr int kReadBusyMilliseconds = 5000;
 
 std::string both(const std::string& italian, const std::string& english) { return italian + " / " + english; }
 
@@ -107,25 +109,87 @@ int pragmaNumber(sqlite3* db, const char* pragma, int& value) {
 
 // Brings an empty or older file up to kSchemaVersion, one step per
 // transaction, so that two programs opening a new file at once agree.
-std::string migrate(sqlite3* db, const std::string& path) {
+// SQLITE_OK, or the code of the step that failed, with why.
+int migrate(sqlite3* db, std::string& why) {
     for (;;) {
-        if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK)
-            return both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) + ": " +
-                   sqlite3_errmsg(db);
+        int rc = exec(db, "BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return rc;
+        }
         int version = 0;
         pragmaNumber(db, "PRAGMA user_version", version);
         if (version >= kSchemaVersion) {
             exec(db, "COMMIT");
-            return "";
+            return SQLITE_OK;
         }
         std::string step = std::string(kMigrations[version]) + "PRAGMA user_version = " + std::to_string(version + 1) +
                            ";" + "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
-        if (exec(db, step.c_str()) != SQLITE_OK || exec(db, "COMMIT") != SQLITE_OK) {
-            std::string why = sqlite3_errmsg(db);
+        rc = exec(db, step.c_str());
+        if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
             exec(db, "ROLLBACK");
-            return both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) + ": " + why;
+            return rc;
         }
     }
+}
+
+// The rollback journal: a commit has every row in the file itself before it
+// returns, so that the file copied alone between two writes (a lesson ended
+// by a signal, the machine switched off) holds every word written. A file
+// in WAL mode, as earlier versions left it, is turned back as soon as no
+// other program has it open. DELETE rather than TRUNCATE or PERSIST:
+// nothing is left beside the file between two words (a journal kept would
+// hold a forgotten pupil's rows), and it measured the faster of the two
+// (docs/benchmarks.md).
+bool useRollbackJournal(sqlite3* db) {
+    Statement mode(db, "PRAGMA journal_mode = DELETE");
+    return mode.step() == SQLITE_ROW && mode.text(0) == "delete";
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+WriteTrouble troubleOfSqlite(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return {Trouble::Busy, ""};
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return {Trouble::ReadOnly, ""};
+        case SQLITE_FULL: return {Trouble::DiskFull, ""};
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT: return {Trouble::Damaged, ""};
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: return {Trouble::DiskError, ""};
+        default: return {Trouble::Other, ""};
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+WriteTrouble troubleOfOpen(const OpenResult& opened, const std::string& path) {
+    if (opened.refused) return {Trouble::Refused, ""};
+    switch (opened.systemError) {
+        case 0: break;
+        case ENOENT:
+        case ENOTDIR: return {Trouble::NoFolder, folderOf(path)};
+        case EACCES:
+        case EPERM:
+        case EROFS: return {Trouble::ReadOnly, ""};
+        case ENOSPC:
+        case EDQUOT: return {Trouble::DiskFull, ""};
+        case EIO: return {Trouble::DiskError, ""};
+        default: return {Trouble::Other, ""};
+    }
+    return troubleOfSqlite(opened.sqliteCode);
 }
 
 }  // namespace
@@ -144,8 +208,39 @@ std::string defaultRecordsPath() {
     return folder + "/tirlo/registro.sqlite";
 }
 
-OpenResult openDatabase(const std::string& path, OpenMode mode) {
+std::string troubleItalian(const WriteTrouble& trouble) {
+    switch (trouble.kind) {
+        case Trouble::None: return "";
+        case Trouble::Busy: return "il file \xc3\xa8 occupato da un altro programma";
+        case Trouble::NoFolder: return "la cartella " + trouble.folder + " non c'\xc3\xa8";
+        case Trouble::ReadOnly: return "il file non si pu\xc3\xb2 modificare (sola lettura)";
+        case Trouble::DiskFull: return "il disco \xc3\xa8 pieno";
+        case Trouble::Damaged: return "il file \xc3\xa8 rovinato o copiato solo in parte";
+        case Trouble::DiskError: return "il disco non risponde";
+        case Trouble::Refused: return "il file non \xc3\xa8 un registro di questo Tirlo";
+        case Trouble::Other: break;
+    }
+    return "errore imprevisto";
+}
+
+std::string troubleEnglish(const WriteTrouble& trouble) {
+    switch (trouble.kind) {
+        case Trouble::None: return "";
+        case Trouble::Busy: return "another program holds the file";
+        case Trouble::NoFolder: return "the folder " + trouble.folder + " is not there";
+        case Trouble::ReadOnly: return "the file cannot be changed (read-only)";
+        case Trouble::DiskFull: return "the disk is full";
+        case Trouble::Damaged: return "the file is damaged or only partly copied";
+        case Trouble::DiskError: return "the disk does not answer";
+        case Trouble::Refused: return "the file is not a records file of this Tirlo";
+        case Trouble::Other: break;
+    }
+    return "an unexpected error";
+}
+
+OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, int busyMilliseconds) {
     OpenResult result;
+    if (busyMilliseconds < 0) busyMilliseconds = mode == OpenMode::Read ? kReadBusyMilliseconds : 0;
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && mode == OpenMode::Read) {
@@ -155,8 +250,10 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     }
     if (!exists) {
         int fd = -1;
-        if (makeFolders(path)) fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (folder == Folder::MustExist || makeFolders(path))
+            fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
+            result.systemError = errno;
             result.error = both("Registro: impossibile creare " + path, "Records: cannot create " + path) + ": " +
                            std::strerror(errno);
             return result;
@@ -173,12 +270,13 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
     int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto database = std::make_unique<Database>(handle);
     if (rc != SQLITE_OK) {
+        result.sqliteCode = rc;
         result.error =
             both("Registro: impossibile aprire " + path, "Records: cannot open " + path) + ": " + sqlite3_errstr(rc);
         return result;
     }
     sqlite3* db = database->db;
-    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    sqlite3_busy_timeout(db, busyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_create_function(db, "tirlo_folded_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedNameFunction,
                             nullptr, nullptr);
@@ -200,6 +298,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
         return result;
     }
     if (rc != SQLITE_OK) {
+        result.sqliteCode = rc;
         result.error =
             both("Registro: impossibile leggere " + path, "Records: cannot read " + path) + ": " + sqlite3_errmsg(db);
         return result;
@@ -216,29 +315,45 @@ OpenResult openDatabase(const std::string& path, OpenMode mode) {
         return result;
     }
 
-    exec(db, "PRAGMA journal_mode = WAL");
+    // A reader leaves the journal as it is: changing it needs the file to
+    // itself, and a report run during a lesson would take it from the lesson.
+    if (mode == OpenMode::Write) database->inWal = !useRollbackJournal(db);
     exec(db, "PRAGMA synchronous = FULL");
     exec(db, "PRAGMA foreign_keys = ON");
     if (version < kSchemaVersion) {
-        result.error = migrate(db, path);
-        if (!result.error.empty()) return result;
+        std::string why;
+        rc = migrate(db, why);
+        if (rc != SQLITE_OK) {
+            result.sqliteCode = rc;
+            result.error =
+                both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) + ": " + why;
+            return result;
+        }
     }
     result.database = std::move(database);
     return result;
 }
 
-std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string& error) {
-    OpenResult opened = openDatabase(path, OpenMode::Write);
-    error = opened.error;
-    if (opened.refused) return nullptr;
-    return std::unique_ptr<Recorder>(new Recorder(path, std::move(opened.database)));
+std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string& error, Folder folder) {
+    OpenResult opened = openDatabase(path, OpenMode::Write, folder);
+    error.clear();
+    if (opened.refused) {
+        error = opened.error;
+        return nullptr;
+    }
+    std::unique_ptr<Recorder> recorder(new Recorder(path, std::move(opened.database)));
+    recorder->folder_ = folder;
+    // Said now, once: the writes that fail after it for the same reason
+    // add nothing.
+    if (!recorder->database_) recorder->noteTrouble(troubleOfOpen(opened, path));
+    return recorder;
 }
 
 Recorder::Recorder(std::string path, std::unique_ptr<Database> database)
     : path_(std::move(path)), database_(std::move(database)) {}
 
 Recorder::~Recorder() {
-    flush();
+    flush(kEndWaitMilliseconds);
     if (!pending_.empty())
         std::fprintf(stderr, "%s\n",
                      both("Registro: " + std::to_string(pending_.size()) + " voci non scritte in " + path_,
@@ -253,7 +368,7 @@ std::string Recorder::beginSession(SessionStart start) {
     wordSequence_ = 0;
     Pending item{Pending::Session, std::move(start), {}, {}, 0};
     pending_.push_back(std::move(item));
-    flush();
+    flush(0);
     return sessionId_;
 }
 
@@ -262,7 +377,7 @@ void Recorder::recordWord(WordPractised word) {
     Pending item{Pending::Word, {}, std::move(word), {}, ++wordSequence_};
     item.start.id = sessionId_;
     pending_.push_back(std::move(item));
-    flush();
+    flush(0);
 }
 
 void Recorder::endSession(std::string ended) {
@@ -270,46 +385,87 @@ void Recorder::endSession(std::string ended) {
     Pending item{Pending::End, {}, {}, std::move(ended), 0};
     item.start.id = sessionId_;
     pending_.push_back(std::move(item));
-    flush();
+    flush(kEndWaitMilliseconds);
 }
 
-void Recorder::flush() {
-    std::string why;
-    while (!pending_.empty()) {
-        if (!database_) {
-            OpenResult opened = openDatabase(path_, OpenMode::Write);
-            database_ = std::move(opened.database);
-            if (!database_) {
-                why = opened.error;
-                break;
-            }
-        }
-        if (!write(pending_.front())) {
-            why = sqlite3_errmsg(database_->db);
-            // A connection that failed may hold a stale view of a file that
-            // changed under it: the next attempt starts with a fresh one.
-            database_.reset();
-            break;
-        }
-        pending_.pop_front();
+// Writes what is waiting, in order. A file another program holds is waited
+// for busyMilliseconds at most (none during the lesson); any other fault
+// drops the connection, which may hold a stale view of a file that changed
+// under it, and the next call opens it afresh.
+void Recorder::flush(int busyMilliseconds) {
+    if (pending_.empty()) return noteTrouble({});
+    if (!database_) {
+        OpenResult opened = openDatabase(path_, OpenMode::Write, folder_, busyMilliseconds);
+        database_ = std::move(opened.database);
+        if (!database_) return noteTrouble(troubleOfOpen(opened, path_));
     }
-    if (pending_.empty()) {
-        failing_ = false;
-    } else if (!failing_) {
-        failing_ = true;
-        std::fprintf(stderr, "%s (%s)\n",
-                     both("Registro: impossibile scrivere in " + path_ +
-                              "; l'esercizio continua e il lavoro sar\xc3\xa0 registrato appena possibile",
-                          "Records: cannot write to " + path_ +
-                              "; the exercise goes on and the work is recorded as soon as possible")
-                         .c_str(),
-                     why.c_str());
-    }
+    sqlite3_busy_timeout(database_->db, busyMilliseconds);
+    const int rc = writePending();
+    if (rc == SQLITE_OK) return noteTrouble({});
+    const WriteTrouble trouble = troubleOfSqlite(rc);
+    if (trouble.kind != Trouble::Busy) database_.reset();
+    noteTrouble(trouble);
 }
 
-bool Recorder::write(const Pending& item) {
+void Recorder::noteTrouble(WriteTrouble trouble) {
+    last_ = trouble;
+    if (trouble.kind == Trouble::None) {
+        trouble_ = trouble;
+        heldSince_ = -1;
+        return;
+    }
+    if (trouble.kind == Trouble::Busy) {
+        const double now = steadySeconds();
+        if (heldSince_ < 0) heldSince_ = now;
+        if (now - heldSince_ < kLongHoldSeconds) return;
+    } else {
+        heldSince_ = -1;
+    }
+    const bool fresh = trouble_.kind == Trouble::None;
+    trouble_ = trouble;
+    if (!fresh) return;
+    std::fprintf(stderr, "%s\n",
+                 both("Registro: impossibile scrivere in " + path_ + ": " + troubleItalian(trouble) +
+                          "; l'esercizio continua, e il lavoro sar\xc3\xa0 registrato se il file torna"
+                          " scrivibile prima della fine",
+                      "Records: cannot write to " + path_ + ": " + troubleEnglish(trouble) +
+                          "; the exercise goes on, and the work is recorded if the file can be written"
+                          " before the end")
+                     .c_str());
+}
+
+// Everything waiting, in one transaction: one word as it ends, or the words
+// kept while the file was out of reach, all or none, so that a file free
+// for a moment takes them all. SQLITE_OK, or the code of the step that
+// failed, taken before the rollback (which would leave its own text: "no
+// transaction is active").
+int Recorder::writePending() {
     sqlite3* db = database_->db;
-    if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    // Still in WAL mode (another program had the file open when this one
+    // opened it): turned now, before the word, if the file has come free.
+    if (database_->inWal) database_->inWal = !useRollbackJournal(db);
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    bool ok = true;
+    for (const Pending& item : pending_) {
+        ok = writeItem(item);
+        if (!ok) break;
+    }
+    rc = ok ? exec(db, "COMMIT") : sqlite3_errcode(db);
+    if (rc == SQLITE_OK) {
+        // Not turned yet: the word goes from the log into the file as far as
+        // the other program lets it.
+        if (database_->inWal) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        pending_.clear();
+        return SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_ERROR;
+    exec(db, "ROLLBACK");
+    return rc;
+}
+
+bool Recorder::writeItem(const Pending& item) {
+    sqlite3* db = database_->db;
     bool ok = false;
     switch (item.kind) {
         case Pending::Session: {
@@ -375,14 +531,12 @@ bool Recorder::write(const Pending& item) {
             break;
         }
     }
-    if (ok && exec(db, "COMMIT") == SQLITE_OK) return true;
-    exec(db, "ROLLBACK");
-    return false;
+    return ok;
 }
 
 RecordedTotals Recorder::sessionTotals() {
     RecordedTotals totals;
-    if (!database_) database_ = openDatabase(path_, OpenMode::Write).database;
+    if (!database_) database_ = openDatabase(path_, OpenMode::Write, folder_).database;
     if (!database_) return totals;
     Statement query(database_->db,
                     "SELECT coalesce(sum(finished), 0), coalesce(sum(right_keys), 0),"

@@ -20,6 +20,12 @@ int classScreen(const std::vector<std::string>& names);
 // The key that picks the name at `place` on the class screen.
 char classScreenKey(int place);
 
+// Before the first word of a named pupil whose records cannot be written:
+// the records file and the reason (code page 437), and that the day's work
+// is not being kept. Waits for Enter; the function keys must be released.
+// It ends on the exercise screen, empty.
+void recordsNoticeScreen(const std::string& file, const std::string& reason);
+
 enum class YesNoAnswer { RestartMarker = 0, Yes = 1, No = 2 };
 
 // Waits for S or N (either case): Yes or No, or RestartMarker when the

@@ -5,7 +5,6 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,21 +12,6 @@
 #include "services/backend.h"
 
 namespace {
-
-// Signals: Ctrl+C in the terminal and a polite kill end the program as they
-// end any program, after the window and the sound device are let go.
-
-volatile std::sig_atomic_t pendingSignal = 0;
-
-extern "C" void noteSignal(int signal) { pendingSignal = signal; }
-
-sigset_t endSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
 
 // ---------------------------------------------------------------------------
 // A window destroyed from outside: the display server reports an error for
@@ -70,38 +54,6 @@ int onXIOError(Display*) {
 #endif
 
 }  // namespace
-
-void catchEndSignals() {
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction old;
-        // A signal ignored by whoever started us (a background job) stays so.
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        struct sigaction action = {};
-        action.sa_handler = noteSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a wait ends at the signal
-        sigaction(signal, &action, nullptr);
-    }
-}
-
-int pendingEndSignal() { return pendingSignal; }
-
-EndSignalsBlocked::EndSignalsBlocked() {
-    const sigset_t ends = endSignals();
-    pthread_sigmask(SIG_BLOCK, &ends, &before_);
-}
-
-EndSignalsBlocked::~EndSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
-void endProcessBySignal(int signal) {
-    std::signal(signal, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(signal);
-    _exit(128 + signal);
-}
 
 bool windowGone() { return windowEnded; }
 void noteWindowGone() { windowEnded = true; }

@@ -4,34 +4,13 @@
 // error while the drivers are tried.
 #pragma once
 
-#include <csignal>
+#include "services/end_signals.h"
 
 struct SDL_Window;
 union SDL_Event;
 
-// SIGINT and SIGTERM are noted, not acted on, until the backend looks at
-// pendingEndSignal (a signal ignored by whoever started us stays ignored).
-void catchEndSignals();
-// The end signal that has come, or 0.
-int pendingEndSignal();
-
-// The end signals blocked on this thread while it lives, so that a thread
-// started meanwhile keeps them blocked and they go to the program's thread
-// alone.
-class EndSignalsBlocked {
-  public:
-    EndSignalsBlocked();
-    ~EndSignalsBlocked();
-    EndSignalsBlocked(const EndSignalsBlocked&) = delete;
-    EndSignalsBlocked& operator=(const EndSignalsBlocked&) = delete;
-
-  private:
-    sigset_t before_;
-};
-
-// Ends the process by `signal`, as the shell and whoever else started us
-// expect (exit status 128 + the signal's number).
-[[noreturn]] void endProcessBySignal(int signal);
+// The end signals (SIGINT, SIGTERM, SIGHUP) are those of services/end_signals.h:
+// noted, not acted on, until the backend looks at pendingEndSignal.
 
 // Takes the display server's errors about the window, and its notice that
 // the window is destroyed, as the window's end; the server itself gone ends

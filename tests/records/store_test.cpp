@@ -70,7 +70,10 @@ TEST(RecordsStore, ASessionOfThreeWordsWritesItsRowsAndTotals) {
                         " (SELECT k.* FROM wrong_key k JOIN word w ON w.id = k.word_id ORDER BY w.seq, k.n)"),
               "TD43 O\xc3\xb2"
               "45 SX31");
-    EXPECT_EQ(queryText(path, "PRAGMA journal_mode"), "wal");
+    // A rollback journal, not WAL: a new connection finds the file in
+    // rollback mode, and nothing of the session is left beside it.
+    EXPECT_EQ(queryText(path, "PRAGMA journal_mode"), "delete");
+    EXPECT_FALSE(exists(path + "-wal"));
     EXPECT_EQ(queryNumber(path, "PRAGMA user_version"), records::kSchemaVersion);
 }
 
@@ -86,7 +89,8 @@ TEST(RecordsStore, TheDefaultFileIsMadeInAPrivateFolder) {
     EXPECT_EQ(records::defaultRecordsPath(), folder / ".local/share/tirlo/registro.sqlite");
     setenv("HOME", savedHome.c_str(), 1);
 
-    ASSERT_TRUE(openRecorder(path));
+    std::string error;
+    ASSERT_TRUE(records::Recorder::open(path, error, records::Folder::Make)) << error;
     struct stat info;
     ASSERT_EQ(stat((folder / "dati/tirlo").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

@@ -118,6 +118,78 @@ check "words kept by a killed run" "$(q "$kdb" "SELECT text, finished FROM word 
 OCA|1"
 check "a killed run's session has no end" "$(q "$kdb" "SELECT pupil, ended IS NULL FROM session")" "Bruno|1"
 
+# --- a lesson ended by a signal: the file copied alone ------------------
+# Ctrl+C, a polite kill and the terminal closed end the lesson in order: the
+# word in progress (item 3, one key typed) kept as cut short and the session
+# ended; kill -9 can do neither, but loses no finished word. Every time the
+# records file alone, copied without what may stand beside it, holds them.
+for sig in TERM INT HUP KILL; do
+  sdb=$work/signal_$sig.sqlite
+  rm -f "$work/fifo"
+  mkfifo "$work/fifo"
+  { head -n "$two_words" "$work/lesson.replay"; printf 'type K\nstate\n'; exec sleep 30; } >"$work/fifo" &
+  writer=$!
+  # A job in the background starts with SIGINT ignored, which the program
+  # leaves so: the tool is given it back.
+  env --default-signal=INT "$tool" --pupil Bruno --records "$sdb" "$work/fifo" >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 100); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
+  kill -"$sig" "$pid"
+  wait "$pid"
+  status=$?
+  kill "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+  check "exit status after SIG$sig" "$status" "$((128 + $(kill -l "$sig")))"
+  check "standard error after SIG$sig" "$(cat "$work/err")" ""
+  cp "$sdb" "$work/copia.sqlite"
+  if [ "$sig" = KILL ]; then
+    want_words="UVA|1
+OCA|1"
+    want_end=1
+  else
+    want_words="UVA|1
+OCA|1
+AGO|0"
+    want_end=0
+  fi
+  check "words in the copy after SIG$sig" "$(q "$work/copia.sqlite" "SELECT text, finished FROM word ORDER BY seq")" "$want_words"
+  check "the session's end in the copy after SIG$sig" \
+    "$(q "$work/copia.sqlite" "SELECT pupil, ended IS NULL FROM session")" "Bruno|$want_end"
+  rm -f "$work/copia.sqlite"
+done
+
+# --- records out of reach: an ordinary lesson, the teacher told ----------
+# A folder that cannot exist, a folder missing (a USB stick taken out: no
+# folder is made for it), a file copied only in part: the lesson goes on and
+# ends with 0; the reason is said once on standard error, in plain words,
+# and on the program's screen before the first word, and the exercise
+# screen's free row says it while the lesson goes on.
+printf 'key Enter\nrandom 0.5 0.1 0.5 0.9\nkey Enter\nscreen\nkey Enter\n' | script notice.replay
+sed -n '/^type X$/,/^# item 3$/p' "$work/lesson.replay" >>"$work/notice.replay"
+printf 'screen\nstate\n' >>"$work/notice.replay"
+head -c "$(($(stat -c %s "$db") / 2))" "$db" >"$work/half.sqlite"
+while IFS='|' read -r name path reason; do
+  before=$({ md5sum <"$path"; } 2>/dev/null)
+  "$tool" --pupil Anna --records "$path" "$work/notice.replay" >"$work/out" 2>"$work/err"
+  check "exit code with $name" "$?" 0
+  check "messages on standard error with $name" "$(grep -c . "$work/err")" 2
+  check "the reason on standard error with $name" "$(grep -c "impossibile scrivere in $path: $reason;" "$work/err")" 1
+  check "no SQLite text with $name" "$(grep -c -i 'malformed\|not an error\|transaction\|unable to\|I/O' "$work/err")" 0
+  # The session's start and end, and the two words.
+  check "the work kept in memory with $name" "$(grep -c "Records: 4 entries not written to $path" "$work/err")" 1
+  check "the notice screen with $name" "$(grep -c '^03| *IL REGISTRO NON SI SCRIVE$' "$work/out")" 1
+  check "the file on the notice with $name" "$(grep -c "^08|.  $path  *.$" "$work/out")" 1
+  check "the reason on the notice with $name" "$(grep -c "^11|.  $reason\.  *.$" "$work/out")" 1
+  check "the free row after a word with $name" "$(grep -c '^24|.*ATTENZIONE: IL REGISTRO NON SI SCRIVE' "$work/out")" 1
+  check "the lesson with $name" "$(value wordsDone)|$(value rightKeys)" "2|12"
+  check "$name unchanged" "$({ md5sum <"$path"; } 2>/dev/null)" "$before"
+done <<CASES
+a folder that cannot exist|/etc/passwd/x.sqlite|la cartella /etc/passwd non c'è
+a missing folder|$work/chiavetta/registro.sqlite|la cartella $work/chiavetta non c'è
+a file copied in part|$work/half.sqlite|il file è rovinato o copiato solo in parte
+CASES
+check "no folder made for a missing one" "$(ls "$work" | grep -c chiavetta)" 0
+
 # --- the class screen ----------------------------------------------------
 printf '# 4A\nAnna\nBruno\n\nChiara De Luca # la nuova\nNiccol\xc3\xb2\n' >"$work/classe.txt"
 cdb=$work/classe.sqlite

@@ -55,7 +55,7 @@ check fail "a message and only #>! lines" \
 check fail "a bad picture's message and no #stderr line" \
   '#! --picture @DATA@/empty.pic\n#exit 1\n#>! mode menu\nmode\n'
 check pass "the same message with a #stderr line" \
-  "$unwritable"'#> mode menu\n#stderr Records: cannot create /dev/null/never_created.sqlite\nmode\n'
+  "$unwritable"'#> mode menu\n#stderr Records: cannot write to /dev/null/never_created.sqlite\nmode\n'
 check fail "a #stderr line the message does not hold" \
   "$unwritable"'#> mode menu\n#stderr Records: cannot open\nmode\n'
 exit $fail
