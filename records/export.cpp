@@ -162,6 +162,9 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             return reader.fault("il file \xc3\xa8 troncato", "the file is cut short");
         }
         std::string row = text.substr(start, end - start);
+        // A carriage return in a field is written \r, so one at the end of
+        // a line is a CR LF line end that a copy on the way brought in.
+        if (!row.empty() && row.back() == '\r') row.pop_back();
         start = end + 1;
         ++reader.lineNumber;
         if (reader.lineNumber == 1) {

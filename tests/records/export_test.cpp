@@ -109,6 +109,18 @@ TEST(Export, ReadsBackWhatItWrote) {
     expectSame(written, read);
 }
 
+// An export that went through a program that writes CR LF line ends (an
+// editor, a mail, a Windows share) reads as it was.
+TEST(Export, ReadsTheSameWithCarriageReturns) {
+    const records::Records written = awkward();
+    std::string text;
+    for (char c : records::exportRecords(written)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::vector<records::SessionRow> read;
+    std::string error;
+    ASSERT_TRUE(records::readExport(text, "x.txt", read, error)) << error;
+    expectSame(written, read);
+}
+
 // The page writes the lines one entry at a time, and two tabs of the same
 // browser may write at once: the sessions' lines come mixed, a word may
 // come twice, an end may be missing.
