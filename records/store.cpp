@@ -56,10 +56,17 @@ CREATE TABLE wrong_key (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 2: each session keeps the titles of its word list's types, so
+// that the report names a teacher's types as the lesson showed them.
+const char* const kSchemaV2 = R"sql(
+ALTER TABLE session ADD COLUMN type_titles TEXT NOT NULL DEFAULT '';
+)sql";
+
 // Step i takes a file of version i to version i + 1. A new schema version is
 // one more entry here and kSchemaVersion one higher.
 const char* const kMigrations[] = {
     kSchemaV1,
+    kSchemaV2,
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
               "one migration step for each earlier schema version");
@@ -291,8 +298,8 @@ bool Recorder::write(const Pending& item) {
     switch (item.kind) {
         case Pending::Session: {
             Statement insert(db,
-                             "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING");
+                             "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings,"
+                             " type_titles) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING");
             const SessionStart& s = item.start;
             insert.bind(1, s.id)
                 .bind(2, s.pupil)
@@ -300,7 +307,8 @@ bool Recorder::write(const Pending& item) {
                 .bind(4, s.build)
                 .bind(5, s.wordList)
                 .bind(6, s.wordListHash)
-                .bind(7, s.settings);
+                .bind(7, s.settings)
+                .bind(8, s.typeTitles);
             ok = insert.step() == SQLITE_DONE;
             break;
         }

@@ -135,7 +135,8 @@ TEST_F(ReportFigures, ThePageIsSelfContainedAndItalian) {
 TEST(ReportCsv, OneRowPerWordPractised) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
-    ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--csv", folder / "r.csv"});
+    ToolRun run = report(
+        folder, {"--records", folder / "registro.sqlite", "--csv", folder / "r.csv", "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(fileBytes(folder / "r.csv"),
               "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
@@ -180,7 +181,8 @@ TEST(ReportEscaping, NamesAndWordsWithMarkupStayText) {
         recorder->recordWord(practised("<I>&AMP;", 0, 2, 3, {{"<", "\"", 1, 1}}));
         recorder->recordWord(practised("=CMD()", 0, 2, 3, {}));
     }
-    ToolRun run = report(folder, {"--records", path, "--html", folder / "r.html", "--csv", folder / "r.csv"});
+    ToolRun run = report(folder, {"--records", path, "--html", folder / "r.html", "--csv", folder / "r.csv",
+                                  "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string html = fileBytes(folder / "r.html");
     for (const char* raw : {"<b>", "<I>", "&AMP;", "Zoe <", "\"'"}) EXPECT_EQ(html.find(raw), std::string::npos) << raw;
@@ -224,7 +226,7 @@ TEST(ReportSelection, OnePupilFromADate) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
     ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--pupil", "Anna", "--from", "2026-11-03",
-                                  "--to", "2026-11-30", "--csv", folder / "r.csv"});
+                                  "--to", "2026-11-30", "--csv", folder / "r.csv", "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string csv = fileBytes(folder / "r.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2);
@@ -323,7 +325,7 @@ TEST(ReportTargets, StandardOutputAndDevices) {
     TempFolder folder;
     std::string path = folder / "registro.sqlite";
     writeFixture(path);
-    ToolRun out = report(folder, {"--records", path, "--csv", "-"});
+    ToolRun out = report(folder, {"--records", path, "--csv", "-", "--csv-format", "standard"});
     EXPECT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(out.out.rfind("alunno,inizio sessione,parola", 0), 0u) << out.out;
 
