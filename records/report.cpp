@@ -170,19 +170,18 @@ std::string tickDay(long long at, long long offset, bool withYear) {
 // A line plot of values over the sessions' dates, drawn in a 600 x 210
 // box: dates along the bottom, the values' range up the side, each axis
 // with its ticks and their labels. `lowest` and `highest` bound what the
-// values can be (0 and 100 for a percentage).
+// values can be (0 and 100 for a percentage); the side spans at least
+// `span`, so that values all alike stand in the middle of it.
 std::string plot(const std::string& name, const std::string& title, const std::vector<Point>& points, double lowest,
-                 double highest, const std::string& unit, const char* colour) {
+                 double highest, double span, const std::string& unit, const char* colour) {
     const double left = 56, right = 580, high = 22, low = 168;
     double least = highest, most = lowest;
     for (const Point& p : points) least = std::min(least, p.value), most = std::max(most, p.value);
     if (points.empty()) least = lowest, most = lowest + 1;
-    // A range of at least one unit, or a tenth of the value, around the data.
-    const double leastSpan = std::max(0.1 * std::abs(most), 1.0);
-    if (most - least < leastSpan) {
+    if (most - least < span) {
         const double middle = (most + least) / 2;
-        least = middle - leastSpan / 2;
-        most = middle + leastSpan / 2;
+        least = middle - span / 2;
+        most = middle + span / 2;
     }
     const double step = roundStep((most - least) / 4);
     double bottom = std::max(lowest, std::floor(least / step + 1e-9) * step);
@@ -449,8 +448,8 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
                    numberCell(shown(c.secondsPerLetter(), 1)) + "</tr>";
     }
     out << "</tbody></table>";
-    out << plot("precisione", "Precisione nelle sessioni", f.accuracies, 0, 100, "% tasti giusti", "#1f5fa8");
-    out << plot("velocita", "Velocit\xc3\xa0 nelle sessioni", f.speeds, 0, 1e9, "secondi per lettera", "#b05a00");
+    out << plot("precisione", "Precisione nelle sessioni", f.accuracies, 0, 100, 5, "% tasti giusti", "#1f5fa8");
+    out << plot("velocita", "Velocit\xc3\xa0 nelle sessioni", f.speeds, 0, 1e9, 0.2, "secondi per lettera", "#b05a00");
 
     // What was asked, and what was typed instead; the keys that are no
     // character apart, since they say nothing of the spelling.
