@@ -34,6 +34,9 @@ const char* const kTypeNames[10] = {
 
 const char* const kBuiltInList = "incorporato";
 
+// Up to this many sessions a pupil's table is one column; more, two.
+constexpr std::size_t kOneColumnOfSessions = 14;
+
 const char* const kPhaseNames[6] = {
     "", "Copia", "Copia al contrario", "Lettera mancante", "Autodettato", "Bancomat",
 };
@@ -167,14 +170,14 @@ std::string tickDay(long long at, long long offset, bool withYear) {
     return text;
 }
 
-// A line plot of values over the sessions' dates, drawn in a 600 x 210
+// A line plot of values over the sessions' dates, drawn in a 400 x 171
 // box: dates along the bottom, the values' range up the side, each axis
 // with its ticks and their labels. `lowest` and `highest` bound what the
 // values can be (0 and 100 for a percentage); the side spans at least
 // `span`, so that values all alike stand in the middle of it.
 std::string plot(const std::string& name, const std::string& title, const std::vector<Point>& points, double lowest,
                  double highest, double span, const std::string& unit, const char* colour) {
-    const double left = 56, right = 580, high = 22, low = 168;
+    const double left = 44, right = 370, high = 16, low = 128;
     double least = highest, most = lowest;
     for (const Point& p : points) least = std::min(least, p.value), most = std::max(most, p.value);
     if (points.empty()) least = lowest, most = lowest + 1;
@@ -225,7 +228,7 @@ std::string plot(const std::string& name, const std::string& title, const std::v
         previous = day;
         const double x = xOf(at);
         svg += "<line x1=\"" + number(x, 1) + "\" y1=\"" + number(low, 0) + "\" x2=\"" + number(x, 1) + "\" y2=\"" +
-               number(low + 4, 0) + "\" class=\"asse\"/><text x=\"" + number(x, 1) + "\" y=\"" + number(low + 16, 0) +
+               number(low + 4, 0) + "\" class=\"asse\"/><text x=\"" + number(x, 1) + "\" y=\"" + number(low + 15, 0) +
                "\" text-anchor=\"middle\" class=\"asse-x\">" + day + "</text>";
         xTicks += (xTicks.empty() ? "" : " ") + day;
     }
@@ -239,12 +242,12 @@ std::string plot(const std::string& name, const std::string& title, const std::v
     }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + line +
            "\"/>" + dots;
-    svg += "<text x=\"" + number((left + right) / 2, 0) + "\" y=\"205\" text-anchor=\"middle\">data della sessione (" +
+    svg += "<text x=\"" + number((left + right) / 2, 0) + "\" y=\"167\" text-anchor=\"middle\">data della sessione (" +
            counted(static_cast<long>(points.size()), "sessione", "sessioni") + ")</text>";
     // The axes' ticks are in the figure's data too.
     return "<figure" + attribute("plot", name) + attribute("y-ticks", yTicks) + attribute("x-ticks", xTicks) +
            "><figcaption>" + htmlEscape(title) +
-           "</figcaption><svg viewBox=\"0 0 600 210\" role=\"img\" aria-label=\"" + htmlEscape(title) + "\">" + svg +
+           "</figcaption><svg viewBox=\"0 0 400 171\" role=\"img\" aria-label=\"" + htmlEscape(title) + "\">" + svg +
            "</svg></figure>";
 }
 
@@ -265,7 +268,10 @@ thead { display: table-header-group; }
 tr, figure { break-inside: avoid; page-break-inside: avoid; }
 figure { margin: 1mm 0 2mm; }
 figcaption { font-weight: bold; margin-bottom: 0.5mm; }
-svg { width: 100%; max-width: 150mm; height: auto; display: block; }
+svg { width: 100%; height: auto; display: block; }
+section.alunno { font-size: 8pt; }
+section.alunno th, section.alunno td { padding: 0.2mm 1mm; }
+div.sessioni td.data { font-size: 7.5pt; }
 svg text { font-size: 11px; fill: #333; }
 svg .griglia { stroke: #ddd; stroke-width: 1; }
 svg .asse { stroke: #555; stroke-width: 1; }
@@ -429,38 +435,69 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
                " %, " + shown(all.secondsPerLetter(), 1) +
                " secondi per lettera. Elenchi di parole: " + listsShown(f.lists) + ".</p>";
 
-    out << "<h3>Sessioni</h3>" + tableHead({{"Data", false},
-                                            {"Minuti", true},
-                                            {"Parole", true},
-                                            {"Giuste", true},
-                                            {"Sbagliate", true},
-                                            {"Precisione", true},
-                                            {"Secondi per lettera", true}});
-    for (const SessionFigures& s : f.sessions) {
-        const Counts& c = s.counts;
-        out << "<tr" + attribute("session", s.id) + attribute("words", std::to_string(c.words)) +
-                   attribute("right", std::to_string(c.right)) + attribute("wrong", std::to_string(c.wrong)) +
-                   attribute("minutes", number(s.minutes, 1)) + attribute("accuracy", number(c.accuracy(), 1)) +
-                   attribute("seconds-per-letter", number(c.secondsPerLetter(), 2)) + "><td class=\"data\">" +
-                   htmlEscape(shownDate(s.started)) + "</td>" + numberCell(shown(s.minutes, 0)) +
-                   numberCell(std::to_string(c.words)) + numberCell(std::to_string(c.right)) +
-                   numberCell(std::to_string(c.wrong)) + numberCell(shown(c.accuracy(), 1) + " %") +
-                   numberCell(shown(c.secondsPerLetter(), 1)) + "</tr>";
+    // A year of sessions takes two tables side by side, so that the page
+    // holds it.
+    // Two tables side by side name the day without its hour, and their
+    // columns shortly.
+    const std::size_t count = f.sessions.size();
+    const bool twoColumns = count > kOneColumnOfSessions;
+    auto sessionRows = [&](std::size_t from, std::size_t to) {
+        std::string rows = twoColumns ? tableHead({{"Data", false},
+                                                   {"Min.", true},
+                                                   {"Parole", true},
+                                                   {"Giuste", true},
+                                                   {"Sbagl.", true},
+                                                   {"Prec.", true},
+                                                   {"s/lett.", true}})
+                                      : tableHead({{"Data", false},
+                                                   {"Minuti", true},
+                                                   {"Parole", true},
+                                                   {"Giuste", true},
+                                                   {"Sbagliate", true},
+                                                   {"Precisione", true},
+                                                   {"Secondi per lettera", true}});
+        for (std::size_t i = from; i < to; ++i) {
+            const SessionFigures& s = f.sessions[i];
+            const Counts& c = s.counts;
+            rows += "<tr" + attribute("session", s.id) + attribute("words", std::to_string(c.words)) +
+                    attribute("right", std::to_string(c.right)) + attribute("wrong", std::to_string(c.wrong)) +
+                    attribute("minutes", number(s.minutes, 1)) + attribute("accuracy", number(c.accuracy(), 1)) +
+                    attribute("seconds-per-letter", number(c.secondsPerLetter(), 2)) + "><td class=\"data\">" +
+                    htmlEscape(twoColumns ? shownDay(s.started) : shownDate(s.started)) + "</td>" +
+                    numberCell(shown(s.minutes, 0)) + numberCell(std::to_string(c.words)) +
+                    numberCell(std::to_string(c.right)) + numberCell(std::to_string(c.wrong)) +
+                    numberCell(shown(c.accuracy(), 1) + " %") + numberCell(shown(c.secondsPerLetter(), 1)) + "</tr>";
+        }
+        return rows + "</tbody></table>";
+    };
+    out << "<h3>Sessioni</h3>";
+    if (!twoColumns) {
+        out << sessionRows(0, count);
+    } else {
+        const std::size_t half = (count + 1) / 2;
+        out << "<div class=\"affiancati sessioni\"><div>" + sessionRows(0, half) + "</div><div>" +
+                   sessionRows(half, count) + "</div></div>";
     }
-    out << "</tbody></table>";
-    out << plot("precisione", "Precisione nelle sessioni", f.accuracies, 0, 100, 5, "% tasti giusti", "#1f5fa8");
-    out << plot("velocita", "Velocit\xc3\xa0 nelle sessioni", f.speeds, 0, 1e9, 0.2, "secondi per lettera", "#b05a00");
+    out << "<div class=\"affiancati\"><div>" +
+               plot("precisione", "Precisione nelle sessioni", f.accuracies, 0, 100, 5, "% tasti giusti", "#1f5fa8") +
+               "</div><div>" +
+               plot("velocita", "Velocit\xc3\xa0 nelle sessioni", f.speeds, 0, 1e9, 0.2, "secondi per lettera",
+                    "#b05a00") +
+               "</div></div>";
 
     // What was asked, and what was typed instead; the keys that are no
     // character apart, since they say nothing of the spelling.
     std::vector<std::pair<std::string, int>> letters(f.missed.begin(), f.missed.end());
     std::stable_sort(letters.begin(), letters.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (letters.size() > 12) letters.resize(12);
-    out << "<div class=\"affiancati\"><div class=\"blocco\"><h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>";
+    if (letters.size() > 10) letters.resize(10);
+    // Below the plots, two columns: the letters, the other keys and the
+    // phases; the hardest words and the types.
+    StringOutput left, right;
+    left << "<div class=\"blocco\"><h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>";
     if (letters.empty()) {
-        out << "<p class=\"nota\">Nessuna lettera sbagliata.</p>";
+        left << "<p class=\"nota\">Nessuna lettera sbagliata.</p>";
     } else {
-        out << tableHead({{"Lettera chiesta", false}, {"Volte sbagliata", true}, {"Scritto al suo posto", false}});
+        left << tableHead({{"Lettera chiesta", false}, {"Volte sbagliata", true}, {"Scritto al suo posto", false}});
         for (const auto& letter : letters) {
             const auto& typedAt = f.confusion.at(letter.first);
             std::vector<std::pair<std::string, int>> typed(typedAt.begin(), typedAt.end());
@@ -478,23 +515,22 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
                 data += (data.empty() ? "" : " ") + typed[i].first + ":" + std::to_string(typed[i].second);
             }
             if (others > 0) instead += " e altri " + std::to_string(others);
-            out << "<tr" + attribute("asked", letter.first) + attribute("missed", std::to_string(letter.second)) +
-                       attribute("instead", data) + ">" + cell(keyShown(letter.first)) +
-                       numberCell(std::to_string(letter.second)) + cell(instead) + "</tr>";
+            left << "<tr" + attribute("asked", letter.first) + attribute("missed", std::to_string(letter.second)) +
+                        attribute("instead", data) + ">" + cell(keyShown(letter.first)) +
+                        numberCell(std::to_string(letter.second)) + cell(instead) + "</tr>";
         }
-        out << "</tbody></table>";
+        left << "</tbody></table>";
     }
-    out << "</div>";
+    left << "</div>";
     if (!f.namedKeys.empty()) {
         std::vector<std::pair<std::string, int>> keys(f.namedKeys.begin(), f.namedKeys.end());
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        out << "<div class=\"blocco\"><h3>Altri tasti premuti</h3>" + tableHead({{"Tasto", false}, {"Volte", true}});
+        left << "<div class=\"blocco\"><h3>Altri tasti premuti</h3>" + tableHead({{"Tasto", false}, {"Volte", true}});
         for (const auto& key : keys)
-            out << "<tr" + attribute("key", key.first) + attribute("times", std::to_string(key.second)) + ">" +
-                       cell(key.first) + numberCell(std::to_string(key.second)) + "</tr>";
-        out << "</tbody></table></div>";
+            left << "<tr" + attribute("key", key.first) + attribute("times", std::to_string(key.second)) + ">" +
+                        cell(key.first) + numberCell(std::to_string(key.second)) + "</tr>";
+        left << "</tbody></table></div>";
     }
-    out << "</div>";
 
     std::vector<std::pair<std::string, double>> hardest;
     for (const auto& word : f.byWord) {
@@ -503,50 +539,50 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
             hardest.emplace_back(word.first, double(word.second.wrong) / (letters * word.second.practised));
     }
     std::stable_sort(hardest.begin(), hardest.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (hardest.size() > 10) hardest.resize(10);
-    out << "<div class=\"blocco\"><h3>Parole pi\xc3\xb9 difficili</h3>";
+    if (hardest.size() > 8) hardest.resize(8);
+    right << "<div class=\"blocco\"><h3>Parole pi\xc3\xb9 difficili</h3>";
     if (hardest.empty()) {
-        out << "<p class=\"nota\">Nessuna parola con errori.</p>";
+        right << "<p class=\"nota\">Nessuna parola con errori.</p>";
     } else {
-        out << tableHead(
-            {{"Parola", false}, {"Volte", true}, {"Tasti sbagliati", true}, {"Sbagliati per lettera", true}});
+        right << tableHead({{"Parola", false}, {"Volte", true}, {"Sbagliati", true}, {"Per lettera", true}});
         for (const auto& word : hardest) {
             const Hard& hard = f.byWord.at(word.first);
-            out << "<tr" + attribute("word", word.first) + attribute("wrong", std::to_string(hard.wrong)) +
-                       attribute("per-letter", number(word.second, 3)) + ">" + cell(withAccents(word.first)) +
-                       numberCell(std::to_string(hard.practised)) + numberCell(std::to_string(hard.wrong)) +
-                       numberCell(shown(word.second, 2)) + "</tr>";
+            right << "<tr" + attribute("word", word.first) + attribute("wrong", std::to_string(hard.wrong)) +
+                         attribute("per-letter", number(word.second, 3)) + ">" + cell(withAccents(word.first)) +
+                         numberCell(std::to_string(hard.practised)) + numberCell(std::to_string(hard.wrong)) +
+                         numberCell(shown(word.second, 2)) + "</tr>";
         }
-        out << "</tbody></table>";
+        right << "</tbody></table>";
     }
-    out << "</div>";
+    right << "</div>";
 
     const bool severalLists = f.lists.size() > 1;
-    out << "<div class=\"affiancati\"><div class=\"blocco\"><h3>Precisione per tipo di parole</h3>" +
-               tableHead({{"Tipo", false}, {"Parole", true}, {"Precisione", true}});
+    right << "<div class=\"blocco\"><h3>Precisione per tipo di parole</h3>" +
+                 tableHead({{"Tipo", false}, {"Parole", true}, {"Precisione", true}});
     for (const auto& type : f.byType) {
         const Counts& c = type.second.counts;
         std::string title = withAccents(type.second.title);
         if (severalLists) title += " (" + listShown(type.second.list) + ")";
-        out << "<tr" + attribute("type", std::to_string(type.first.second)) + attribute("title", title) +
-                   attribute("right", std::to_string(c.right)) + attribute("wrong", std::to_string(c.wrong)) +
-                   attribute("accuracy", number(c.accuracy(), 1)) + ">" + cell(title) +
-                   numberCell(std::to_string(c.practised)) + numberCell(shown(c.accuracy(), 1) + " %") + "</tr>";
+        right << "<tr" + attribute("type", std::to_string(type.first.second)) + attribute("title", title) +
+                     attribute("right", std::to_string(c.right)) + attribute("wrong", std::to_string(c.wrong)) +
+                     attribute("accuracy", number(c.accuracy(), 1)) + ">" + cell(title) +
+                     numberCell(std::to_string(c.practised)) + numberCell(shown(c.accuracy(), 1) + " %") + "</tr>";
     }
-    out << "</tbody></table></div>";
+    right << "</tbody></table></div>";
 
-    out << "<div class=\"blocco\"><h3>Fasi</h3>" +
-               tableHead({{"Fase", false}, {"Parole", true}, {"Sbagliati", true}, {"Per parola", true}});
+    left << "<div class=\"blocco\"><h3>Fasi</h3>" +
+                tableHead({{"Fase", false}, {"Parole", true}, {"Sbagliati", true}, {"Per parola", true}});
     for (const auto& phase : f.byPhase) {
         double perWord = phase.second.first > 0 ? double(phase.second.second) / phase.second.first : 0;
-        out << "<tr" + attribute("phase", std::to_string(phase.first)) +
-                   attribute("words", std::to_string(phase.second.first)) +
-                   attribute("wrong", std::to_string(phase.second.second)) + ">" +
-                   cell(std::to_string(phase.first) + ") " + kPhaseNames[phase.first]) +
-                   numberCell(std::to_string(phase.second.first)) + numberCell(std::to_string(phase.second.second)) +
-                   numberCell(shown(perWord, 2)) + "</tr>";
+        left << "<tr" + attribute("phase", std::to_string(phase.first)) +
+                    attribute("words", std::to_string(phase.second.first)) +
+                    attribute("wrong", std::to_string(phase.second.second)) + ">" +
+                    cell(std::to_string(phase.first) + ") " + kPhaseNames[phase.first]) +
+                    numberCell(std::to_string(phase.second.first)) + numberCell(std::to_string(phase.second.second)) +
+                    numberCell(shown(perWord, 2)) + "</tr>";
     }
-    out << "</tbody></table></div></div></section>";
+    left << "</tbody></table></div>";
+    out << "<div class=\"affiancati\"><div>" + left.text + "</div><div>" + right.text + "</div></div></section>";
 }
 
 // Whether a CSV cell must be quoted: it holds the separator, a quote or a line end.
