@@ -1,12 +1,21 @@
 // Benchmarks of the pupils' records: recording one word as the program does
 // (one transaction, synchronous writes), the teacher's report over a year of
-// a class (100,000 words practised), and the size of those records.
+// a class (100,000 words practised), the size of those records, and
+// tirlo-report itself run as a teacher runs it, its time and peak memory
+// from 10,000 to 400,000 words.
 //
 // tirlo-records-bench [benchmark options]; tirlo-records-bench --sample FILE
-// writes the year of a class to FILE instead, to look at its report.
+// writes the year of a class to FILE instead, to look at its report;
+// tirlo-records-bench --peak-of PROGRAM ARGS... runs a program and prints
+// its peak memory, for the benchmark of tirlo-report.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <map>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +25,7 @@
 #include <sqlite3.h>
 
 #include "records/files.h"
+#include "records/report.h"
 #include "records/store.h"
 
 namespace {
@@ -109,7 +119,7 @@ void BM_RecordWord(benchmark::State& state) {
     std::string path = tempPath("/tmp", "record.sqlite");
     std::string error;
     auto recorder = records::Recorder::open(path, error);
-    recorder->beginSession(records::SessionStart{"Anna", "VGA", "incorporato", "", "", "", ""});
+    recorder->beginSession(records::SessionStart{"Anna", "VGA", "incorporato", "", "", "", "", ""});
     std::mt19937 random(1);
     int minute = 0;
     for (auto _ : state) {
@@ -236,7 +246,7 @@ void BM_ReportYearOfClass(benchmark::State& state) {
         std::string error;
         if (!records::loadRecords({path}, all, error)) state.SkipWithError(error.c_str());
         std::string html = records::htmlReport(all, "oggi");
-        std::string csv = records::csvReport(all);
+        std::string csv = records::csvReport(all, records::CsvFormat::Italian);
         bytes = html.size() + csv.size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -246,9 +256,87 @@ void BM_ReportYearOfClass(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportYearOfClass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A year of a class of `words` words, written once for each size asked.
+const std::string& yearFile(int words) {
+    static std::map<int, std::string> made;
+    auto known = made.find(words);
+    if (known != made.end()) return known->second;
+    std::string onMemory = tempPath("/dev/shm", ("year-" + std::to_string(words) + ".sqlite").c_str());
+    writeYear(onMemory, words);
+    std::string path = tempPath("/tmp", ("year-" + std::to_string(words) + ".sqlite").c_str());
+    std::system(("cp '" + onMemory + "' '" + path + "'").c_str());
+    removeRecords(onMemory);
+    std::atexit([] {
+        for (const auto& file : made) removeRecords(file.second);
+    });
+    return made.emplace(words, path).first->second;
+}
+
+// Runs a program and prints its peak resident set in KiB, as wait4 gives
+// it. This runs in a process of its own, started afresh, so that the peak
+// is the program's: a child forked from the benchmark process would count
+// the benchmark's own pages, which the child holds until it runs the
+// program.
+int printPeakOf(char** argv) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child) return 1;
+    std::printf("%ld\n", usage.ru_maxrss);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// tirlo-report run as a teacher runs it: its wall time (the start of the
+// process that measures it included, a few milliseconds) and its peak
+// resident set. Argument 0: the words of the records; 1: the page (0) or
+// the table (1).
+void BM_ReportToolPeakMemory(benchmark::State& state) {
+    const int words = static_cast<int>(state.range(0));
+    const bool table = state.range(1) == 1;
+    const std::string& records = yearFile(words);
+    const std::string out = tempPath("/tmp", table ? "report.csv" : "report.html");
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        state.SkipWithError("no path to this program");
+        return;
+    }
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string command = "'" + std::string(self) + "' --peak-of '" TIRLO_REPORT_TOOL "' --records '" +
+                                    records + "' " + (table ? "--csv '" : "--html '") + out + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        long kib = 0;
+        const bool read = pipe && std::fscanf(pipe, "%ld", &kib) == 1;
+        const int status = pipe ? pclose(pipe) : -1;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!read || status != 0) {
+            state.SkipWithError("tirlo-report failed");
+            break;
+        }
+        peakKiB = std::max(peakKiB, kib);
+    }
+    using benchmark::Counter;
+    state.counters["words"] = Counter(words);
+    state.counters["peak"] = Counter(1024.0 * peakKiB, Counter::kDefaults, Counter::kIs1024);
+    state.counters["report_MB"] = fileSize(out) / 1e6;
+    std::remove(out.c_str());
+}
+BENCHMARK(BM_ReportToolPeakMemory)
+    ->ArgNames({"words", "csv"})
+    ->ArgsProduct({{10000, 100000, 200000, 400000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--peak-of") return printPeakOf(argv + 2);
     if (argc == 3 && std::string(argv[1]) == "--sample") {
         writeYear(argv[2], kYearOfWords);
         return 0;

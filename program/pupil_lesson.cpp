@@ -28,8 +28,6 @@ constexpr const char* kBuild = "CGA " TIRLO_VERSION;
 constexpr const char* kBuild = "VGA " TIRLO_VERSION;
 #endif
 
-constexpr int kWordsPerType = kWordCount / 10;
-
 std::unique_ptr<RecordsKeeper> keeper;
 bool sessionBegun = false;
 // The program is ending: no screen is shown or written any more.
@@ -69,11 +67,20 @@ std::string keyShown(const std::string& key) {
     return cp437ToUtf8(key);
 }
 
-// Type t is items 50t+1 to 50t+50; the word position is the item number + 1.
-int wordType(float wordIndex) {
-    const int item = static_cast<int>(wordIndex) - 1;
-    const int type = (item - 1) / kWordsPerType;
-    return type < 0 ? 0 : type > 9 ? 9 : type;
+// The word position is the item number + 1; its type is the list in use's.
+int wordType(float wordIndex) { return typeOfItem(static_cast<int>(wordIndex) - 1); }
+
+// The titles of a teacher's types, one a line, without the digit the menu
+// puts before each; none for the built-in list, which the report names.
+std::string typeTitles() {
+    if (wordListSource().name.empty()) return "";
+    std::string titles;
+    for (const WordType& type : wordTypes()) {
+        const std::size_t digit = type.menuLine.find(") ");
+        const std::string title = digit == std::string::npos ? type.menuLine : type.menuLine.substr(digit + 2);
+        titles += (titles.empty() ? "" : "\n") + cp437ToUtf8(title);
+    }
+    return titles;
 }
 
 // The exercise screen's last rows are free (the score line may run into
@@ -138,6 +145,7 @@ void beginSession(const std::string& pupil) {
     } else {
         start.wordList = list.name;
         start.wordListHash = records::hashText(list.contentHash);
+        start.typeTitles = typeTitles();
     }
     start.settings = records::describeSettings(exerciseSettings);
     start.id = records::randomSessionId();

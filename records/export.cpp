@@ -90,6 +90,9 @@ struct Reader {
         return false;
     }
     bool damaged() { return fault("file danneggiato", "damaged file"); }
+    bool badMoment(const std::string& moment) {
+        return fault("file danneggiato, data non valida: " + moment, "damaged file, bad date: " + moment);
+    }
 };
 
 // The fields of a line, each unescaped.
@@ -111,8 +114,11 @@ bool split(const std::string& text, std::vector<std::string>& fields) {
 std::string exportHeader() { return kExportMagic + std::to_string(kExportVersion) + "\n"; }
 
 std::string exportSession(const SessionStart& s) {
+    if (s.typeTitles.empty())
+        return line({"S", field(s.id), field(s.pupil), field(s.started), field(s.build), field(s.wordList),
+                     field(s.wordListHash), field(s.settings)});
     return line({"S", field(s.id), field(s.pupil), field(s.started), field(s.build), field(s.wordList),
-                 field(s.wordListHash), field(s.settings)});
+                 field(s.wordListHash), field(s.settings), field(s.typeTitles)});
 }
 
 std::string exportWord(const std::string& sessionId, int seq, const WordPractised& w) {
@@ -131,7 +137,7 @@ std::string exportEnd(const std::string& sessionId, const std::string& ended) {
 std::string exportRecords(const Records& records) {
     std::string out = exportHeader();
     for (const SessionRow& s : records.sessions) {
-        out += exportSession({s.pupil, s.build, s.wordList, s.wordListHash, s.settings, s.started, s.id});
+        out += exportSession({s.pupil, s.build, s.wordList, s.wordListHash, s.settings, s.started, s.id, s.typeTitles});
         int seq = 0;
         for (const WordRow& w : s.words)
             out += exportWord(
@@ -184,8 +190,9 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             lastWord = nullptr;
             wordAbove = kind == "W";
         }
-        if (kind == "S" && f.size() == 8) {
+        if (kind == "S" && (f.size() == 8 || f.size() == 9)) {
             if (f[1].empty() || f[2].empty()) return reader.damaged();
+            if (!isTimestamp(f[3])) return reader.badMoment(f[3]);
             if (byId.count(f[1])) continue;  // the same start twice
             byId.emplace(f[1], read.size());
             SessionRow s;
@@ -196,6 +203,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             s.wordList = f[5];
             s.wordListHash = f[6];
             s.settings = f[7];
+            if (f.size() == 9) s.typeTitles = f[8];
             read.push_back(std::move(s));
         } else if (kind == "W" && f.size() == 11) {
             auto session = byId.find(f[1]);
@@ -210,6 +218,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
                 !wholeNumber(f[8], w.wrongKeys) || !realNumber(f[9], w.seconds) || (f[10] != "1" && f[10] != "0"))
                 return reader.damaged();
             w.finished = f[10] == "1";
+            if (!isTimestamp(w.when)) return reader.badMoment(w.when);
             if (!seen.insert({session->second, seq}).second) continue;  // written twice
             std::vector<WordRow>& words = read[session->second].words;
             words.push_back(std::move(w));
@@ -226,6 +235,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             auto session = byId.find(f[1]);
             if (session == byId.end())
                 return reader.fault("la fine di una sessione mai iniziata", "the end of a session never begun");
+            if (!isTimestamp(f[2])) return reader.badMoment(f[2]);
             read[session->second].ended = f[2];
         } else {
             return reader.damaged();

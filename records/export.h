@@ -9,11 +9,15 @@
 // Then one line a record, its fields separated by tabs, the first field
 // saying what it is:
 //
-//     S  id  pupil  started  build  word list  word list hash  settings
+//     S  id  pupil  started  build  word list  word list hash  settings  [type titles]
 //     W  session id  seq  when  text  type  phases  right  wrong  seconds  finished
 //     K  asked  typed  phase  position        (a wrong key of the W line above)
 //     E  session id  ended
 //
+// The type titles (a teacher's word list's, one a line) are there only
+// when the session has them, so that a session of the built-in list is
+// written as before they were kept. Every moment (started, when, ended) is
+// one that isTimestamp takes; a file with another is damaged.
 // A session's lines need not stand together, and its end may be missing.
 // In a field, a backslash, a tab, a line feed and a carriage return are
 // written \\, \t, \n and \r. "finished" is 1 or 0. A word's place in its

@@ -35,11 +35,12 @@ bool readDatabase(const std::string& path, std::vector<SessionRow>& read, std::s
         {
             Statement query(db,
                             "SELECT id, uid, pupil, started, coalesce(ended, ''), build, word_list, word_list_hash,"
-                            " settings FROM session ORDER BY id");
+                            " settings, type_titles FROM session ORDER BY id");
             while (query.step() == SQLITE_ROW) {
                 SessionRow row{query.text(1), query.text(2), query.text(3),
                                query.text(4), query.text(5), query.text(6),
-                               query.text(7), query.text(8), {}};
+                               query.text(7), query.text(8), {},
+                               query.text(9)};
                 sqlite3_int64 id = query.integer64(0);
                 order.push_back(id);
                 sessions.emplace(id, std::move(row));
@@ -176,6 +177,159 @@ int changeDatabase(const std::string& path, const std::vector<Change>& changes, 
 }
 
 }  // namespace
+
+struct RecordsFiles::File {
+    std::unique_ptr<Database> database;  // an SQLite file, read in one transaction
+    std::vector<SessionRow> exported;    // or an export's sessions
+    std::string path;
+    ~File() {
+        if (database) exec(database->db, "COMMIT");
+    }
+};
+
+RecordsFiles::RecordsFiles() = default;
+RecordsFiles::~RecordsFiles() = default;
+
+bool RecordsFiles::open(const std::vector<std::string>& paths, std::string& error) {
+    std::unordered_map<std::string, std::size_t> byId;
+    // A session found again counts once: the copy with the most words.
+    auto add = [&](Entry entry) {
+        auto known = byId.find(entry.start.id);
+        if (known == byId.end()) {
+            byId.emplace(entry.start.id, sessions_.size());
+            sessions_.push_back(std::move(entry));
+        } else if (entry.words > sessions_[known->second].words) {
+            sessions_[known->second] = std::move(entry);
+        }
+    };
+    for (const std::string& path : paths) {
+        auto file = std::make_unique<File>();
+        file->path = path;
+        const std::size_t index = files_.size();
+        if (isExportFile(path)) {
+            if (!readExportFile(path, file->exported, error)) return false;
+            for (std::size_t i = 0; i < file->exported.size(); ++i) {
+                SessionRow& session = file->exported[i];
+                Entry entry{session, index, static_cast<long long>(i), session.words.size()};
+                entry.start.words.clear();
+                add(std::move(entry));
+            }
+        } else {
+            OpenResult opened = openDatabase(path, OpenMode::Read);
+            if (!opened.database) {
+                error = opened.error;
+                return false;
+            }
+            file->database = std::move(opened.database);
+            sqlite3* db = file->database->db;
+            exec(db, "BEGIN");
+            Statement query(db,
+                            "SELECT id, uid, pupil, started, coalesce(ended, ''), build, word_list, word_list_hash,"
+                            " settings, type_titles, (SELECT count(*) FROM word WHERE word.session_id = session.id)"
+                            " FROM session ORDER BY id");
+            int rc;
+            while ((rc = query.step()) == SQLITE_ROW) {
+                Entry entry{{query.text(1),
+                             query.text(2),
+                             query.text(3),
+                             query.text(4),
+                             query.text(5),
+                             query.text(6),
+                             query.text(7),
+                             query.text(8),
+                             {},
+                             query.text(9)},
+                            index,
+                            query.integer64(0),
+                            static_cast<std::size_t>(query.integer64(10))};
+                add(std::move(entry));
+            }
+            if (rc != SQLITE_DONE) {
+                error = "Registro: impossibile leggere " + path + " / Records: cannot read " + path + ": " +
+                        sqlite3_errmsg(db);
+                return false;
+            }
+        }
+        files_.push_back(std::move(file));
+    }
+    // Every spelling of one pupil as the first of them, as loadRecords
+    // does, before the sessions are put in order of pupil.
+    std::vector<SessionRow> starts;
+    starts.reserve(sessions_.size());
+    for (const Entry& entry : sessions_) starts.push_back(entry.start);
+    giveFirstSpellings(starts);
+    for (std::size_t i = 0; i < sessions_.size(); ++i) sessions_[i].start.pupil = std::move(starts[i].pupil);
+    std::stable_sort(sessions_.begin(), sessions_.end(),
+                     [](const Entry& a, const Entry& b) { return comesBefore(a.start, b.start); });
+    return true;
+}
+
+void RecordsFiles::select(const std::string& pupil, const std::string& from, const std::string& to) {
+    sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
+                                   [&](const Entry& e) { return !isSelected(e.start, pupil, from, to); }),
+                    sessions_.end());
+}
+
+Records RecordsFiles::starts() const {
+    Records records;
+    for (const Entry& entry : sessions_) records.sessions.push_back(entry.start);
+    return records;
+}
+
+bool RecordsFiles::forEach(const std::function<void(const SessionRow&)>& visit, std::string& error) {
+    // One statement a file, for all its sessions: each word with its wrong
+    // keys beside it, in order.
+    std::vector<std::unique_ptr<Statement>> queries(files_.size());
+    SessionRow session;
+    for (const Entry& entry : sessions_) {
+        File& file = *files_[entry.file];
+        if (!file.database) {
+            session = file.exported[static_cast<std::size_t>(entry.key)];
+            session.pupil = entry.start.pupil;
+            visit(session);
+            session.words.clear();
+            continue;
+        }
+        std::unique_ptr<Statement>& query = queries[entry.file];
+        if (!query)
+            query = std::make_unique<Statement>(
+                file.database->db,
+                "SELECT word.id, text, type, phases, right_keys, wrong_keys, seconds, finished, practised,"
+                " coalesce(n, 0), asked, typed, phase, position"
+                " FROM word LEFT JOIN wrong_key ON wrong_key.word_id = word.id"
+                " WHERE session_id = ? ORDER BY seq, n");
+        query->reset();
+        query->bind(1, static_cast<sqlite3_int64>(entry.key));
+        session = entry.start;
+        sqlite3_int64 last = -1;
+        int rc;
+        while ((rc = query->step()) == SQLITE_ROW) {
+            const sqlite3_int64 id = query->integer64(0);
+            if (id != last) {
+                last = id;
+                session.words.push_back({query->text(1),
+                                         query->integer(2),
+                                         query->text(3),
+                                         query->integer(4),
+                                         query->integer(5),
+                                         query->real(6),
+                                         query->integer(7) != 0,
+                                         query->text(8),
+                                         {}});
+            }
+            if (query->integer(9) > 0)
+                session.words.back().wrong.push_back(
+                    {query->text(10), query->text(11), query->integer(12), query->integer(13)});
+        }
+        if (rc != SQLITE_DONE) {
+            error = "Registro: impossibile leggere " + file.path + " / Records: cannot read " + file.path + ": " +
+                    sqlite3_errmsg(file.database->db);
+            return false;
+        }
+        visit(session);
+    }
+    return true;
+}
 
 bool loadRecords(const std::vector<std::string>& paths, Records& records, std::string& error) {
     for (const std::string& path : paths) {

@@ -37,6 +37,10 @@ struct SessionStart {
     std::string settings;      // describeSettings of the settings at start
     std::string started;       // empty: now
     std::string id;            // empty: a new random id
+    // The titles of the word list's types, one a line in type order, as
+    // the F5 screen names them; empty for the built-in list, whose types
+    // the report names itself.
+    std::string typeTitles;
 };
 
 struct WrongKey {
@@ -48,7 +52,7 @@ struct WrongKey {
 
 struct WordPractised {
     std::string text;
-    int type = 0;        // word type 0 to 9
+    int type = 0;        // word type 0 to 9, of the list in use (typeOfItem)
     std::string phases;  // the phases run, "34" for phases 3 and 4
     int rightKeys = 0;
     int wrongKeys = 0;

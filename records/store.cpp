@@ -71,11 +71,18 @@ DROP INDEX session_pupil;
 CREATE INDEX session_pupil_key ON session (pupil_key);
 )sql";
 
+// Version 3: each session keeps the titles of its word list's types, so
+// that the report names a teacher's types as the lesson showed them.
+const char* const kSchemaV3 = R"sql(
+ALTER TABLE session ADD COLUMN type_titles TEXT NOT NULL DEFAULT '';
+)sql";
+
 // Step i takes a file of version i to version i + 1. A new schema version is
 // one more entry here and kSchemaVersion one higher.
 const char* const kMigrations[] = {
     kSchemaV1,
     kSchemaV2,
+    kSchemaV3,
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
               "one migration step for each earlier schema version");
@@ -472,8 +479,9 @@ bool Recorder::writeItem(const Pending& item) {
             // A pupil the file knows under another spelling keeps the first.
             Statement insert(db,
                              "INSERT INTO session (uid, pupil, started, build, word_list, word_list_hash, settings,"
-                             " pupil_key) VALUES (?1, coalesce((SELECT pupil FROM session WHERE pupil_key = ?8"
-                             " ORDER BY id LIMIT 1), ?2), ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (uid) DO NOTHING");
+                             " pupil_key, type_titles) VALUES (?1, coalesce((SELECT pupil FROM session"
+                             " WHERE pupil_key = ?8 ORDER BY id LIMIT 1), ?2), ?3, ?4, ?5, ?6, ?7, ?8, ?9)"
+                             " ON CONFLICT (uid) DO NOTHING");
             const SessionStart& s = item.start;
             insert.bind(1, s.id)
                 .bind(2, s.pupil)
@@ -482,7 +490,8 @@ bool Recorder::writeItem(const Pending& item) {
                 .bind(5, s.wordList)
                 .bind(6, s.wordListHash)
                 .bind(7, s.settings)
-                .bind(8, foldedName(s.pupil));
+                .bind(8, foldedName(s.pupil))
+                .bind(9, s.typeTitles);
             ok = insert.step() == SQLITE_DONE;
             break;
         }

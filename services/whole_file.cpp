@@ -15,14 +15,6 @@ bool fail(std::string* reason, const std::string& what) {
     return false;
 }
 
-bool writeAndClose(std::FILE* f, const void* bytes, std::size_t size) {
-    const bool written = std::fwrite(bytes, 1, size, f) == size && std::fflush(f) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written) errno = error;
-    return written && closed;
-}
-
 }  // namespace
 
 bool writesRegularFile(const std::string& path) {
@@ -30,49 +22,81 @@ bool writesRegularFile(const std::string& path) {
     return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
-bool writeWholeFile(const std::string& given, const void* bytes, std::size_t size, std::string* reason) {
+bool WholeFileWriter::open(const std::string& given, std::string* reason, int newModes) {
     struct stat st;
     const bool exists = stat(given.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) return fail(reason, "it is a folder");
-        std::FILE* f = std::fopen(given.c_str(), "wb");
-        if (!f || !writeAndClose(f, bytes, size)) return fail(reason, std::strerror(errno));
+        file_ = std::fopen(given.c_str(), "wb");
+        if (!file_) return fail(reason, std::strerror(errno));
+        path_ = given;
         return true;
     }
     // A link is followed: the file it names is replaced, the link stays.
-    std::string path = given;
+    path_ = given;
     if (exists) {
         if (char* real = realpath(given.c_str(), nullptr)) {
-            path = real;
+            path_ = real;
             std::free(real);
         }
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
     std::string temporary = folder + ".partial-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return fail(reason, std::strerror(errno));
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
+    file_ = fdopen(fd, "wb");
+    if (!file_) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
         return fail(reason, std::strerror(error));
     }
+    temporary_ = temporary;
     // mkstemp makes the file private. A file written again keeps the modes
-    // it had (a records file kept 0600 stays so); a new one is an ordinary
-    // file with the modes the user's umask gives.
+    // it had (a records file kept 0600 stays so); a new one has the modes
+    // asked for, or those of an ordinary file under the user's umask.
     if (exists) {
         fchmod(fd, st.st_mode & 07777);
+    } else if (newModes >= 0) {
+        fchmod(fd, static_cast<mode_t>(newModes) & 07777);
     } else {
         const mode_t mask = umask(0);
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    if (!writeAndClose(f, bytes, size) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return fail(reason, std::strerror(error));
-    }
     return true;
+}
+
+bool WholeFileWriter::write(const void* bytes, std::size_t size) {
+    if (!file_ || error_ != 0) return false;
+    if (std::fwrite(bytes, 1, size, file_) != size) error_ = errno ? errno : EIO;
+    return error_ == 0;
+}
+
+bool WholeFileWriter::finish(std::string* reason) {
+    if (!file_) return fail(reason, "not open");
+    if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
+    if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
+    file_ = nullptr;
+    if (error_ == 0 && !temporary_.empty() && std::rename(temporary_.c_str(), path_.c_str()) != 0) error_ = errno;
+    if (error_ != 0) {
+        if (!temporary_.empty()) unlink(temporary_.c_str());
+        temporary_.clear();
+        return fail(reason, std::strerror(error_));
+    }
+    temporary_.clear();
+    return true;
+}
+
+WholeFileWriter::~WholeFileWriter() {
+    if (file_) std::fclose(file_);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool writeWholeFile(const std::string& path, const void* bytes, std::size_t size, std::string* reason) {
+    WholeFileWriter writer;
+    if (!writer.open(path, reason)) return false;
+    writer.write(bytes, size);
+    return writer.finish(reason);
 }

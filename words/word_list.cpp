@@ -136,6 +136,13 @@ int listWordCount() { return static_cast<int>(listInUse().items.size() - kEndIte
 
 const std::vector<WordType>& wordTypes() { return listInUse().types; }
 
+int typeOfItem(int item) {
+    const std::vector<WordType>& types = wordTypes();
+    for (std::size_t t = 0; t < types.size(); ++t)
+        if (item <= types[t].lastItem) return static_cast<int>(t);
+    return static_cast<int>(types.size()) - 1;
+}
+
 const std::string& typePrompt() { return listInUse().prompt; }
 
 float startLastWord() {

@@ -31,6 +31,10 @@ const std::vector<std::string>& listItems();
 int listWordCount();
 // Its word types, 1 to 10 of them, in item order.
 const std::vector<WordType>& wordTypes();
+// The type of the list in use that item `item` (from 1) belongs to, from 0:
+// the type whose first and last items hold it; an item before the first
+// type is of the first, one past the last type of the last.
+int typeOfItem(int item);
 // The type menu's prompt for them.
 const std::string& typePrompt();
 // The upper end of the practised range at start, a word position: the

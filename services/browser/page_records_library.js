@@ -16,5 +16,11 @@ mergeInto(LibraryManager.library, {
     return copy;
   },
 
-  tirlo_records_answered: function (ok, text) { TirloRecords.answered(!!ok, UTF8ToString(text)); }
+  // The answer's text as the program made it: the decoder of UTF8ToString
+  // would drop the byte-order mark the Italian CSV table begins with.
+  tirlo_records_answered: function (ok, text) {
+    var end = text;
+    while (HEAPU8[end]) ++end;
+    TirloRecords.answered(!!ok, new TextDecoder('utf-8', { ignoreBOM: true }).decode(HEAPU8.subarray(text, end)));
+  }
 });

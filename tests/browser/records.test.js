@@ -68,11 +68,25 @@ function report(args) {
   return result.stdout;
 }
 
-// The CSV's rows as objects, without the header.
+// The CSV's rows as objects, without the header: the Italian table (a
+// byte-order mark, ';' between fields) or the standard one (',').
 function csvRows(text) {
-  const lines = text.trim().split('\r\n');
-  const names = lines.shift().split(',');
-  return lines.map((l) => Object.fromEntries(l.split(',').map((v, i) => [names[i], v])));
+  const lines = text.replace(/^\uFEFF/, '').trim().split('\r\n');
+  const separator = lines[0].includes(';') ? ';' : ',';
+  const names = lines.shift().split(separator);
+  return lines.map((l) => Object.fromEntries(l.split(separator).map((v, i) => [names[i], v])));
+}
+
+// A row of the Italian table with its type and phases as the records keep
+// them: "7) Doppie" as 7, "3-4" as 34, "solo 3" as 3.
+function asKept(row) {
+  const phases = row.fasi.replace(/^solo /, '').split(', ').map((run) => {
+    const [from, to] = run.split('-').map(Number);
+    let digits = '';
+    for (let p = from; p <= (to || from); ++p) digits += p;
+    return digits;
+  }).join('');
+  return { ...row, tipo: row.tipo.split(')')[0], fasi: phases };
 }
 
 // What does not hang on the clock: the time of day and the seconds differ
@@ -195,7 +209,8 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   assert.ok(html.includes('<h1>Registro di Tirlo</h1>'));
 
   const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', /^registro-\d{4}-\d\d-\d\d\.csv$/), 'utf8');
-  assert.deepEqual(figures(csvRows(csv)),
+  assert.ok(csv.startsWith('\uFEFFalunno;'), 'the page\'s table is the Italian one');
+  assert.deepEqual(figures(csvRows(csv).map(asKept)),
     linesOf(kept, 'W').map((w) => [PUPIL, w[4], w[5], w[6], w[7], w[8], w[10] === '1' ? 'sì' : 'no'].join(' ')));
 
   // The export, read by the native tool: the same table as the page's, and

@@ -129,13 +129,13 @@ TEST(Export, ReadsTheSameWithCarriageReturns) {
 TEST(Export, AStoreLosesTheLinesOfASessionWithoutItsStart) {
     const std::string kept =
         "S\tid\tAnna\t2026-11-02T09:00:00+01:00\tVGA 1.0.0\tincorporato\t\tfasi\n"
-        "W\tid\t1\tora\tUVA\t0\t34\t3\t1\t2.5\t1\n"
+        "W\tid\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1\t2.5\t1\n"
         "K\tV\tB\t3\t2\n"
-        "E\tid\tpoi\n";
+        "E\tid\t2026-11-02T09:10:00+01:00\n";
     const std::string orphans =
-        "W\tvia\t1\tora\tOCA\t0\t34\t3\t1\t2.5\t1\n"
+        "W\tvia\t1\t2026-11-02T09:01:00+01:00\tOCA\t0\t34\t3\t1\t2.5\t1\n"
         "K\tC\tX\t3\t2\n"
-        "E\tvia\tpoi\n";
+        "E\tvia\t2026-11-02T09:10:00+01:00\n";
     EXPECT_EQ(records::withoutSessionlessLines(orphans + kept), kept);
     std::vector<records::SessionRow> read;
     std::string error;
@@ -210,7 +210,8 @@ TEST_P(ExportRepeatedStart, IsOneSessionWithEachWordOnce) {
     // And so in the teacher's report made from the file.
     TempFolder folder;
     writeBytes(folder / "registro-tirlo.txt", text);
-    ToolRun run = report(folder, {"--records", folder / "registro-tirlo.txt", "--csv", "-"});
+    ToolRun run =
+        report(folder, {"--records", folder / "registro-tirlo.txt", "--csv", "-", "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
@@ -289,7 +290,8 @@ TEST(ExportWithSqlite, MergedByTheReportTool) {
                          records::exportEnd("web1", "2026-11-09T09:04:00+01:00") + records::exportSession(copied) +
                          records::exportWord("pc1", 1, practisedWord("CASA", 0, 4, 8, {{"S", "Z", 3, 3}})));
 
-    ToolRun run = report(folder, {"--records", pc, "--records", page, "--csv", folder / "r.csv"});
+    ToolRun run =
+        report(folder, {"--records", pc, "--records", page, "--csv", folder / "r.csv", "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(fileBytes(folder / "r.csv"),
               "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"

@@ -476,7 +476,7 @@ TEST(ForgetOnePupil, InEveryFileWhateverItsSpellingThere) {
     }
     ToolRun run = report(folder, {"--records", first, "--records", second, "--forget", "anna"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, first + ": 1 sessioni di Anna cancellate\n" + second + ": 1 sessioni di Anna cancellate\n");
+    EXPECT_EQ(run.out, first + ": 1 sessione di Anna cancellata\n" + second + ": 1 sessione di Anna cancellata\n");
     EXPECT_FALSE(inFile(first, "QZAA"));
     EXPECT_FALSE(inFile(second, "QZAB"));
     EXPECT_TRUE(inFile(second, "QZBA"));
@@ -550,11 +550,11 @@ TEST_P(RenamePupil, MovesTheSessionsMergingIntoAPupilOfTheSameName) {
 INSTANTIATE_TEST_SUITE_P(Names, RenamePupil, ::testing::Combine(::testing::Values(
     Renaming{"newName", "anna", "Anna Maria", "2 sessioni di Anna ora di Anna Maria",
              "Anna Maria\t2\t2026-11-09\nBruno\t1\t2026-11-03\nCarla Neri\t1\t2026-11-04\n"},
-    Renaming{"intoAnother", "Bruno", "ANNA", "1 sessioni di Bruno ora di Anna",
+    Renaming{"intoAnother", "Bruno", "ANNA", "1 sessione di Bruno ora di Anna",
              "Anna\t3\t2026-11-09\nCarla Neri\t1\t2026-11-04\n"},
     Renaming{"respelt", "Anna", "ANNA", "2 sessioni di Anna ora di ANNA",
              "ANNA\t2\t2026-11-09\nBruno\t1\t2026-11-03\nCarla Neri\t1\t2026-11-04\n"},
-    Renaming{"composed", "carla neri", "Nicolo\xcc\x80 R.", "1 sessioni di Carla Neri ora di Nicol\xc3\xb2 R.",
+    Renaming{"composed", "carla neri", "Nicolo\xcc\x80 R.", "1 sessione di Carla Neri ora di Nicol\xc3\xb2 R.",
              "Anna\t2\t2026-11-09\nBruno\t1\t2026-11-03\nNicol\xc3\xb2 R.\t1\t2026-11-04\n"}),
     ::testing::Bool()),
     [](const auto& info) {

@@ -231,7 +231,7 @@ class ReportReading : public ::testing::TestWithParam<Reading> {
         writeReadingFixture(*folder_ / "registro.sqlite");
         days_ = new std::vector<std::string>{dayToday()};
         ToolRun run = report(*folder_, {"--records", *folder_ / "registro.sqlite", "--html", *folder_ / "r.html",
-                                        "--csv", *folder_ / "r.csv"});
+                                        "--csv", *folder_ / "r.csv", "--csv-format", "standard"});
         ASSERT_EQ(run.status, 0) << run.err;
         days_->push_back(dayToday());
         html_ = new std::string(fileBytes(*folder_ / "r.html"));
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, ReportReading, ::testing::Values(
     Reading{"darioLetters", "Dario Neri", "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>", {
         {"A", "13", "X (13)"}, {"B", "12", "X (12)"}, {"C", "11", "X (11)"}, {"D", "10", "X (10)"},
         {"E", "9", "X (9)"}, {"F", "8", "X (8)"}, {"G", "7", "X (7)"}, {"H", "6", "X (6)"},
-        {"I", "5", "X (5)"}, {"L", "4", "X (4)"}, {"M", "3", "X (3)"}, {"N", "2", "X (2)"}}},
+        {"I", "5", "X (5)"}, {"L", "4", "X (4)"}}},
     Reading{"carlaLetters", "Carla", "<h3>Lettere sbagliate pi\xc3\xb9 spesso</h3>", {
         {"A", "1", "E (1)"}, {"L", "1", "R (1)"}, {"O", "1", "A (1)"}}},
     Reading{"carlaHardest", "Carla", "<h3>Parole pi\xc3\xb9 difficili</h3>", {
@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Fixture, ReportReading, ::testing::Values(
     Reading{"darioHardest", "Dario Neri", "<h3>Parole pi\xc3\xb9 difficili</h3>", {
         {"ABCDEFGHILMNO", "1", "91", "7,00"}}},
     Reading{"carlaTypes", "Carla", "<h3>Precisione per tipo di parole</h3>", {
-        {"0) Parole semplici di due sillabe", "3", "11", "1", "91,7 %"},
-        {"1) Parole semplici pi\xc3\xb9 lunghe, anche con articolo", "1", "3", "2", "60,0 %"}}},
+        {"0) Parole semplici di due sillabe", "3", "91,7 %"},
+        {"1) Parole semplici pi\xc3\xb9 lunghe, anche con articolo", "1", "60,0 %"}}},
     Reading{"carlaPhases", "Carla", "<h3>Fasi</h3>", {
         {"3) Lettera mancante", "4", "1", "0,25"}, {"4) Autodettato", "4", "2", "0,50"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -291,11 +291,15 @@ TEST_F(ReportReading, TheNotesCountAndDateAsWritten) {
     // Made today, day first, and what the report holds.
     std::smatch made;
     ASSERT_TRUE(std::regex_search(
-        page, made, std::regex(R"(Resoconto preparato il (\d\d/\d\d/\d{4}) alle \d\d:\d\d\. 2 alunni, 3 sessioni\.)")))
+        page, made,
+        std::regex(R"(2 alunni, 3 sessioni\..* Resoconto preparato il (\d\d/\d\d/\d{4}) alle \d\d:\d\d\.)")))
         << page.substr(0, 400);
     EXPECT_TRUE(made[1] == days_->front() || made[1] == days_->back()) << made[1] << ", today " << days_->front();
     const std::string carla = visible(sectionOf(*html_, "Carla"));
-    EXPECT_NE(carla.find("2 sessioni, 3 parole finite, precisione 82,4 %, 2,0 secondi per lettera."), std::string::npos)
+    EXPECT_NE(
+        carla.find(
+            "2 sessioni dal 25/03/2026 al 03/04/2026, 3 parole finite, precisione 82,4 %, 2,0 secondi per lettera."),
+        std::string::npos)
         << carla;
 }
 
@@ -313,7 +317,8 @@ TEST_F(ReportReading, TheCsvKeepsStampsAndDecimalPoints) {
 TEST(ReportCsv, OneRowPerWordPractised) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
-    ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--csv", folder / "r.csv"});
+    ToolRun run = report(
+        folder, {"--records", folder / "registro.sqlite", "--csv", folder / "r.csv", "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(fileBytes(folder / "r.csv"),
               "alunno,inizio sessione,parola,tipo,fasi,giuste,sbagliate,secondi,finita\r\n"
@@ -358,7 +363,8 @@ TEST(ReportEscaping, NamesAndWordsWithMarkupStayText) {
         recorder->recordWord(practised("<I>&AMP;", 0, 2, 3, {{"<", "\"", 1, 1}}));
         recorder->recordWord(practised("=CMD()", 0, 2, 3, {}));
     }
-    ToolRun run = report(folder, {"--records", path, "--html", folder / "r.html", "--csv", folder / "r.csv"});
+    ToolRun run = report(folder, {"--records", path, "--html", folder / "r.html", "--csv", folder / "r.csv",
+                                  "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string html = fileBytes(folder / "r.html");
     for (const char* raw : {"<b>", "<I>", "&AMP;", "Zoe <", "\"'"}) EXPECT_EQ(html.find(raw), std::string::npos) << raw;
@@ -427,7 +433,7 @@ TEST(ReportMerge, TheLongerCopyOfASessionIsKept) {
 
     for (const auto& order : {std::make_pair(during, after), std::make_pair(after, during)}) {
         ToolRun run = report(folder, {"--records", order.first, "--records", order.second, "--html", folder / "r.html",
-                                      "--csv", folder / "r.csv"});
+                                      "--csv", folder / "r.csv", "--csv-format", "standard"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string html = fileBytes(folder / "r.html");
         EXPECT_EQ(dataOf(html, "pupil", "Anna")["sessions"], "1") << order.first;
@@ -454,7 +460,7 @@ TEST(ReportSelection, OnePupilFromADate) {
     TempFolder folder;
     writeFixture(folder / "registro.sqlite");
     ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--pupil", "Anna", "--from", "2026-11-03",
-                                  "--to", "2026-11-30", "--csv", folder / "r.csv"});
+                                  "--to", "2026-11-30", "--csv", folder / "r.csv", "--csv-format", "standard"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string csv = fileBytes(folder / "r.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2);
@@ -667,7 +673,7 @@ TEST(ReportTargets, StandardOutputAndDevices) {
     TempFolder folder;
     std::string path = folder / "registro.sqlite";
     writeFixture(path);
-    ToolRun out = report(folder, {"--records", path, "--csv", "-"});
+    ToolRun out = report(folder, {"--records", path, "--csv", "-", "--csv-format", "standard"});
     EXPECT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(out.out.rfind("alunno,inizio sessione,parola", 0), 0u) << out.out;
 

@@ -2,6 +2,7 @@
 //
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
 //                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
+//                [--csv-format italiano|standard]
 //   tirlo-report [--records FILE]... --pupils
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE] --sessions
 //   tirlo-report [--records FILE]... --forget NAME
@@ -11,12 +12,16 @@
 // A pupil is named as the records spell them or in any spelling that folds
 // alike ("anna" for "Anna"; records/names.h).
 // Without --records the pupils' records of this machine are read. Errors
-// give a message and exit status 2, and nothing is written.
+// give a message and exit status 2, and nothing is written. The reports are
+// written as they are made, never held whole in memory, into files only
+// their owner reads, as the records are.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -37,6 +42,7 @@ const char* const kUsage =
     "Uso / usage:\n"
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
     "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
+    "               [--csv-format italiano|standard]\n"
     "  tirlo-report [--records FILE]... --pupils\n"
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
     "  tirlo-report [--records FILE]... --forget NOME\n"
@@ -48,20 +54,49 @@ int fail(const std::string& message) {
     return kFault;
 }
 
+// A report file: private to its owner, as the records it comes from.
+constexpr int kReportModes = 0600;
+
+class FileOutput : public records::Output {
+  public:
+    explicit FileOutput(WholeFileWriter& writer) : writer_(writer) {}
+    void write(const char* bytes, std::size_t size) override { writer_.write(bytes, size); }
+
+  private:
+    WholeFileWriter& writer_;
+};
+
+class StandardOutput : public records::Output {
+  public:
+    void write(const char* bytes, std::size_t size) override {
+        if (std::fwrite(bytes, 1, size, stdout) != size) failed = true;
+    }
+    bool failed = false;
+};
+
 // "-" is standard output; anything else is written whole or not at all,
 // and a device or a pipe named is written in place, never replaced.
 // `madeFile` tells whether a file of ours now stands at the path.
-bool writeOut(const std::string& path, const std::string& content, bool& madeFile, std::string& error) {
+bool writeOut(const std::string& path, const std::function<bool(records::Output&, std::string&)>& make, bool& madeFile,
+              std::string& error) {
     madeFile = false;
     if (path == "-") {
-        std::cout << content << std::flush;
-        if (std::cout) return true;
+        StandardOutput out;
+        if (!make(out, error)) return false;
+        if (!out.failed && std::fflush(stdout) == 0) return true;
         error = "impossibile scrivere / cannot write the standard output";
         return false;
     }
     const bool regular = writesRegularFile(path);
     std::string reason;
-    if (!writeWholeFile(path, content.data(), content.size(), &reason)) {
+    WholeFileWriter writer;
+    if (!writer.open(path, &reason, kReportModes)) {
+        error = "impossibile scrivere / cannot write " + path + ": " + reason;
+        return false;
+    }
+    FileOutput out(writer);
+    if (!make(out, error)) return false;
+    if (!writer.finish(&reason)) {
         error = "impossibile scrivere / cannot write " + path + ": " + reason;
         return false;
     }
@@ -72,8 +107,8 @@ bool writeOut(const std::string& path, const std::string& content, bool& madeFil
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> files;
-    std::string pupil, from, to, html, csv, forget, forgetSession, renameFrom, renameTo;
+    std::vector<std::string> paths;
+    std::string pupil, from, to, html, csv, forget, forgetSession, renameFrom, renameTo, csvFormat = "italiano";
     bool listPupils = false, listSessions = false, rename = false, forgetOne = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -86,7 +121,7 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (option == "--records") {
             ok = value(file);
-            files.push_back(file);
+            paths.push_back(file);
         } else if (option == "--pupil") {
             ok = value(pupil);
         } else if (option == "--from") {
@@ -97,6 +132,8 @@ int main(int argc, char** argv) {
             ok = value(html);
         } else if (option == "--csv") {
             ok = value(csv);
+        } else if (option == "--csv-format") {
+            ok = value(csvFormat);
         } else if (option == "--forget") {
             ok = value(forget);
         } else if (option == "--forget-session") {
@@ -118,7 +155,7 @@ int main(int argc, char** argv) {
         }
         if (!ok) return fail("manca il valore di / missing the value of " + option);
     }
-    if (files.empty()) files.push_back(records::defaultRecordsPath());
+    if (paths.empty()) paths.push_back(records::defaultRecordsPath());
 
     int actions = (listPupils ? 1 : 0) + (listSessions ? 1 : 0) + (!forget.empty() ? 1 : 0) + (forgetOne ? 1 : 0) +
                   (rename ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0);
@@ -131,39 +168,47 @@ int main(int argc, char** argv) {
     for (const std::string* date : {&from, &to})
         if (!date->empty() && !records::isDate(*date))
             return fail("data non valida / bad date " + *date + " (AAAA-MM-GG / YYYY-MM-DD)");
+    if (csvFormat != "italiano" && csvFormat != "standard")
+        return fail("formato CSV sconosciuto / unknown CSV format " + csvFormat + " (italiano, standard)");
     if (!from.empty() && !to.empty() && from > to)
         return fail("--from " + from + " viene dopo / comes after --to " + to);
 
     // Nothing is written over the records read, nor one output over the other.
     for (const auto& [output, other] : {std::pair{html, csv}, std::pair{csv, html}}) {
-        const std::string refused = report_tool::refusedOutput(output, other, files);
+        const std::string refused = report_tool::refusedOutput(output, other, paths);
         if (!refused.empty()) return fail(refused);
     }
 
-    records::Records all;
     std::string error;
-    if (!records::loadRecords(files, all, error)) return fail(error);
+    auto files = std::make_unique<records::RecordsFiles>();
+    if (!files->open(paths, error)) return fail(error);
+    const records::Records starts = files->starts();
 
     // The pupil as the records spell them, whatever spelling was given.
     auto known = [&](const std::string& name, std::string& spelling) {
-        spelling = records::spellingIn(all.sessions, name);
+        spelling = records::spellingIn(starts.sessions, name);
         return !spelling.empty();
     };
+
     if (!forget.empty()) {
         std::string spelling;
         if (!known(forget, spelling)) return fail("alunno sconosciuto / unknown pupil " + forget);
-        for (const std::string& file : files) {
+        files.reset();  // its reading ends before the files are changed
+        for (const std::string& file : paths) {
             int removed = records::forgetPupil(file, spelling, error);
             if (removed < 0) return fail(error);
-            if (removed > 0) std::cout << file << ": " << removed << " sessioni di " << spelling << " cancellate\n";
+            if (removed > 0)
+                std::cout << file << ": " << records::counted(removed, "sessione", "sessioni") << " di " << spelling
+                          << (removed == 1 ? " cancellata\n" : " cancellate\n");
         }
         return 0;
     }
     if (forgetOne) {
-        auto session = std::find_if(all.sessions.begin(), all.sessions.end(),
+        auto session = std::find_if(starts.sessions.begin(), starts.sessions.end(),
                                     [&](const records::SessionRow& s) { return s.id == forgetSession; });
-        if (session == all.sessions.end()) return fail("sessione sconosciuta / unknown session " + forgetSession);
-        for (const std::string& file : files) {
+        if (session == starts.sessions.end()) return fail("sessione sconosciuta / unknown session " + forgetSession);
+        files.reset();
+        for (const std::string& file : paths) {
             int removed = records::forgetSession(file, forgetSession, error);
             if (removed < 0) return fail(error);
             if (removed > 0)
@@ -183,38 +228,50 @@ int main(int argc, char** argv) {
         std::string spelling = check.name, other;
         if (known(spelling, other) && records::foldedName(other) != records::foldedName(old)) spelling = other;
         if (spelling == old) return fail(old + " si chiama gi\xc3\xa0 cos\xc3\xac / is already named " + renameTo);
-        for (const std::string& file : files) {
+        files.reset();
+        for (const std::string& file : paths) {
             int renamed = records::renamePupil(file, old, spelling, error);
             if (renamed < 0) return fail(error);
             if (renamed > 0)
-                std::cout << file << ": " << renamed << " sessioni di " << old << " ora di " << spelling << "\n";
+                std::cout << file << ": " << records::counted(renamed, "sessione", "sessioni") << " di " << old
+                          << " ora di " << spelling << "\n";
         }
         return 0;
     }
     if (listPupils) {
         std::cout << "alunno\tsessioni\tultima sessione\n";
-        for (const records::PupilSummary& summary : records::pupilSummaries(all))
+        for (const records::PupilSummary& summary : records::pupilSummaries(starts))
             std::cout << summary.pupil << "\t" << summary.sessions << "\t" << summary.last.substr(0, 10) << "\n";
         return 0;
     }
 
     std::string chosenPupil;
     if (!pupil.empty() && !known(pupil, chosenPupil)) return fail("alunno sconosciuto / unknown pupil " + pupil);
+    files->select(chosenPupil, from, to);
     if (listSessions) {
         std::cout << "sessione\talunno\tinizio\tfine\tparole\n";
-        for (const records::SessionRow& s : records::selectSessions(all, chosenPupil, from, to).sessions) {
-            const auto words =
-                std::count_if(s.words.begin(), s.words.end(), [](const records::WordRow& w) { return w.finished; });
-            std::cout << s.id << "\t" << s.pupil << "\t" << s.started << "\t" << (s.ended.empty() ? "-" : s.ended)
-                      << "\t" << words << "\n";
-        }
-        return 0;
+        const bool read = files->forEach(
+            [](const records::SessionRow& s) {
+                const auto words =
+                    std::count_if(s.words.begin(), s.words.end(), [](const records::WordRow& w) { return w.finished; });
+                std::cout << s.id << "\t" << s.pupil << "\t" << s.started << "\t" << (s.ended.empty() ? "-" : s.ended)
+                          << "\t" << words << "\n";
+            },
+            error);
+        return read ? 0 : fail(error);
     }
-    records::Records chosen = records::selectSessions(all, chosenPupil, from, to);
+    const records::ReportScope scope{from, to, records::madeNow()};
+    const records::CsvFormat format =
+        csvFormat == "standard" ? records::CsvFormat::Standard : records::CsvFormat::Italian;
     bool pageMade = false, tableMade = false;
-    if (!html.empty() && !writeOut(html, records::htmlReport(chosen, records::madeNow()), pageMade, error))
-        return fail(error);
-    if (!csv.empty() && !writeOut(csv, records::csvReport(chosen), tableMade, error)) {
+    auto page = [&](records::Output& out, std::string& why) {
+        return records::writeHtmlReport(*files, scope, out, why);
+    };
+    auto table = [&](records::Output& out, std::string& why) {
+        return records::writeCsvReport(*files, format, out, why);
+    };
+    if (!html.empty() && !writeOut(html, page, pageMade, error)) return fail(error);
+    if (!csv.empty() && !writeOut(csv, table, tableMade, error)) {
         // Nothing written: the page made a moment ago goes too.
         if (pageMade) std::remove(html.c_str());
         return fail(error);
