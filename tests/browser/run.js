@@ -14,8 +14,8 @@
 // picked by the system. A run's output is held until it ends and then
 // printed whole, so that each TAP summary stands in one piece and the
 // summaries add up to the stage's count. A file's runs in the browsers of
-// its `alone` measure the page's work over time: they come after all the
-// others, one at a time, with no other browser beside them.
+// its `alone` measure what hangs on how busy the machine is: they come
+// after all the others, one at a time, with no other browser beside them.
 //
 // TIRLO_BROWSER_TEST_DIR names another folder of test files (the runner's
 // own test gives it fixtures).
@@ -26,20 +26,23 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-// Each file and the browsers it runs in, the longest first: the runs start
-// in this order.
+// Each file and the browsers it runs in, the longest runs first (Firefox
+// takes longer than Chromium): the runs side by side start in this order.
 const SUITES = [
-  { file: 'page.test.js', browsers: ['chromium', 'firefox'] },
-  { file: 'teacher.test.js', browsers: ['chromium', 'firefox'] },
-  { file: 'match.test.js', browsers: ['chromium', 'firefox'] },
-  { file: 'records.test.js', browsers: ['chromium', 'firefox'] },
-  { file: 'title.test.js', browsers: ['chromium', 'firefox'] },
-  { file: 'keys.test.js', browsers: ['chromium', 'firefox'] },
-  { file: 'sound.test.js', browsers: ['chromium', 'firefox'] },
+  { file: 'records.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'page.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'teacher.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'match.test.js', browsers: ['firefox', 'chromium'] },
   // How busy the page's main thread is while it waits, from Chromium's
   // performance metrics: busy browsers beside it would make it busier.
   // (In Firefox it counts the timers the page sets, which no load adds.)
-  { file: 'idle.test.js', browsers: ['chromium', 'firefox'], alone: ['chromium'] },
+  { file: 'idle.test.js', browsers: ['firefox', 'chromium'], alone: ['chromium'] },
+  { file: 'title.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'keys.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'sound.test.js', browsers: ['firefox', 'chromium'] },
+  // How long the page goes without painting under a flood of keys: beside
+  // other browsers, many times longer.
+  { file: 'flood.test.js', browsers: ['chromium'], alone: ['chromium'] },
 ];
 const BROWSERS = ['chromium', 'firefox'];
 // The runner's own test, in no browser.
@@ -165,7 +168,7 @@ async function main(argv) {
     problems.forEach((p) => console.error(`run.js: ${p}`));
     return 1;
   }
-  const runs = SUITES.flatMap((s) => browsers.filter((b) => s.browsers.includes(b))
+  const runs = SUITES.flatMap((s) => s.browsers.filter((b) => browsers.includes(b))
     .map((b) => ({ what: b, file: s.file, env: { TIRLO_BROWSER: b }, alone: (s.alone || []).includes(b) })));
   const started = process.hrtime.bigint();
   const side = await runAll(dir, [...runs.filter((r) => !r.alone),
