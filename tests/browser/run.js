@@ -73,6 +73,11 @@ function freshEnv(extra) {
   return env;
 }
 
+// The runs under way, and the signal that stopped the runner, if one did:
+// the runs are stopped with it, and their folders removed as they end.
+const going = new Set();
+let stoppedBy = null;
+
 // One `node --test` run of one file, its output (stdout and stderr in the
 // order written) held in a file of the run's folder. Resolves with its
 // status, its output and the reporter's lines.
@@ -91,9 +96,11 @@ function runNodeTests(dir, file, extraEnv) {
       `--test-reporter=${REPORTER}`, `--test-reporter-destination=${record}`,
       path.join(dir, file),
     ], { cwd: dir, env: freshEnv({ ...extraEnv, TMPDIR: tmp }), stdio: ['ignore', out, out] });
+    going.add(child);
     let error = null;
     child.on('error', (e) => { error = e; });
     child.on('close', (code, signal) => {
+      going.delete(child);
       fs.closeSync(out);
       let output = fs.readFileSync(outFile, 'utf8');
       if (error) output += `run.js: ${error.message}\n`;
@@ -135,7 +142,7 @@ async function runAll(dir, runs, width) {
   const failed = [];
   const totals = Object.fromEntries(COUNTS.map((k) => [k, 0]));
   const worker = async () => {
-    while (next < runs.length) {
+    while (next < runs.length && !stoppedBy) {
       const run = runs[next];
       next += 1;
       const result = await runNodeTests(dir, run.file, run.env);
@@ -168,6 +175,12 @@ async function main(argv) {
     problems.forEach((p) => console.error(`run.js: ${p}`));
     return 1;
   }
+  for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.on(signal, () => {
+      stoppedBy = signal;
+      for (const child of going) child.kill(signal);
+    });
+  }
   const runs = SUITES.flatMap((s) => s.browsers.filter((b) => browsers.includes(b))
     .map((b) => ({ what: b, file: s.file, env: { TIRLO_BROWSER: b }, alone: (s.alone || []).includes(b) })));
   const started = process.hrtime.bigint();
@@ -180,6 +193,7 @@ async function main(argv) {
   console.log(`# browser tests: all runs, ${width} at a time, in ${seconds.toFixed(1)} s: ` +
     COUNTS.map((k) => `${total(k)} ${k}`).join(', '));
   const failed = [...side.failed, ...alone.failed];
+  if (stoppedBy) failed.push(`the runs not begun when ${stoppedBy} came`);
   if (failed.length) console.error(`run.js: failed: ${failed.join('; ')}`);
   return failed.length ? 1 : 0;
 }
