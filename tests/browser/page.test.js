@@ -1,10 +1,10 @@
 // The page around the program, in each browser: the keys the browser keeps
 // never reach the exercise, a lone Alt opens no menu, the end of the
 // program can be left with the keyboard, leaving a lesson asks first, a
-// flood of keys never stops the painting, a character sent as a keysym
-// arrives, the audio sleeps while nothing plays and wakes for the next
+// character sent as a keysym arrives, the audio sleeps while nothing plays and wakes for the next
 // tone with no tone lost, the bar fits a phone and is reachable by keys,
-// the screen's text is in a live region, and Esc in full screen.
+// the screen's text is in a live region, and Esc in full screen. (The
+// flood of keys is in flood.test.js, which runs with no other browser.)
 'use strict';
 
 const { test } = require('node:test');
@@ -116,44 +116,6 @@ test('cga: leaving the page during a lesson asks first; before the first key it 
   assert.equal(s.keyWaits, waits, 'the page was left');
   await page.close();
 });
-
-test('vga: a flood of 10,000 keys never keeps the page from painting for long, and the program takes keys after it',
-  { ...lib.onlyIn(['chromium'], 'keys sent as fast as the DevTools protocol takes them'), timeout: lib.WAIT_MS * 4 }, async (t) => {
-    const page = await lib.openPage(held.browser, 'vga');
-    for (const key of ['Enter', 'Enter']) {
-      await lib.pressNamed(page, key);
-      await lib.settle(page);
-    }
-    await page.evaluate(() => {
-      window.paints = [];
-      const tick = (time) => { window.paints.push(time); requestAnimationFrame(tick); };
-      requestAnimationFrame(tick);
-    });
-    const cdp = await lib.cdpOf(page);
-    const sent = [];
-    const started = Date.now();
-    for (let i = 0; i < 10000; i += 1) {
-      const key = 'qwxz'[i % 4];
-      sent.push(cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key, text: key, code: `Key${key.toUpperCase()}`, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) }));
-      sent.push(cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: `Key${key.toUpperCase()}`, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) }));
-    }
-    await Promise.all(sent);
-    const flood = Date.now() - started;
-    await pause(500);
-    const paints = await page.evaluate(() => window.paints);
-    let gap = 0;
-    for (let i = 1; i < paints.length; i += 1) gap = Math.max(gap, paints[i] - paints[i - 1]);
-    t.diagnostic(`10,000 keys in ${flood} ms; ${paints.length} paints, the longest gap ${gap.toFixed(0)} ms`);
-    assert.ok(paints.length > 2, 'the page did not paint during the flood');
-    // A page that takes the flood in one go freezes for 4 s and more; a busy
-    // machine may hold a sound page back for half a second now and then.
-    assert.ok(gap < 2000, `the page went ${gap.toFixed(0)} ms without painting`);
-    // The program comes back to wait for a key.
-    const waits = await page.evaluate(() => tirlo.nextKeyWait(0, 60000));
-    assert.ok(waits > 0);
-    assert.deepEqual(page.problems, []);
-    await page.close();
-  });
 
 test('vga: a letter sent as a keysym, with no key in its key event, arrives through the text field',
   { ...lib.onlyIn(['chromium'], 'Chromium sends such a key as "\\u0000"'), timeout: lib.WAIT_MS * 4 }, async () => {

@@ -2,9 +2,11 @@
 // words with wrong keys, and the page keeps in IndexedDB the same words
 // and wrong keys as the replay tool records in its SQLite file for the
 // same keys; the Registro control downloads the report as HTML and CSV
-// and the export, which the native tirlo-report merges with an SQLite
-// file; forgetting the pupil leaves nothing of them in IndexedDB. A class
-// file chosen on the page brings the name screen after the title screens.
+// and the export, each named with the day, which the native tirlo-report
+// merges with an SQLite file; forgetting the pupil leaves nothing of them
+// in IndexedDB, and the words of a session whose start is gone from the
+// store are left out of all three. A class file chosen on the page brings
+// the name screen after the title screens.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -154,21 +156,51 @@ async function contextWithDownloads() {
   return { context: await held.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: dir } }), dir };
 }
 
-// The file that a button of the Registro control downloads, once written.
-async function downloaded(page, dir, button, pattern) {
-  await page.click(button);
+// The day a moment falls on, as the page names its downloads: the year,
+// the month counted from 1 and the day of the month, from node's own clock.
+function dayOf(moment) {
+  return { year: moment.getFullYear(), month: moment.getMonth() + 1, day: moment.getDate() };
+}
+
+// The file in `dir` named `${prefix}-....${extension}`, once it is all
+// written (a download under way has another ending).
+async function written(dir, prefix, extension, what) {
   const deadline = Date.now() + lib.WAIT_MS;
   for (;;) {
-    const name = fs.readdirSync(dir).find((f) => pattern.test(f));
+    const name = fs.readdirSync(dir).find((f) => f.startsWith(`${prefix}-`) && f.endsWith(`.${extension}`));
     if (name) {
       const file = path.join(dir, name);
       const size = fs.statSync(file).size;
       await new Promise((r) => setTimeout(r, 200));
       if (size > 0 && fs.statSync(file).size === size) return file;
     }
-    assert.ok(Date.now() < deadline, `nothing downloaded by ${button}`);
+    assert.ok(Date.now() < deadline, `nothing downloaded by ${what}`);
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+// The file that a button of the Registro control downloads: the panel
+// says so, and the file is named `${prefix}-YYYY-MM-DD.${extension}` with
+// the day it was made (the day of the click or of the file's coming,
+// should midnight fall between).
+async function downloaded(page, dir, button, prefix, extension) {
+  await page.$eval('#records .status', (e) => { e.textContent = ''; });
+  const before = new Date();
+  await page.click(button);
+  await page.waitForFunction(() => document.querySelector('#records .status').textContent !== '', { timeout: lib.WAIT_MS });
+  const said = await page.$eval('#records .status', (e) => e.textContent);
+  assert.match(said, /^Scaricato: /, `${button}: the panel says "${said}"`);
+  const file = await written(dir, prefix, extension, button);
+  const name = path.basename(file);
+  assert.equal(said, `Scaricato: ${name}`, 'the panel names the file downloaded');
+  const m = new RegExp(`^${prefix}-(\\d{4})-(\\d\\d)-(\\d\\d)\\.${extension}$`).exec(name);
+  assert.ok(m, `${name} is not named ${prefix}-YYYY-MM-DD.${extension}`);
+  const named = { year: Number(m[1]), month: Number(m[2]), day: Number(m[3]) };
+  const made = [dayOf(before), dayOf(new Date())].find((d) => d.day === named.day) || dayOf(new Date());
+  assert.equal(named.day, made.day, `${name}: the day of the month`);
+  assert.equal(named.month, made.month, `${name}: the month, counted from 1`);
+  assert.equal(named.year, made.year, `${name}: the year`);
+  return file;
 }
 
 // The data- attributes of the element that carries data-key="value".
@@ -179,19 +211,24 @@ function dataOf(html, key, value) {
   return Object.fromEntries([...tag.matchAll(/ data-([a-z-]+)="([^"]*)"/g)].map((m) => [m[1], m[2]]));
 }
 
-test('the Registro control: the report as HTML and CSV and the export, merged by tirlo-report; forgetting the pupil', { timeout: lib.WAIT_MS * 6 }, async () => {
+// F10 and a key end the program, and with it the session; a word begun is
+// kept as cut short.
+async function endProgram(page) {
+  await lib.pressNamed(page, 'F10');
+  await lib.settle(page);
+  await lib.pressNamed(page, 'Enter');
+  await page.waitForFunction(() => tirlo.state().ended, { timeout: lib.WAIT_MS });
+}
+
+test('the Registro control: the report as HTML and CSV and the export, each named with the day it was made, merged by tirlo-report; forgetting the pupil', { timeout: lib.WAIT_MS * 6 }, async () => {
   const build = 'vga';
   const { resolved, file } = replayRecords(build, lessonSteps(build), held.shotDir);
   const { context, dir } = await contextWithDownloads();
   const page = await lib.openPage(context, build, { url: pupilUrl(build) });
   page.on('dialog', (d) => d.accept());
   await lib.playOnPage(page, resolved);
-  // F10 and a key end the program, and with it the session; "AGO", begun,
-  // is kept as cut short.
-  await lib.pressNamed(page, 'F10');
-  await lib.settle(page);
-  await lib.pressNamed(page, 'Enter');
-  await page.waitForFunction(() => tirlo.state().ended, { timeout: lib.WAIT_MS });
+  // "AGO", begun, is kept as cut short.
+  await endProgram(page);
   const kept = await entries(page);
   assert.deepEqual(linesOf(kept, 'W').map((w) => `${w[4]} ${w[10]}`), ['UVA 1', 'OCA 1', 'AGO 0']);
   assert.equal(linesOf(kept, 'E').length, 1, 'the session ended with the program');
@@ -201,21 +238,21 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), '1');
   await page.click('#records-button');
   assert.ok(await page.evaluate(() => document.getElementById('records').open), 'the control opens');
-  const html = fs.readFileSync(await downloaded(page, dir, '#records-html', /^registro-\d{4}-\d\d-\d\d\.html$/), 'utf8');
+  const html = fs.readFileSync(await downloaded(page, dir, '#records-html', 'registro', 'html'), 'utf8');
   const row = dataOf(html, 'pupil', PUPIL);
   assert.equal(row.sessions, '1');
   assert.equal(row.words, '2');
   assert.equal(row.accuracy, (100 * right / (right + wrong)).toFixed(1));
   assert.ok(html.includes('<h1>Registro di Tirlo</h1>'));
 
-  const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', /^registro-\d{4}-\d\d-\d\d\.csv$/), 'utf8');
+  const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', 'registro', 'csv'), 'utf8');
   assert.ok(csv.startsWith('\uFEFFalunno;'), 'the page\'s table is the Italian one');
   assert.deepEqual(figures(csvRows(csv).map(asKept)),
     linesOf(kept, 'W').map((w) => [PUPIL, w[4], w[5], w[6], w[7], w[8], w[10] === '1' ? 'sì' : 'no'].join(' ')));
 
   // The export, read by the native tool: the same table as the page's, and
   // merged with the replay tool's file, both sessions.
-  const exported = await downloaded(page, dir, '#records-export', /^registro-tirlo-\d{4}-\d\d-\d\d\.txt$/);
+  const exported = await downloaded(page, dir, '#records-export', 'registro-tirlo', 'txt');
   const again = path.join(held.shotDir, 'again.csv');
   report(['--records', exported, '--csv', again]);
   assert.equal(fs.readFileSync(again, 'utf8'), csv, 'tirlo-report makes the page\'s own table of the export');
@@ -238,6 +275,85 @@ test('the Registro control: the report as HTML and CSV and the export, merged by
   // Nothing was sent anywhere: the page asked for itself and its own downloads.
   const elsewhere = page.requests.filter((u) => !/^(file|blob|data):/.test(u));
   assert.deepEqual(elsewhere, [], 'the page asked for no other address');
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
+
+// The words and the end of a session whose start is gone from the store:
+// the pupil forgotten while the lesson went on, and a pupil whose start
+// could not be written. The Registro panel still gives the report, the
+// table and the export, of the pupil whose sessions are whole, and leaves
+// out the rest.
+test('the Registro control with words whose session\'s start is gone from the store: the report, the table and the export leave them out', { timeout: lib.WAIT_MS * 8 }, async () => {
+  const build = 'vga';
+  const WHOLE = 'Bruno';
+  const UNWRITTEN = 'Carla';
+  const { steps } = lib.replayScript(build, lessonSteps(build), held.shotDir);
+  const { context, dir } = await contextWithDownloads();
+  // Bruno's lesson, from its start to its end.
+  const first = await lib.openPage(context, build, { url: pupilUrl(build, WHOLE) });
+  await lib.playOnPage(first, steps);
+  await endProgram(first);
+  const whole = await entries(first);
+  await first.close();
+  assert.deepEqual(linesOf(whole, 'W').map((w) => w[4]), ['UVA', 'OCA', 'AGO']);
+  const wholeSession = linesOf(whole, 'S')[0][1];
+
+  // Anna Maria's first word; then she is forgotten, and her lesson goes on.
+  const page = await lib.openPage(context, build, { url: pupilUrl(build) });
+  page.on('dialog', (d) => d.accept());
+  const firstWord = steps.findIndex((s) => s.wait !== undefined) + 1;
+  await lib.playOnPage(page, steps.slice(0, firstWord));
+  assert.deepEqual(linesOf(await entries(page), 'W').filter((w) => w[1] !== wholeSession).map((w) => w[4]), ['UVA']);
+  await page.click('#records-button');
+  await page.select('#records-pupils', PUPIL);
+  await page.click('#records-forget');
+  await page.waitForFunction(() => /dimenticato/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  await page.click('#records .close');
+  await lib.playOnPage(page, steps.slice(firstWord));
+  await endProgram(page);
+  // Carla's word and end, whose start never reached the store.
+  const unwritten = 'senza-inizio';
+  const [word] = linesOf(whole, 'W');
+  const wordLine = [word[0], unwritten, ...word.slice(2)].join('\t');
+  await page.evaluate((pupil, session, texts) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tirlo');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction('registro', 'readwrite');
+      for (const text of texts) t.objectStore('registro').add({ pupil, session, text });
+      t.oncomplete = () => { open.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }), UNWRITTEN, unwritten, [`${wordLine}\nK\tU\tQ\t3\t2\n`, `E\t${unwritten}\t${linesOf(whole, 'E')[0][2]}\n`]);
+
+  // The store as made: Bruno's session whole, the others' words and ends
+  // with no start.
+  const stored = await entries(page);
+  const started = new Set(linesOf(stored, 'S').map((l) => l[1]));
+  assert.deepEqual(linesOf(stored, 'S').map((l) => l[2]), [WHOLE]);
+  const startless = stored.filter((e) => e.text.split('\n').some((l) => /^[WE]\t/.test(l) && !started.has(l.split('\t')[1])));
+  assert.deepEqual([...new Set(startless.map((e) => e.pupil))], [PUPIL, UNWRITTEN]);
+  assert.deepEqual(linesOf(startless, 'W').map((w) => w[4]), ['OCA', 'AGO', 'UVA']);
+  assert.equal(linesOf(startless, 'E').length, 2);
+
+  // The report, the table and the export: Bruno's, and nothing of the others.
+  await page.click('#records-button');
+  const html = fs.readFileSync(await downloaded(page, dir, '#records-html', 'registro', 'html'), 'utf8');
+  const row = dataOf(html, 'pupil', WHOLE);
+  assert.equal(row.sessions, '1');
+  assert.equal(row.words, '2');
+  for (const pupil of [PUPIL, UNWRITTEN]) assert.ok(!html.includes(pupil), `the report leaves ${pupil} out`);
+  const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', 'registro', 'csv'), 'utf8');
+  assert.deepEqual(figures(csvRows(csv).map(asKept)),
+    linesOf(whole, 'W').map((w) => [WHOLE, w[4], w[5], w[6], w[7], w[8], w[10] === '1' ? 'sì' : 'no'].join(' ')));
+  const exported = await downloaded(page, dir, '#records-export', 'registro-tirlo', 'txt');
+  assert.deepEqual(fs.readFileSync(exported, 'utf8').split('\n').slice(1),
+    whole.map((e) => e.text).join('').split('\n'), 'the export holds Bruno\'s session, line for line');
+  // tirlo-report, which refuses a word with no start, reads it.
+  const again = path.join(held.shotDir, 'startless.csv');
+  report(['--records', exported, '--csv', again]);
+  assert.equal(fs.readFileSync(again, 'utf8'), csv, 'tirlo-report makes the page\'s own table of the export');
   assert.deepEqual(page.problems, [], 'the page reported errors');
   await context.close();
 });

@@ -159,12 +159,15 @@ test('vga: the list is kept across a reload, a bad file leaves it in use, and th
   fs.rmSync(dir, { recursive: true, force: true });
 
   // The lesson is under way: the page asks first, and a no changes nothing.
-  const asked = [];
-  page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+  const asked = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.message()); d.dismiss(); }));
   await page.click('#builtin');
+  let giveUp;
+  const question = await Promise.race([asked, new Promise((r) => { giveUp = setTimeout(() => r(null), lib.WAIT_MS); })]);
+  clearTimeout(giveUp);
+  assert.notEqual(question, null, 'the page did not ask');
+  assert.match(question, /parole incorporate/i);
+  // Time for the reload a yes would have begun.
   await pause(500);
-  assert.equal(asked.length, 1, 'the page did not ask');
-  assert.match(asked[0], /parole incorporate/i);
   assert.equal((await kept(page)).name, 'accenti.txt');
   assert.equal((await lib.state(page)).words, 'accenti.txt');
 
