@@ -96,24 +96,56 @@ case "$action" in
     ;;
   test)
     install_missing
-    # Every stage runs even when an earlier one fails: a failed build is
-    # named and counted, and the stages after it still run (the tests of
-    # a build that failed then fail too, or leave no report).
+    # Every stage runs even when another fails: a failed build is named and
+    # counted, and the stages that do not need it still run. The three
+    # builds go side by side, then the three test stages: CTest in build/
+    # and in build-sanitize/ and the browser tests (which use build/'s replay
+    # tools); each stage's output is kept and shown whole when all are over.
     results=$(mktemp -d)
     trap 'rm -rf "$results"' EXIT
     stage_failed=0
-    build build -DCMAKE_BUILD_TYPE=Release || { echo "stage failed: the build in build/"; stage_failed=1; }
-    build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=ON -DCMAKE_BUILD_TYPE=Debug ||
-      { echo "stage failed: the sanitizer build in build-sanitize/"; stage_failed=1; }
-    web_pages || { echo "stage failed: the browser pages in build-web/"; stage_failed=1; }
+    # Runs a stage in the background, its output into $results/NAME.log.
+    stage() {  # stage NAME command...
+      local name=$1
+      shift
+      ("$@") >"$results/$name.log" 2>&1 &
+      stage_pids+=("$!") stage_names+=("$name")
+    }
+    # Waits for the stages started, shows their output in the order they
+    # were started, and notes a failed one.
+    stages_done() {  # stages_done WHAT-EACH-IS...
+      local i
+      for i in "${!stage_pids[@]}"; do
+        local status=0
+        wait "${stage_pids[$i]}" || status=$?
+        echo "==== ${stage_names[$i]} ===="
+        cat "$results/${stage_names[$i]}.log"
+        if [ "$status" != 0 ]; then
+          echo "stage failed: ${stage_names[$i]} (exit status $status)"
+          stage_failed=1
+        fi
+      done
+      stage_pids=() stage_names=()
+    }
+    stage_pids=() stage_names=()
+    ctest_stage() {  # ctest_stage DIR: the CTest tests of a build, its JUnit report kept
+      cd "$1" && ctest --output-on-failure -j "$ctest_jobs" --output-junit "$results/$1.xml"
+    }
+    stage build build build -DCMAKE_BUILD_TYPE=Release
+    stage build-sanitize build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=ON -DCMAKE_BUILD_TYPE=Debug
+    stage build-web web_pages
+    stages_done
+    # The two CTest runs share the machine's cores with each other and with
+    # the browsers.
+    ctest_jobs=$(((jobs + 1) / 2))
+    stage tests-build ctest_stage build
+    stage tests-build-sanitize ctest_stage build-sanitize
+    stage tests-browser browser_tests
+    stages_done
+    cp "$results/tests-browser.log" "$results/browser.txt"
     # The last line counts the tests of all of them: both CTest runs from
     # their JUnit reports, the browser runs from each summary of node's
     # TAP output.
-    for dir in build build-sanitize; do
-      (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$results/$dir.xml") ||
-        stage_failed=1
-    done
-    browser_tests 2>&1 | tee "$results/browser.txt" || stage_failed=1
     passed=0 failed=0 skipped=0
     for counts in "junit $results/build.xml" "junit $results/build-sanitize.xml" "tap $results/browser.txt"; do
       # shellcheck disable=SC2086
