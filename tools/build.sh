@@ -160,8 +160,11 @@ case "$action" in
     web_pages
     ls -l build-web/*.html
     ;;
+  dist)
+    exec bash tools/dist.sh
+    ;;
   *)
-    echo "usage: $0 run|test|package|web|bench (docs/development.md, \"Building\")" >&2
+    echo "usage: $0 run|test|package|web|dist|bench (docs/development.md, \"Building\")" >&2
     exit 2
     ;;
 esac
