@@ -22,6 +22,13 @@ const PAGES = fs.readFileSync(path.join(lib.ROOT, 'assets', 'dist', 'pages.txt')
   .split('\n').filter((l) => l && !l.startsWith('#'))
   .map((l) => { const [build, name] = l.split('\t'); return { build, name }; });
 
+// What LEGGIMI.txt says of the pages: the one to double-click, and the one
+// with four colours and no F9 (Colore).
+const LEGGIMI = fs.readFileSync(DIST_DIR ? path.join(DIST_DIR, 'LEGGIMI.txt')
+  : path.join(lib.ROOT, 'assets', 'dist', 'LEGGIMI.txt'), 'utf8').replace(/\r\n/g, '\n');
+const OPEN_THIS = (/Fai doppio clic su "([^"]+)"/.exec(LEGGIMI) || [])[1];
+const NO_F9 = (/"([^"]+)" è lo stesso esercizio[^"]*senza il tasto F9/.exec(LEGGIMI) || [])[1];
+
 const held = lib.browserWithShots();
 let scratch;
 let folder;
@@ -85,6 +92,13 @@ for (const p of PAGES) {
       frames.forEach((f, i) => lib.assertSamePicture(f.picture, replay.shots[i].picture, `${p.name}: ${f.name}`));
       assert.ok(page.keyWaits > waits, 'the program did not take the key');
       assert.ok(!frames[0].picture.rgb.equals(frames[1].picture.rgb), 'the key left the title screen');
+      // As LEGGIMI.txt says: the page to open has the colours' F9, the
+      // other one has none.
+      const labels = await page.$$eval('#bar .fkey', (buttons) => buttons.map((b) => b.textContent));
+      const said = p.name.replace(/\.html$/, '');
+      assert.ok([OPEN_THIS, NO_F9].includes(said), `LEGGIMI.txt says nothing of "${said}"`);
+      assert.equal(labels.includes('F9Colore'), said !== NO_F9,
+        `LEGGIMI.txt says "${said}" ${said === NO_F9 ? 'has no' : 'has the'} F9 (Colore)`);
       assert.deepEqual(page.problems, []);
       checkNothingLeft(page);
       await page.close();
