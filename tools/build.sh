@@ -8,6 +8,9 @@
 #   tools/build.sh package build the Debian package build-package/tirlo_*.deb
 #   tools/build.sh web     build the browser pages build-web/tirlo-vga.html and
 #                          tirlo-cga.html with emscripten
+#   tools/build.sh dist    the folder for schools, build-dist/Tirlo/ and
+#                          Tirlo.zip: both pages, the example lists, a guide
+#                          in Italian and the Debian package
 #   tools/build.sh bench   Release build in build-bench, run the benchmarks of
 #                          both builds (further options go to the benchmarks)
 set -euo pipefail
@@ -192,8 +195,11 @@ case "$action" in
     web_pages
     ls -l build-web/*.html
     ;;
+  dist)
+    exec bash tools/dist.sh
+    ;;
   *)
-    echo "usage: $0 run|test|package|web|bench (docs/development.md, \"Building\")" >&2
+    echo "usage: $0 run|test|package|web|dist|bench (docs/development.md, \"Building\")" >&2
     exit 2
     ;;
 esac

@@ -33,6 +33,7 @@ const SUITES = [
   { file: 'page.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'teacher.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'match.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'dist.test.js', browsers: ['firefox', 'chromium'] },
   // How busy the page's main thread is while it waits, from Chromium's
   // performance metrics: busy browsers beside it would make it busier.
   // (In Firefox it counts the timers the page sets, which no load adds.)
