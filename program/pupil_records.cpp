@@ -9,6 +9,7 @@
 
 #include "program/pupil_lesson.h"
 #include "program/pupil_options.h"
+#include "records/records_place.h"
 #include "records/store.h"
 
 namespace {
@@ -59,7 +60,9 @@ bool fileExists(const std::string& path) {
 void startPupilRecords() {
     const PupilOptions& options = pupilOptions();
     if (options.pupil.empty() && options.classNames.empty()) return;
-    const std::string path = options.records.empty() ? records::defaultRecordsPath() : options.records;
+    const records::RecordsPlace place = records::recordsPlace(options.records, records::machineName());
+    if (!place.reason.empty()) std::fprintf(stderr, "%s\n", place.reason.c_str());
+    const std::string& path = place.path;
     std::unique_ptr<records::Recorder> recorder;
     if (!options.pupil.empty()) {
         recorder = openRecorder(path);
