@@ -1,7 +1,7 @@
 // Records for a computer room: --records naming a folder where each PC
-// writes a file of its own, named after the machine; and records kept off
-// network file systems, checked on a real sshfs mount where this machine
-// allows one.
+// writes a file of its own, named after the machine; tirlo-report reading
+// every records file of such a folder; and records kept off network file
+// systems, checked on a real sshfs mount where this machine allows one.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "records/export.h"
+#include "records/files.h"
 #include "records/records_place.h"
 #include "tests/records/records_helpers.h"
 
@@ -145,6 +147,131 @@ TEST(NetworkCheck, TheTemporaryFolderIsOnThisMachine) {
     EXPECT_EQ(records::networkFileSystemOf(folder.path()), "");
     EXPECT_EQ(records::networkFileSystemOf(folder / "non/ancora/fatta/registro.sqlite"), "");
 }
+
+records::WordPractised wordOf(const std::string& text, int right, int wrongs) {
+    return word(text, 0, right, wrongs, 5.0, "2026-11-02T09:01:00+01:00");
+}
+
+// One lesson in the file of the PC named.
+void lesson(const std::string& folder, const std::string& host, const std::string& pupil, const std::string& id,
+            const std::string& started, int words) {
+    const records::RecordsPlace place = records::recordsPlace(folder, host);
+    ASSERT_EQ(place.reason, "");
+    std::string error;
+    auto recorder = records::Recorder::open(place.path, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->beginSession(session(pupil, id, started));
+    for (int i = 0; i < words; ++i) recorder->recordWord(wordOf("CASA", 4, 1));
+    recorder->endSession(started.substr(0, 11) + "09:30:00+01:00");
+}
+
+// Three PCs of a room write into one folder; a fourth file there is an
+// export of the browser pages, and files that are no records lie beside.
+class RoomFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        room_ = folder_ / "aula";
+        ASSERT_EQ(mkdir(room_.c_str(), 0700), 0);
+        lesson(room_, "pc01", "Anna", "a1", "2026-11-02T09:00:00+01:00", 2);
+        lesson(room_, "pc02", "Anna", "a2", "2026-11-09T09:00:00+01:00", 3);
+        lesson(room_, "pc02", "Bruno", "b1", "2026-11-09T09:00:00+01:00", 1);
+        lesson(room_, "pc03", "Bruno", "b2", "2026-11-16T09:00:00+01:00", 1);
+        // pc03's file was also copied in under another name: its session
+        // counts once.
+        writeBytes(room_ + "/copia-di-pc03.sqlite", fileBytes(room_ + "/registro-pc03.sqlite"));
+        records::Records chromebook;
+        records::SessionRow row{"c1",
+                                "Chiara",
+                                "2026-11-10T10:00:00+01:00",
+                                "2026-11-10T10:10:00+01:00",
+                                "VGA 1.0.0",
+                                "incorporato",
+                                "",
+                                "fasi 3-4",
+                                {}};
+        records::WordRow sole;
+        sole.text = "SOLE";
+        sole.phases = "34";
+        sole.rightKeys = 4;
+        sole.seconds = 3.0;
+        sole.finished = true;
+        sole.when = "2026-11-10T10:01:00+01:00";
+        row.words.push_back(sole);
+        chromebook.sessions.push_back(row);
+        writeBytes(room_ + "/registro-tirlo-2026-11-10.txt", records::exportRecords(chromebook));
+        writeBytes(room_ + "/leggimi.txt", "I registri dell'aula.\n");
+        writeBytes(room_ + "/resoconto.html", "<html>il resoconto di ieri</html>\n");
+        // A copying tool's file half written: the start of an SQLite file.
+        writeBytes(room_ + "/.registro-pc04.sqlite.tmp", std::string("SQLite format 3\0", 16) + "tronco");
+        ASSERT_EQ(mkdir((room_ + "/vecchi").c_str(), 0700), 0);
+    }
+    TempFolder folder_;
+    std::string room_;
+};
+
+TEST_F(RoomFolder, EachPcWroteItsOwnFile) {
+    EXPECT_EQ(namesIn(room_),
+              (std::vector<std::string>{".registro-pc04.sqlite.tmp", "copia-di-pc03.sqlite", "leggimi.txt",
+                                        "registro-pc01.sqlite", "registro-pc02.sqlite", "registro-pc03.sqlite",
+                                        "registro-tirlo-2026-11-10.txt", "resoconto.html", "vecchi"}));
+    EXPECT_EQ(queryText(room_ + "/registro-pc02.sqlite", "SELECT group_concat(uid, ' ') FROM session"), "a2 b1");
+}
+
+TEST_F(RoomFolder, TheReportReadsEveryRecordsFileInIt) {
+    ToolRun run = report(folder_, {"--records", room_, "--pupils"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\nBruno\t2\t2026-11-16\nChiara\t1\t2026-11-10\n");
+    run = report(folder_, {"--records", room_, "--csv", folder_ / "classe.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = fileBytes(folder_ / "classe.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 + 3 + 1 + 1 + 1) << csv;
+    // A folder and a file of it named as well: still each session once.
+    run = report(folder_, {"--records", room_ + "/", "--records", room_ + "/registro-pc01.sqlite", "--pupils"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nAnna\t2\t"), std::string::npos) << run.out;
+}
+
+TEST_F(RoomFolder, ForgettingAPupilReachesEveryFileInIt) {
+    ToolRun run = report(folder_, {"--records", room_, "--forget", "Bruno"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* file : {"registro-pc02.sqlite", "registro-pc03.sqlite", "copia-di-pc03.sqlite"})
+        EXPECT_EQ(queryNumber(room_ + "/" + file, "SELECT count(*) FROM session WHERE pupil = 'Bruno'"), 0) << file;
+    run = report(folder_, {"--records", room_, "--pupils"});
+    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\nChiara\t1\t2026-11-10\n");
+    EXPECT_EQ(fileBytes(room_ + "/leggimi.txt"), "I registri dell'aula.\n");
+}
+
+// A folder that holds no records file is an error, exit 2, the folder named.
+struct EmptyRoom {
+    const char* name;
+    std::vector<std::string> files;  // in the folder, each with some bytes
+};
+
+class RoomFolderWithoutRecords : public ::testing::TestWithParam<EmptyRoom> {};
+
+TEST_P(RoomFolderWithoutRecords, IsRefused) {
+    TempFolder folder;
+    const std::string room = folder / "aula";
+    ASSERT_EQ(mkdir(room.c_str(), 0700), 0);
+    for (const std::string& file : GetParam().files) {
+        if (file.back() == '/')
+            ASSERT_EQ(mkdir((room + "/" + file).c_str(), 0700), 0);
+        else
+            writeBytes(room + "/" + file, std::string("SQLite format 3\0", 16));
+    }
+    writeBytes(folder / "vecchia.html", "<html>ieri</html>\n");
+    const ToolRun run = report(folder, {"--records", room, "--html", folder / "vecchia.html"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no records file in the folder " + room), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Registro: nessun file di registro nella cartella " + room), std::string::npos) << run.err;
+    EXPECT_EQ(fileBytes(folder / "vecchia.html"), "<html>ieri</html>\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, RoomFolderWithoutRecords,
+                         ::testing::Values(EmptyRoom{"Empty", {}},
+                                           EmptyRoom{"HiddenFilesAndFoldersOnly", {".registro-pc01.sqlite", "pc01/"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The replay tool of the same build: tirlo-report is in its tools/report.
 std::string replayTool() {

@@ -1,11 +1,12 @@
 // tirlo-report: the teacher's report of the pupils' records.
 //
-//   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
+//   tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from DATE] [--to DATE]
 //                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
-//   tirlo-report [--records FILE]... --pupils
-//   tirlo-report [--records FILE]... --forget NAME
+//   tirlo-report [--records FILE|FOLDER]... --pupils
+//   tirlo-report [--records FILE|FOLDER]... --forget NAME
 //
-// Without --records the pupils' records of this machine are read. Errors
+// Without --records the pupils' records of this machine are read; a folder
+// gives every records file in it, one for each PC of a computer room. Errors
 // give a message and exit status 2, and nothing is written.
 #include <cerrno>
 #include <cstdio>
@@ -28,10 +29,10 @@ constexpr int kFault = 2;
 
 const char* const kUsage =
     "Uso / usage:\n"
-    "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
+    "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
     "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
-    "  tirlo-report [--records FILE]... --pupils\n"
-    "  tirlo-report [--records FILE]... --forget NOME\n";
+    "  tirlo-report [--records FILE|CARTELLA]... --pupils\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --forget NOME\n";
 
 int fail(const std::string& message) {
     std::cerr << "tirlo-report: " << message << "\n";
@@ -115,6 +116,13 @@ int main(int argc, char** argv) {
     if (!from.empty() && !to.empty() && from > to)
         return fail("--from " + from + " viene dopo / comes after --to " + to);
 
+    std::string error;
+    {
+        std::vector<std::string> named = std::move(files);
+        files.clear();
+        if (!records::recordsFiles(named, files, error)) return fail(error);
+    }
+
     // Nothing is written over the records read, nor one output over the other.
     for (const auto& [output, other] : {std::pair{html, csv}, std::pair{csv, html}}) {
         const std::string refused = report_tool::refusedOutput(output, other, files);
@@ -122,7 +130,6 @@ int main(int argc, char** argv) {
     }
 
     records::Records all;
-    std::string error;
     if (!records::loadRecords(files, all, error)) return fail(error);
 
     if (!forget.empty()) {
