@@ -28,6 +28,12 @@ var TirloRecords = (function () {
 
   var records = {
     opening: null,
+    // The connection the store is open on, and whether one was opened
+    // before in this page: a store made anew after that lost its entries.
+    database: null,
+    opened: false,
+    // The session under way: its start entry, and whether the store holds it.
+    session: null,
     // Writes under way: the page's tests wait for them.
     writing: 0,
     writeWaiters: [],
@@ -46,6 +52,30 @@ var TirloRecords = (function () {
 
   // --- the store ---------------------------------------------------------------
 
+  // Clearing the site's data closes the connection under the page (a
+  // transaction asked of it then fails as "closing"), and deleting the
+  // database asks it to let go: either way the next entry opens the store
+  // again, and the lesson goes on being recorded without a reload.
+  function dropConnection(db) {
+    if (records.database !== db) return;
+    records.database = null;
+    records.opening = null;
+  }
+
+  // The start of the session under way, written again into a store made
+  // anew, so that its next words belong to a session there.
+  function beginAgain(db) {
+    var session = records.session;
+    if (!session || !session.kept) return Promise.resolve();
+    return new Promise(function (resolve) {
+      var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+      t.objectStore(STORE).add({ pupil: session.pupil, session: session.id, text: session.text });
+      t.oncomplete = resolve;
+      t.onerror = resolve;
+      t.onabort = resolve;
+    });
+  }
+
   function openDatabase() {
     if (!records.opening) {
       records.opening = new Promise(function (resolve, reject) {
@@ -54,17 +84,43 @@ var TirloRecords = (function () {
           return;
         }
         var request = indexedDB.open(DATABASE, 1);
+        var made = false;
         request.onupgradeneeded = function () {
+          made = true;
           var store = request.result.createObjectStore(STORE, { autoIncrement: true });
           store.createIndex(BY_PUPIL, 'pupil');
         };
-        request.onsuccess = function () { resolve(request.result); };
+        request.onsuccess = function () {
+          var db = request.result;
+          db.onversionchange = function () {
+            db.close();
+            dropConnection(db);
+          };
+          var lost = made && records.opened;
+          records.database = db;
+          records.opened = true;
+          (lost ? beginAgain(db) : Promise.resolve()).then(function () { resolve(db); });
+        };
         request.onerror = function () { reject(request.error); };
         request.onblocked = function () { reject(new Error('IndexedDB bloccato')); };
       });
       records.opening.catch(function () { records.opening = null; });
     }
     return records.opening;
+  }
+
+  // A transaction on the store. A connection found closing is dropped and
+  // the store opened again, once.
+  function transaction(mode, retried) {
+    return openDatabase().then(function (db) {
+      try {
+        return db.transaction(STORE, mode, { durability: 'strict' });
+      } catch (e) {
+        if (retried || !e || e.name !== 'InvalidStateError') throw e;
+        dropConnection(db);
+        return transaction(mode, true);
+      }
+    });
   }
 
   function writeDone() {
@@ -83,11 +139,15 @@ var TirloRecords = (function () {
   // the word in progress.
   function keep(pupil, session, text) {
     records.writing += 1;
-    openDatabase().then(function (db) {
+    var begins = text.slice(0, 2) === 'S\t';
+    if (begins) records.session = { pupil: pupil, id: session, text: text, kept: false };
+    else if (text.slice(0, 2) === 'E\t') records.session = null;
+    var current = records.session;
+    transaction('readwrite').then(function (t) {
       return new Promise(function (resolve, reject) {
-        var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         t.objectStore(STORE).add({ pupil: pupil, session: session, text: text });
         t.oncomplete = function () {
+          if (begins) current.kept = true;
           try {
             localStorage.setItem(KEPT_KEY, '1');
           } catch (e) {
@@ -112,9 +172,9 @@ var TirloRecords = (function () {
 
   // Every entry, in the order written.
   function readAll() {
-    return openDatabase().then(function (db) {
+    return transaction('readonly').then(function (t) {
       return new Promise(function (resolve, reject) {
-        var request = db.transaction(STORE, 'readonly').objectStore(STORE).getAll();
+        var request = t.objectStore(STORE).getAll();
         request.onsuccess = function () { resolve(request.result); };
         request.onerror = function () { reject(request.error); };
       });
@@ -123,9 +183,8 @@ var TirloRecords = (function () {
 
   // Deletes every entry of the pupil; resolves with how many there were.
   function forget(pupil) {
-    return openDatabase().then(function (db) {
+    return transaction('readwrite').then(function (t) {
       return new Promise(function (resolve, reject) {
-        var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         var count = 0;
         var cursor = t.objectStore(STORE).index(BY_PUPIL).openCursor(IDBKeyRange.only(pupil));
         cursor.onsuccess = function () {
