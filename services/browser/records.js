@@ -207,6 +207,64 @@ var TirloRecords = (function () {
     return Object.keys(seen).sort(function (a, b) { return a.localeCompare(b, 'it'); });
   }
 
+  // --- whether the records last ------------------------------------------------
+
+  // What the browser said about keeping this page's storage: 'kept' (it
+  // will not delete it by itself), 'refused', 'private' (a private window,
+  // whose storage goes when it closes), 'asking' (no answer yet: Firefox
+  // asks the person), 'unknown' (a browser that cannot be asked); 'none'
+  // while no records are in use, and nothing was asked.
+  var lasting = 'none';
+
+  var LASTING_TEXT = {
+    kept: 'Il browser ha promesso di conservare il registro: non lo cancella da solo, neanche quando il disco ' +
+      'si riempie.',
+    refused: 'Attenzione: il browser non ha promesso di conservare il registro. Se il disco si riempie può ' +
+      'cancellarlo da solo, e in una finestra anonima (in incognito) il registro sparisce quando la si chiude. ' +
+      'Esportate il registro spesso.',
+    private: 'Attenzione: questa è una finestra anonima (navigazione privata). Il registro sparisce quando la ' +
+      'finestra si chiude: aprite la pagina in una finestra normale.',
+    asking: 'Il browser non ha ancora detto se conserverà il registro: se chiede il permesso di conservare ' +
+      'i dati, rispondete di sì.',
+    unknown: 'Questo browser non dice se conserverà il registro: esportatelo spesso.',
+    none: ''
+  };
+
+  function showLasting() {
+    var line = panel && panel.querySelector('#records-lasting');
+    if (!line) return;
+    line.textContent = LASTING_TEXT[lasting];
+    line.className = lasting === 'refused' || lasting === 'private' || lasting === 'unknown' ? 'warning' : '';
+  }
+
+  // Firefox keeps no private file system for a page in a private window.
+  // Chromium hides its incognito windows from pages on purpose, and refuses
+  // that file system to every file:// page: there it tells nothing.
+  function privateWindow() {
+    var storage = navigator.storage;
+    if (navigator.userAgentData || !storage.getDirectory) return Promise.resolve(false);
+    return storage.getDirectory().then(function () { return false; },
+      function (e) { return !!e && e.name === 'SecurityError'; });
+  }
+
+  // Asked once records are in use: without it a browser short of space
+  // may delete a year's records of the site with no word.
+  function askToLast() {
+    var storage = navigator.storage;
+    if (!storage || !storage.persist) {
+      lasting = 'unknown';
+      showLasting();
+      return;
+    }
+    lasting = 'asking';
+    showLasting();
+    privateWindow().then(function (inPrivate) {
+      if (inPrivate) return 'private';
+      // Asked again at every start: a browser that said yes answers at once.
+      return storage.persist().then(function (kept) { return kept ? 'kept' : 'refused'; });
+    }).then(function (answer) { lasting = answer; }, function () { lasting = 'refused'; }).then(showLasting);
+  }
+
   // --- the program's answers -----------------------------------------------------
 
   function ask(question, text) {
@@ -261,6 +319,7 @@ var TirloRecords = (function () {
     '  background: #2a2a2a; color: #eee; border: 1px solid #555; border-radius: 4px; }',
     '#records button:focus-visible, #records select:focus-visible { outline: 3px solid #fc3; }',
     '#records .status { min-height: 1.4em; color: #fc6; white-space: pre-wrap; }',
+    '#records .warning { color: #fc6; font-weight: bold; }',
     '#records .close { float: right; }',
     '#bar #records-button { flex: 0 0 auto; padding: 4px 10px; }'
   ].join('\n');
@@ -369,6 +428,7 @@ var TirloRecords = (function () {
       '<h2 id="records-title">Registro degli alunni</h2>' +
       '<p id="records-who"></p>' +
       '<p>Il registro resta in questo browser, su questo dispositivo: non viene mandato da nessuna parte.</p>' +
+      '<p id="records-lasting"></p>' +
       '<h3>Classe</h3><p id="records-class"></p>' +
       '<input type="file" id="records-class-file" accept=".txt,text/plain" hidden>' +
       '<button type="button" id="records-class-choose">Scegli il file della classe…</button>' +
@@ -406,6 +466,7 @@ var TirloRecords = (function () {
     panel.querySelector('#records-forget').addEventListener('click', forgetChosen);
     panel.querySelector('.close').addEventListener('click', function () { panel.close(); });
     document.body.appendChild(panel);
+    showLasting();
   }
 
   function openPanel() {
@@ -422,18 +483,22 @@ var TirloRecords = (function () {
 
   // The control is opt-in like the records: it shows for a pupil named, a
   // class chosen, records kept in this browser, or ?registro.
-  function wanted() {
-    var p = params();
+  // Records are in use: a pupil named, a class chosen, or records kept.
+  function inUse() {
     var kept = null;
     try {
       kept = localStorage.getItem(KEPT_KEY);
     } catch (e) {
       kept = null;
     }
-    return p.has('pupil') || p.has(SHOW_PARAMETER) || !!keptClass() || kept === '1';
+    return params().has('pupil') || !!keptClass() || kept === '1';
   }
 
+  function wanted() { return inUse() || params().has(SHOW_PARAMETER); }
+
   function start() {
+    // A locked lesson keeps its records too.
+    if (inUse()) askToLast();
     if (locked() || !wanted() || !document.getElementById('bar')) return;
     buildPanel();
     var button = element('button', { type: 'button', id: 'records-button', tabindex: '-1',

@@ -1,10 +1,17 @@
 // Records that last in the page: the site's data cleared, its connection
 // closed or its database deleted during a lesson, and the words typed after
-// it still recorded, in a session of their own store, with no reload.
+// it still recorded, in a session of their own store, with no reload; the
+// browser asked to keep the page's storage once records are in use, and
+// the Registro panel saying, in Italian, when they will not last (the
+// browser refused, a private window).
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
 const lib = require('./lib.js');
 
 const PUPIL = 'Anna Maria';
@@ -129,5 +136,122 @@ for (const loss of LOSSES) {
     assert.deepEqual(warnings.filter((w) => /impossibile scrivere/.test(w)), [], 'no write failed');
     assert.deepEqual(page.problems, [], 'the page reported errors');
     await context.close();
+  });
+}
+
+// --- asking the browser to keep the records ----------------------------------------
+
+function onPath(names) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error(`no ${names[0]} on PATH`);
+}
+
+// A Firefox of the test's own, with preferences set as it starts: the
+// answer its storage question gets, or every window private.
+async function firefoxWith(prefs) {
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || onPath(['firefox-esr', 'firefox']),
+    headless: true,
+    protocolTimeout: 180000,
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.enabled': false,
+      ...prefs,
+    },
+  });
+  return { context: browser.defaultBrowserContext(), close: () => browser.close() };
+}
+
+// A context of the shared Chromium, the page's storage permission granted
+// or not, as a browser grants it to a site it trusts.
+async function chromiumWith(grant) {
+  const context = await held.browser.createBrowserContext();
+  if (grant) await context.overridePermissions('file://', ['persistent-storage']);
+  return { context, close: () => context.close() };
+}
+
+// How often the page asks the browser to keep its storage.
+function countAsking(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.tirloPersistAsked = 0;
+    if (!window.navigator.storage) return;  // the blank page a tab opens on
+    const manager = Object.getPrototypeOf(navigator.storage);
+    const persist = manager.persist;
+    manager.persist = function () {
+      window.tirloPersistAsked += 1;
+      return persist.call(this);
+    };
+  });
+}
+
+const ANSWERS = { 'dom.storageManager.prompt.testing': true };
+
+const KEEPING = [
+  {
+    name: 'the browser keeps the storage of a page whose records are in use',
+    query: `pupil=${encodeURIComponent(PUPIL)}`,
+    chromium: () => chromiumWith(true),
+    firefox: () => firefoxWith({ ...ANSWERS, 'dom.storageManager.prompt.testing.allow': true }),
+    asked: 1,
+    persisted: true,
+    says: /^Il browser ha promesso di conservare il registro/,
+    warning: false,
+  },
+  {
+    name: 'the browser refuses: the panel says the records may be deleted',
+    query: `pupil=${encodeURIComponent(PUPIL)}`,
+    chromium: () => chromiumWith(false),
+    firefox: () => firefoxWith({ ...ANSWERS, 'dom.storageManager.prompt.testing.allow': false }),
+    asked: 1,
+    persisted: false,
+    says: /^Attenzione: il browser non ha promesso di conservare il registro\. Se il disco si riempie può cancellarlo da solo/,
+    warning: true,
+  },
+  {
+    name: 'a private window: the panel says the records go when it closes',
+    only: lib.onlyIn(['firefox'], 'Chromium hides its incognito windows from pages'),
+    query: `pupil=${encodeURIComponent(PUPIL)}`,
+    firefox: () => firefoxWith({ 'browser.privatebrowsing.autostart': true }),
+    asked: 0,
+    persisted: false,
+    says: /^Attenzione: questa è una finestra anonima \(navigazione privata\)\. Il registro sparisce quando la finestra si chiude/,
+    warning: true,
+  },
+  {
+    name: 'no records in use: nothing asked, nothing said',
+    query: 'registro',
+    chromium: () => chromiumWith(true),
+    firefox: () => firefoxWith({ ...ANSWERS, 'dom.storageManager.prompt.testing.allow': true }),
+    asked: 0,
+    says: /^$/,
+    warning: false,
+  },
+];
+
+for (const c of KEEPING) {
+  test(c.name, { timeout: lib.WAIT_MS * 2, ...(c.only || {}) }, async () => {
+    const { context, close } = await c[lib.BROWSER]();
+    try {
+      const page = await lib.openPage(context, 'cga', { query: c.query, beforeLoad: countAsking });
+      await page.click('#records-button');
+      await page.waitForFunction(() => !/non ha ancora detto/.test(document.getElementById('records-lasting').textContent), { timeout: lib.WAIT_MS });
+      const line = await page.$eval('#records-lasting', (e) => ({ text: e.textContent, warning: e.classList.contains('warning') }));
+      assert.match(line.text, c.says);
+      assert.equal(line.warning, c.warning, 'shown as a warning');
+      assert.equal(await page.evaluate(() => window.tirloPersistAsked), c.asked, 'times the page asked to keep its storage');
+      if (c.persisted !== undefined) {
+        assert.equal(await page.evaluate(() => navigator.storage.persisted()), c.persisted, 'the page\'s storage kept');
+      }
+      assert.deepEqual(page.problems, [], 'the page reported errors');
+    } finally {
+      await close();
+    }
   });
 }
