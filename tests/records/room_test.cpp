@@ -60,6 +60,7 @@ struct MachineName {
     const char* host;
     const char* file;
 };
+void PrintTo(const MachineName& m, std::ostream* os) { *os << '"' << m.host << '"'; }
 
 class RoomFileName : public ::testing::TestWithParam<MachineName> {};
 
@@ -89,6 +90,7 @@ struct Place {
     const char* given;  // in the test's folder; "" is no --records
     const char* path;   // the file written, in the test's folder
 };
+void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
 
 class LessonPlace : public ::testing::TestWithParam<Place> {};
 
@@ -120,6 +122,7 @@ struct FileSystem {
     const char* mountType;    // as /proc/self/mountinfo gives it
     const char* network;      // "" for a disk of this machine
 };
+void PrintTo(const FileSystem& f, std::ostream* os) { *os << f.name; }
 
 class NetworkCheck : public ::testing::TestWithParam<FileSystem> {};
 
@@ -247,6 +250,7 @@ struct EmptyRoom {
     const char* name;
     std::vector<std::string> files;  // in the folder, each with some bytes
 };
+void PrintTo(const EmptyRoom& r, std::ostream* os) { *os << r.name; }
 
 class RoomFolderWithoutRecords : public ::testing::TestWithParam<EmptyRoom> {};
 
@@ -371,6 +375,7 @@ struct NetworkPlace {
     const char* dataHome;
     const char* said;  // in the English half of the message
 };
+void PrintTo(const NetworkPlace& n, std::ostream* os) { *os << n.name; }
 
 class RecordsOnTheNetwork : public ::testing::TestWithParam<NetworkPlace> {};
 
