@@ -81,8 +81,10 @@ std::vector<CommandLineOption> pupilOptionRows() {
          "1 to 40 letters, blanks, apostrophes, hyphens or full stops", takePupil},
         {"--class", "FILE", "let the child pick their name from the class in FILE", "a class file, one name a line",
          takeClass},
-        {"--records", "FILE", "keep the pupils' records in FILE (default ~/.local/share/tirlo/registro.sqlite)",
-         "a file name",
+        {"--records", "FILE",
+         "keep the pupils' records in FILE; a folder: in this PC's own file there"
+         " (default ~/.local/share/tirlo/registro.sqlite)",
+         "a file or folder name",
          [](const std::string& v) {
              pupilOptions().records = v;
              return !v.empty();

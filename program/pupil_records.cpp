@@ -9,6 +9,7 @@
 
 #include "program/pupil_lesson.h"
 #include "program/pupil_options.h"
+#include "records/records_place.h"
 #include "records/store.h"
 #include "services/end_signals.h"
 
@@ -67,8 +68,11 @@ bool fileExists(const std::string& path) {
 void startPupilRecords() {
     const PupilOptions& options = pupilOptions();
     if (options.pupil.empty() && options.classNames.empty()) return;
-    const bool isDefault = options.records.empty();
-    const std::string path = isDefault ? records::defaultRecordsPath() : options.records;
+    const records::RecordsPlace place = records::recordsPlace(options.records, records::machineName());
+    if (!place.reason.empty()) std::fprintf(stderr, "%s\n", place.reason.c_str());
+    const std::string& path = place.path;
+    // Only the default file's folder is made; any other must be there.
+    const bool isDefault = path == records::defaultRecordsPath();
     std::unique_ptr<records::Recorder> recorder;
     if (!options.pupil.empty()) {
         recorder = openRecorder(path, isDefault);

@@ -2,7 +2,12 @@
 // the browser pages, merged into one set of records; a pupil forgotten.
 #include "records/files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -76,12 +81,14 @@ bool readDatabase(const std::string& path, std::vector<SessionRow>& read, std::s
     return true;
 }
 
-// An export of the browser pages, told from an SQLite file by its first line.
-bool isExportFile(const std::string& path) {
+bool startsWith(const std::string& path, const std::string& magic) {
     std::ifstream in(path, std::ios::binary);
-    std::string start(kExportMagic.size(), '\0');
-    return in.read(&start[0], static_cast<std::streamsize>(start.size())) && start == kExportMagic;
+    std::string start(magic.size(), '\0');
+    return in.read(&start[0], static_cast<std::streamsize>(start.size())) && start == magic;
 }
+
+// An export of the browser pages, told from an SQLite file by its first line.
+bool isExportFile(const std::string& path) { return startsWith(path, kExportMagic); }
 
 bool readExportFile(const std::string& path, std::vector<SessionRow>& read, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -91,6 +98,43 @@ bool readExportFile(const std::string& path, std::vector<SessionRow>& read, std:
         return false;
     }
     return readExport(text, path, read, error);
+}
+
+// Every SQLite file starts so; its journal and log do not.
+const std::string kSqliteMagic("SQLite format 3\0", 16);
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The records files of a folder, in the order of their names.
+bool recordsFilesIn(const std::string& folder, std::vector<std::string>& files, std::string& error) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        error = "Registro: impossibile leggere la cartella " + folder + " / Records: cannot read the folder " + folder +
+                ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<std::string> found;
+    const std::string base = folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = readdir(dir)) {
+        // Hidden files are a copying tool's half-written ones, never ours.
+        if (entry->d_name[0] == '.') continue;
+        const std::string path = base + entry->d_name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (startsWith(path, kSqliteMagic) || isExportFile(path)) found.push_back(path);
+    }
+    closedir(dir);
+    if (found.empty()) {
+        error = "Registro: nessun file di registro nella cartella " + folder +
+                " / Records: no records file in the folder " + folder;
+        return false;
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+    return true;
 }
 
 // An export changed by `change`, which returns how many sessions it
@@ -327,6 +371,16 @@ bool RecordsFiles::forEach(const std::function<void(const SessionRow&)>& visit, 
             return false;
         }
         visit(session);
+    }
+    return true;
+}
+
+bool recordsFiles(const std::vector<std::string>& given, std::vector<std::string>& files, std::string& error) {
+    for (const std::string& path : given) {
+        if (!isFolder(path))
+            files.push_back(path);
+        else if (!recordsFilesIn(path, files, error))
+            return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The records files: SQLite files of the native program and the exports of
-// the browser pages, read back into one set of records; a pupil forgotten.
+// the browser pages, alone or in a folder, read back into one set of
+// records; a pupil forgotten.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,14 @@ class RecordsFiles : public SessionSource {
     std::vector<std::unique_ptr<File>> files_;
     std::vector<Entry> sessions_;
 };
+
+// The records files that `given` names: a file as it is, and for a folder
+// the records files in it (SQLite files and exports, told by their first
+// bytes, in the order of their names), as each PC of a computer room
+// writes its own there. Other files, hidden ones and folders inside are
+// skipped. False, with the message, for a folder that cannot be read or
+// holds no records file.
+bool recordsFiles(const std::vector<std::string>& given, std::vector<std::string>& files, std::string& error);
 
 // Each of these changes an SQLite records file in one transaction, or an
 // export of the browser pages written again whole; a pupil is known by

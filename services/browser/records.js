@@ -28,6 +28,12 @@ var TirloRecords = (function () {
 
   var records = {
     opening: null,
+    // The connection the store is open on, and whether one was opened
+    // before in this page: a store made anew after that lost its entries.
+    database: null,
+    opened: false,
+    // The session under way: its start entry, and whether the store holds it.
+    session: null,
     // Writes under way: the page's tests wait for them.
     writing: 0,
     writeWaiters: [],
@@ -46,6 +52,30 @@ var TirloRecords = (function () {
 
   // --- the store ---------------------------------------------------------------
 
+  // Clearing the site's data closes the connection under the page (a
+  // transaction asked of it then fails as "closing"), and deleting the
+  // database asks it to let go: either way the next entry opens the store
+  // again, and the lesson goes on being recorded without a reload.
+  function dropConnection(db) {
+    if (records.database !== db) return;
+    records.database = null;
+    records.opening = null;
+  }
+
+  // The start of the session under way, written again into a store made
+  // anew, so that its next words belong to a session there.
+  function beginAgain(db) {
+    var session = records.session;
+    if (!session || !session.kept) return Promise.resolve();
+    return new Promise(function (resolve) {
+      var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+      t.objectStore(STORE).add({ pupil: session.pupil, session: session.id, text: session.text });
+      t.oncomplete = resolve;
+      t.onerror = resolve;
+      t.onabort = resolve;
+    });
+  }
+
   function openDatabase() {
     if (!records.opening) {
       records.opening = new Promise(function (resolve, reject) {
@@ -54,17 +84,43 @@ var TirloRecords = (function () {
           return;
         }
         var request = indexedDB.open(DATABASE, 1);
+        var made = false;
         request.onupgradeneeded = function () {
+          made = true;
           var store = request.result.createObjectStore(STORE, { autoIncrement: true });
           store.createIndex(BY_PUPIL, 'pupil');
         };
-        request.onsuccess = function () { resolve(request.result); };
+        request.onsuccess = function () {
+          var db = request.result;
+          db.onversionchange = function () {
+            db.close();
+            dropConnection(db);
+          };
+          var lost = made && records.opened;
+          records.database = db;
+          records.opened = true;
+          (lost ? beginAgain(db) : Promise.resolve()).then(function () { resolve(db); });
+        };
         request.onerror = function () { reject(request.error); };
         request.onblocked = function () { reject(new Error('IndexedDB bloccato')); };
       });
       records.opening.catch(function () { records.opening = null; });
     }
     return records.opening;
+  }
+
+  // A transaction on the store. A connection found closing is dropped and
+  // the store opened again, once.
+  function transaction(mode, retried) {
+    return openDatabase().then(function (db) {
+      try {
+        return db.transaction(STORE, mode, { durability: 'strict' });
+      } catch (e) {
+        if (retried || !e || e.name !== 'InvalidStateError') throw e;
+        dropConnection(db);
+        return transaction(mode, true);
+      }
+    });
   }
 
   function writeDone() {
@@ -83,11 +139,15 @@ var TirloRecords = (function () {
   // the word in progress.
   function keep(pupil, session, text) {
     records.writing += 1;
-    openDatabase().then(function (db) {
+    var begins = text.slice(0, 2) === 'S\t';
+    if (begins) records.session = { pupil: pupil, id: session, text: text, kept: false };
+    else if (text.slice(0, 2) === 'E\t') records.session = null;
+    var current = records.session;
+    transaction('readwrite').then(function (t) {
       return new Promise(function (resolve, reject) {
-        var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         t.objectStore(STORE).add({ pupil: pupil, session: session, text: text });
         t.oncomplete = function () {
+          if (begins) current.kept = true;
           try {
             localStorage.setItem(KEPT_KEY, '1');
           } catch (e) {
@@ -112,9 +172,9 @@ var TirloRecords = (function () {
 
   // Every entry, in the order written.
   function readAll() {
-    return openDatabase().then(function (db) {
+    return transaction('readonly').then(function (t) {
       return new Promise(function (resolve, reject) {
-        var request = db.transaction(STORE, 'readonly').objectStore(STORE).getAll();
+        var request = t.objectStore(STORE).getAll();
         request.onsuccess = function () { resolve(request.result); };
         request.onerror = function () { reject(request.error); };
       });
@@ -123,9 +183,8 @@ var TirloRecords = (function () {
 
   // Deletes every entry of the pupil; resolves with how many there were.
   function forget(pupil) {
-    return openDatabase().then(function (db) {
+    return transaction('readwrite').then(function (t) {
       return new Promise(function (resolve, reject) {
-        var t = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         var count = 0;
         var cursor = t.objectStore(STORE).index(BY_PUPIL).openCursor(IDBKeyRange.only(pupil));
         cursor.onsuccess = function () {
@@ -146,6 +205,64 @@ var TirloRecords = (function () {
     var seen = {};
     entries.forEach(function (e) { seen[e.pupil] = true; });
     return Object.keys(seen).sort(function (a, b) { return a.localeCompare(b, 'it'); });
+  }
+
+  // --- whether the records last ------------------------------------------------
+
+  // What the browser said about keeping this page's storage: 'kept' (it
+  // will not delete it by itself), 'refused', 'private' (a private window,
+  // whose storage goes when it closes), 'asking' (no answer yet: Firefox
+  // asks the person), 'unknown' (a browser that cannot be asked); 'none'
+  // while no records are in use, and nothing was asked.
+  var lasting = 'none';
+
+  var LASTING_TEXT = {
+    kept: 'Il browser ha promesso di conservare il registro: non lo cancella da solo, neanche quando il disco ' +
+      'si riempie.',
+    refused: 'Attenzione: il browser non ha promesso di conservare il registro. Se il disco si riempie può ' +
+      'cancellarlo da solo, e in una finestra anonima (in incognito) il registro sparisce quando la si chiude. ' +
+      'Esportate il registro spesso.',
+    private: 'Attenzione: questa è una finestra anonima (navigazione privata). Il registro sparisce quando la ' +
+      'finestra si chiude: aprite la pagina in una finestra normale.',
+    asking: 'Il browser non ha ancora detto se conserverà il registro: se chiede il permesso di conservare ' +
+      'i dati, rispondete di sì.',
+    unknown: 'Questo browser non dice se conserverà il registro: esportatelo spesso.',
+    none: ''
+  };
+
+  function showLasting() {
+    var line = panel && panel.querySelector('#records-lasting');
+    if (!line) return;
+    line.textContent = LASTING_TEXT[lasting];
+    line.className = lasting === 'refused' || lasting === 'private' || lasting === 'unknown' ? 'warning' : '';
+  }
+
+  // Firefox keeps no private file system for a page in a private window.
+  // Chromium hides its incognito windows from pages on purpose, and refuses
+  // that file system to every file:// page: there it tells nothing.
+  function privateWindow() {
+    var storage = navigator.storage;
+    if (navigator.userAgentData || !storage.getDirectory) return Promise.resolve(false);
+    return storage.getDirectory().then(function () { return false; },
+      function (e) { return !!e && e.name === 'SecurityError'; });
+  }
+
+  // Asked once records are in use: without it a browser short of space
+  // may delete a year's records of the site with no word.
+  function askToLast() {
+    var storage = navigator.storage;
+    if (!storage || !storage.persist) {
+      lasting = 'unknown';
+      showLasting();
+      return;
+    }
+    lasting = 'asking';
+    showLasting();
+    privateWindow().then(function (inPrivate) {
+      if (inPrivate) return 'private';
+      // Asked again at every start: a browser that said yes answers at once.
+      return storage.persist().then(function (kept) { return kept ? 'kept' : 'refused'; });
+    }).then(function (answer) { lasting = answer; }, function () { lasting = 'refused'; }).then(showLasting);
   }
 
   // --- the program's answers -----------------------------------------------------
@@ -202,6 +319,7 @@ var TirloRecords = (function () {
     '  background: #2a2a2a; color: #eee; border: 1px solid #555; border-radius: 4px; }',
     '#records button:focus-visible, #records select:focus-visible { outline: 3px solid #fc3; }',
     '#records .status { min-height: 1.4em; color: #fc6; white-space: pre-wrap; }',
+    '#records .warning { color: #fc6; font-weight: bold; }',
     '#records .close { float: right; }',
     '#bar #records-button { flex: 0 0 auto; padding: 4px 10px; }'
   ].join('\n');
@@ -310,6 +428,7 @@ var TirloRecords = (function () {
       '<h2 id="records-title">Registro degli alunni</h2>' +
       '<p id="records-who"></p>' +
       '<p>Il registro resta in questo browser, su questo dispositivo: non viene mandato da nessuna parte.</p>' +
+      '<p id="records-lasting"></p>' +
       '<h3>Classe</h3><p id="records-class"></p>' +
       '<input type="file" id="records-class-file" accept=".txt,text/plain" hidden>' +
       '<button type="button" id="records-class-choose">Scegli il file della classe…</button>' +
@@ -347,6 +466,7 @@ var TirloRecords = (function () {
     panel.querySelector('#records-forget').addEventListener('click', forgetChosen);
     panel.querySelector('.close').addEventListener('click', function () { panel.close(); });
     document.body.appendChild(panel);
+    showLasting();
   }
 
   function openPanel() {
@@ -363,18 +483,22 @@ var TirloRecords = (function () {
 
   // The control is opt-in like the records: it shows for a pupil named, a
   // class chosen, records kept in this browser, or ?registro.
-  function wanted() {
-    var p = params();
+  // Records are in use: a pupil named, a class chosen, or records kept.
+  function inUse() {
     var kept = null;
     try {
       kept = localStorage.getItem(KEPT_KEY);
     } catch (e) {
       kept = null;
     }
-    return p.has('pupil') || p.has(SHOW_PARAMETER) || !!keptClass() || kept === '1';
+    return params().has('pupil') || !!keptClass() || kept === '1';
   }
 
+  function wanted() { return inUse() || params().has(SHOW_PARAMETER); }
+
   function start() {
+    // A locked lesson keeps its records too.
+    if (inUse()) askToLast();
     if (locked() || !wanted() || !document.getElementById('bar')) return;
     buildPanel();
     var button = element('button', { type: 'button', id: 'records-button', tabindex: '-1',

@@ -1,17 +1,18 @@
 // tirlo-report: the teacher's report of the pupils' records.
 //
-//   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
+//   tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from DATE] [--to DATE]
 //                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
 //                [--csv-format italiano|standard]
-//   tirlo-report [--records FILE]... --pupils
-//   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE] --sessions
-//   tirlo-report [--records FILE]... --forget NAME
-//   tirlo-report [--records FILE]... --forget-session ID
-//   tirlo-report [--records FILE]... --rename OLD NEW
+//   tirlo-report [--records FILE|FOLDER]... --pupils
+//   tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from DATE] [--to DATE] --sessions
+//   tirlo-report [--records FILE|FOLDER]... --forget NAME
+//   tirlo-report [--records FILE|FOLDER]... --forget-session ID
+//   tirlo-report [--records FILE|FOLDER]... --rename OLD NEW
 //
 // A pupil is named as the records spell them or in any spelling that folds
 // alike ("anna" for "Anna"; records/names.h).
-// Without --records the pupils' records of this machine are read. Errors
+// Without --records the pupils' records of this machine are read; a folder
+// gives every records file in it, one for each PC of a computer room. Errors
 // give a message and exit status 2, and nothing is written. The reports are
 // written as they are made, never held whole in memory, into files only
 // their owner reads, as the records are.
@@ -40,14 +41,14 @@ constexpr int kFault = 2;
 
 const char* const kUsage =
     "Uso / usage:\n"
-    "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
+    "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
     "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
     "               [--csv-format italiano|standard]\n"
-    "  tirlo-report [--records FILE]... --pupils\n"
-    "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
-    "  tirlo-report [--records FILE]... --forget NOME\n"
-    "  tirlo-report [--records FILE]... --forget-session ID\n"
-    "  tirlo-report [--records FILE]... --rename VECCHIO NUOVO\n";
+    "  tirlo-report [--records FILE|CARTELLA]... --pupils\n"
+    "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --forget NOME\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --forget-session ID\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --rename VECCHIO NUOVO\n";
 
 int fail(const std::string& message) {
     std::cerr << "tirlo-report: " << message << "\n";
@@ -173,13 +174,21 @@ int main(int argc, char** argv) {
     if (!from.empty() && !to.empty() && from > to)
         return fail("--from " + from + " viene dopo / comes after --to " + to);
 
+    // A folder gives every records file in it, one for each PC of a
+    // computer room.
+    std::string error;
+    {
+        std::vector<std::string> named = std::move(paths);
+        paths.clear();
+        if (!records::recordsFiles(named, paths, error)) return fail(error);
+    }
+
     // Nothing is written over the records read, nor one output over the other.
     for (const auto& [output, other] : {std::pair{html, csv}, std::pair{csv, html}}) {
         const std::string refused = report_tool::refusedOutput(output, other, paths);
         if (!refused.empty()) return fail(refused);
     }
 
-    std::string error;
     auto files = std::make_unique<records::RecordsFiles>();
     if (!files->open(paths, error)) return fail(error);
     const records::Records starts = files->starts();
