@@ -2,6 +2,8 @@
 // the browser pages, merged into one set of records; a pupil forgotten.
 #include "records/files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,8 @@
 namespace records {
 
 namespace {
+
+constexpr mode_t kExportModes = 0600;
 
 // The sessions of a records file, each with its words and their wrong keys.
 bool readDatabase(const std::string& path, std::vector<SessionRow>& read, std::string& error) {
@@ -104,11 +108,17 @@ int changeExport(const std::string& path, const std::function<int(std::vector<Se
     Records kept;
     kept.sessions = std::move(read);
     const std::string text = exportRecords(kept);
+    // Children's names and mistakes: the file is made its owner's alone,
+    // as the SQLite records are, whatever modes the download had. Before
+    // the write, which keeps the modes it finds, and after it, for a file
+    // of another owner that the write replaced with one of ours.
+    chmod(path.c_str(), kExportModes);
     std::string reason;
     if (!writeWholeFile(path, text.data(), text.size(), &reason)) {
         error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + reason;
         return -1;
     }
+    chmod(path.c_str(), kExportModes);
     return changed;
 }
 
