@@ -3,7 +3,10 @@
 // skipped, a file of version 1 (without them) still read; and an export
 // written again by tirlo-report private to its owner, with the lines.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -129,5 +132,38 @@ INSTANTIATE_TEST_SUITE_P(Changes, ExportRewritten, ::testing::Values(
     Rewrite{"forgetOfAPrivateFile", {"--forget", "Anna"}, 0600}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// A teacher's account changing an export that another account left in a
+// folder they share: the file cannot be made private before it is written
+// again, only the copy that takes its place. Run as root, the tool itself
+// as another user.
+TEST(ExportRewritten, OfAnotherOwnerIsMadePrivateOnceItIsTheTeachers) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the tool as another user";
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const std::string page = folder / "registro-tirlo.txt";
+    writeBytes(page, "tirlo-registro 1\n" + kSession + kWord + kKey + kEnd);
+    ASSERT_EQ(chmod(page.c_str(), 0644), 0);
+    const uid_t teacher = 65534;
+    pid_t child = fork();
+    if (child == 0) {
+        int quiet = ::open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        if (setgid(teacher) != 0 || setuid(teacher) != 0) _exit(126);
+        std::string records = page;
+        execl(TIRLO_REPORT_TOOL, TIRLO_REPORT_TOOL, "--records", records.c_str(), "--forget", "Bruno", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(page.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, teacher);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(fileBytes(page), records::exportHeader());
+}
 
 }  // namespace
