@@ -121,6 +121,17 @@ struct ReportScope {
 bool writeHtmlReport(SessionSource& sessions, const ReportScope& scope, Output& out, std::string& error);
 std::string htmlReport(const Records& records, const std::string& madeOn);
 
+// The page for one pupil's family: that pupil's work alone, in plain
+// words, on one A4 sheet: what was practised (how long, how many words, of
+// which types), what improved (the first sessions against the last, in
+// accuracy and speed) and what to practise at home (the letters missed
+// most, with words of the pupil's own exercises that hold them). No other
+// pupil's name or figure is on it: sessions of more than one pupil are
+// refused, as are none, with the message, and nothing is written.
+bool writeFamilyReport(SessionSource& sessions, const ReportScope& scope, Output& out, std::string& error);
+// The same of records in memory; "" with the message when refused.
+std::string familyReport(const Records& records, const std::string& madeOn, std::string& error);
+
 // The moment now as the page shows it: "31/12/2026 alle 16:05", local time.
 std::string madeNow();
 

@@ -3,6 +3,7 @@
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE]
 //                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
 //                [--csv-format italiano|standard]
+//   tirlo-report [--records FILE]... --pupil NAME --family [--from DATE] [--to DATE] --html OUT.html
 //   tirlo-report [--records FILE]... --pupils
 //   tirlo-report [--records FILE]... [--pupil NAME] [--from DATE] [--to DATE] --sessions
 //   tirlo-report [--records FILE]... --forget NAME
@@ -43,6 +44,8 @@ const char* const kUsage =
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
     "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
     "               [--csv-format italiano|standard]\n"
+    "  tirlo-report [--records FILE]... --pupil NOME --family [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
+    "               --html USCITA.html\n"
     "  tirlo-report [--records FILE]... --pupils\n"
     "  tirlo-report [--records FILE]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
     "  tirlo-report [--records FILE]... --forget NOME\n"
@@ -109,7 +112,7 @@ bool writeOut(const std::string& path, const std::function<bool(records::Output&
 int main(int argc, char** argv) {
     std::vector<std::string> paths;
     std::string pupil, from, to, html, csv, forget, forgetSession, renameFrom, renameTo, csvFormat = "italiano";
-    bool listPupils = false, listSessions = false, rename = false, forgetOne = false;
+    bool listPupils = false, listSessions = false, rename = false, forgetOne = false, family = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&](std::string& into) {
@@ -142,6 +145,8 @@ int main(int argc, char** argv) {
         } else if (option == "--rename") {
             rename = true;
             ok = value(renameFrom) && value(renameTo);
+        } else if (option == "--family") {
+            family = true;
         } else if (option == "--pupils") {
             listPupils = true;
         } else if (option == "--sessions") {
@@ -163,6 +168,11 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return kFault;
     }
+    // The family's page is one pupil's alone, and a page only.
+    if (family && (pupil.empty() || html.empty() || !csv.empty()))
+        return fail(
+            "--family vuole --pupil NOME e --html, senza --csv / --family needs --pupil NAME and --html, "
+            "without --csv");
     if (html == "-" && csv == "-")
         return fail("--html e --csv non possono andare entrambi su - / --html and --csv cannot both go to -");
     for (const std::string* date : {&from, &to})
@@ -265,7 +275,8 @@ int main(int argc, char** argv) {
         csvFormat == "standard" ? records::CsvFormat::Standard : records::CsvFormat::Italian;
     bool pageMade = false, tableMade = false;
     auto page = [&](records::Output& out, std::string& why) {
-        return records::writeHtmlReport(*files, scope, out, why);
+        return family ? records::writeFamilyReport(*files, scope, out, why)
+                      : records::writeHtmlReport(*files, scope, out, why);
     };
     auto table = [&](records::Output& out, std::string& why) {
         return records::writeCsvReport(*files, format, out, why);
