@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <unordered_map>
 
 #include "records/export.h"
@@ -354,11 +355,20 @@ bool loadRecords(const std::vector<std::string>& paths, Records& records, std::s
 }
 
 int forgetPupil(const std::string& path, const std::string& pupil, std::string& error) {
-    const std::string key = foldedName(pupil);
+    return forgetPupils(path, {pupil}, error);
+}
+
+int forgetPupils(const std::string& path, const std::vector<std::string>& pupils, std::string& error) {
+    std::set<std::string> keys;
+    for (const std::string& pupil : pupils) keys.insert(foldedName(pupil));
+    if (keys.empty()) return 0;
     if (isExportFile(path))
         return dropFromExport(
-            path, [&](const SessionRow& s) { return foldedName(s.pupil) == key; }, error);
-    return changeDatabase(path, {{"DELETE FROM session WHERE pupil_key = ?", {key}}}, true, error);
+            path, [&](const SessionRow& s) { return keys.count(foldedName(s.pupil)) > 0; }, error);
+    std::string sql = "DELETE FROM session WHERE pupil_key IN (?";
+    for (std::size_t i = 1; i < keys.size(); ++i) sql += ", ?";
+    sql += ")";
+    return changeDatabase(path, {{sql.c_str(), {keys.begin(), keys.end()}}}, true, error);
 }
 
 int forgetSession(const std::string& path, const std::string& id, std::string& error) {

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "records/names.h"
+
 namespace records {
 
 namespace {
@@ -1148,6 +1150,78 @@ std::string csvReport(const Records& records, CsvFormat format) {
     std::string error;
     writeCsvReport(source, format, out, error);
     return out.text;
+}
+
+namespace {
+
+// Each pupil of the sessions by their folded name: the spelling of their
+// earliest session and every spelling they have.
+struct Spellings {
+    std::string first;
+    std::vector<std::string> all;
+};
+
+std::map<std::string, Spellings> spellingsOf(const std::vector<SessionRow>& sessions) {
+    std::vector<SessionRow> starts(sessions.size());
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        starts[i].pupil = sessions[i].pupil;
+        starts[i].started = sessions[i].started;
+    }
+    giveFirstSpellings(starts);
+    std::map<std::string, Spellings> pupils;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        Spellings& pupil = pupils[foldedName(sessions[i].pupil)];
+        pupil.first = starts[i].pupil;
+        if (std::find(pupil.all.begin(), pupil.all.end(), sessions[i].pupil) == pupil.all.end())
+            pupil.all.push_back(sessions[i].pupil);
+    }
+    return pupils;
+}
+
+void addPupil(PupilsToForget& chosen, const Spellings& pupil) {
+    chosen.pupils.push_back(pupil.first);
+    chosen.spellings.insert(chosen.spellings.end(), pupil.all.begin(), pupil.all.end());
+}
+
+}  // namespace
+
+PupilsToForget pupilsOfClass(const std::vector<SessionRow>& sessions, const std::vector<std::string>& classNames) {
+    const std::map<std::string, Spellings> pupils = spellingsOf(sessions);
+    PupilsToForget chosen;
+    for (const std::string& name : classNames) {
+        const auto pupil = pupils.find(foldedName(name));
+        if (pupil == pupils.end())
+            chosen.absent.push_back(name);
+        else
+            addPupil(chosen, pupil->second);
+    }
+    return chosen;
+}
+
+PupilsToForget everyPupil(const std::vector<SessionRow>& sessions) {
+    std::vector<Spellings> pupils;
+    for (const auto& pupil : spellingsOf(sessions)) pupils.push_back(pupil.second);
+    std::stable_sort(pupils.begin(), pupils.end(),
+                     [](const Spellings& a, const Spellings& b) { return a.first < b.first; });
+    PupilsToForget chosen;
+    for (const Spellings& pupil : pupils) addPupil(chosen, pupil);
+    return chosen;
+}
+
+std::string forgetQuestion(const std::vector<std::string>& pupils) {
+    std::string names;
+    for (const std::string& pupil : pupils) names += (names.empty() ? "" : ", ") + pupil;
+    return "Cancellare i dati di " + counted(static_cast<long>(pupils.size()), "alunno", "alunni") + " (" + names +
+           ")? Scrivi SI per confermare";
+}
+
+bool confirmsForget(const std::string& answer) {
+    const std::size_t start = answer.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return false;
+    const std::string word = answer.substr(start, answer.find_last_not_of(" \t\r\n") - start + 1);
+    for (const char* yes : {"SI", "Si", "sI", "si", "S\xc3\x8c", "s\xc3\xac", "S\xc3\xac", "s\xc3\x8c"})
+        if (word == yes) return true;
+    return false;
 }
 
 std::vector<PupilSummary> pupilSummaries(const Records& records) {

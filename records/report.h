@@ -176,6 +176,28 @@ std::string counted(long n, const char* one, const char* many);
 // Tab, a function key): the records name it in a word of its own.
 bool isNamedKey(const std::string& typed);
 
+// The pupils to forget at the end of the year: those a class file names
+// that the sessions hold, in the class file's order, or every pupil of the
+// sessions, in the order of their names.
+struct PupilsToForget {
+    std::vector<std::string> pupils;     // as the report names them: the spelling of their earliest session
+    std::vector<std::string> spellings;  // every spelling the sessions give them, for a store that keeps
+                                         // entries by spelling (the browser's) to delete each
+    std::vector<std::string> absent;     // names of the class that no session is of
+};
+// Two names are one pupil as foldedName has them.
+PupilsToForget pupilsOfClass(const std::vector<SessionRow>& sessions, const std::vector<std::string>& classNames);
+PupilsToForget everyPupil(const std::vector<SessionRow>& sessions);
+
+// The question before they are forgotten, naming them:
+// "Cancellare i dati di 2 alunni (Anna Rossi, Bruno)? Scrivi SI per confermare".
+std::string forgetQuestion(const std::vector<std::string>& pupils);
+
+// Whether an answer to it confirms: SI, in capitals or small letters, with
+// or without the accent (SÌ), blanks around it and the line end allowed.
+// Anything else, an empty answer or none, does not.
+bool confirmsForget(const std::string& answer);
+
 struct PupilSummary {
     std::string pupil;
     int sessions = 0;
