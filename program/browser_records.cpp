@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program/pupil_lesson.h"
+#include "program/pupil_options.h"
 #include "records/export.h"
 #include "records/names.h"
 #include "records/report.h"
@@ -38,6 +39,30 @@ class PageKeeper : public RecordsKeeper {
 
 std::string both(const records::Message& m) { return m.italian + "\n" + m.english; }
 
+// The pupils whose entries the page deletes at the end of the year, as
+// tirlo-report --forget-class and --forget-all choose them: the question
+// that names them, then every spelling their entries bear, one a line.
+PageAnswer pupilsToForget(const std::vector<records::SessionRow>& sessions, bool wholeClass) {
+    PageAnswer out;
+    const std::vector<std::string>& names = pupilOptions().classNames;
+    if (wholeClass && names.empty()) {
+        out.text = "Nessun file della classe: prima si sceglie la classe.\nNo class file: choose the class first.";
+        return out;
+    }
+    const records::PupilsToForget chosen =
+        wholeClass ? records::pupilsOfClass(sessions, names) : records::everyPupil(sessions);
+    if (chosen.pupils.empty()) {
+        out.text = wholeClass ? "Nel registro di questo browser non c'\xc3\xa8 nessun alunno della classe.\n"
+                                "No pupil of the class in this browser's records."
+                              : "Il registro di questo browser \xc3\xa8 vuoto.\nThis browser's records are empty.";
+        return out;
+    }
+    out.ok = true;
+    out.text = records::forgetQuestion(chosen.pupils);
+    for (const std::string& spelling : chosen.spellings) out.text += "\n" + spelling;
+    return out;
+}
+
 PageAnswer answer(PageQuestion question, const std::string& given) {
     PageAnswer out;
     if (question == PageQuestion::ClassFile) {
@@ -46,13 +71,27 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
         for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + both(m);
         return out;
     }
+    if (question == PageQuestion::ConfirmForget) {
+        out.ok = records::confirmsForget(given);
+        return out;
+    }
+    // The family's page names its pupil on the first line.
+    std::string entries = given, pupil;
+    if (question == PageQuestion::FamilyReport) {
+        const std::size_t line = given.find('\n');
+        pupil = given.substr(0, line);
+        entries = line == std::string::npos ? std::string() : given.substr(line + 1);
+    }
     // The entries as the page keeps them, read as one export; a word of a
     // session whose start is gone (forgotten while it was practised, or a
     // start that could not be written) is left out, not a reason to give
     // no report at all.
-    const std::string kept = records::exportHeader() + records::withoutSessionlessLines(given);
+    const std::string kept = records::exportHeader() + records::withoutSessionlessLines(entries);
     std::vector<records::SessionRow> sessions;
     if (!records::readExport(kept, "IndexedDB", sessions, out.text)) return out;
+    // Each spelling as the entries bear it, before the report's.
+    if (question == PageQuestion::ForgetClass || question == PageQuestion::ForgetAll)
+        return pupilsToForget(sessions, question == PageQuestion::ForgetClass);
     records::Records all;
     records::mergeSessions(all, std::move(sessions));
     records::giveFirstSpellings(all.sessions);
@@ -62,6 +101,20 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
         case PageQuestion::HtmlReport: out.text = records::htmlReport(all, records::madeNow()); break;
         case PageQuestion::CsvReport: out.text = records::csvReport(all); break;
         case PageQuestion::Export: out.text = kept; break;
+        case PageQuestion::FamilyReport: {
+            // The pupil's sessions alone: nothing of a classmate reaches it.
+            const std::string spelling = records::spellingIn(all.sessions, pupil);
+            if (spelling.empty()) {
+                out.ok = false;
+                out.text = "Alunno sconosciuto: " + pupil + "\nUnknown pupil: " + pupil;
+                break;
+            }
+            std::string error;
+            out.text = records::familyReport(records::selectSessions(all, spelling, "", ""), records::madeNow(), error);
+            out.ok = !out.text.empty();
+            if (!out.ok) out.text = error;
+            break;
+        }
         default: out.ok = false; out.text.clear();
     }
     return out;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +13,9 @@
 namespace records {
 
 const std::string kExportMagic = "tirlo-registro ";
+const std::string kExportWarning =
+    "Registro di Tirlo: nomi e errori di alunni, dati personali di minori. Da tenere al sicuro e cancellare a fine "
+    "anno.";
 
 namespace {
 
@@ -111,7 +115,18 @@ bool split(const std::string& text, std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string exportHeader() { return kExportMagic + std::to_string(kExportVersion) + "\n"; }
+std::string exportHeader(const std::string& madeOn) {
+    return kExportMagic + std::to_string(kExportVersion) + "\n# " + kExportWarning + "\n# Creato il " + madeOn + ".\n";
+}
+
+std::string exportHeader() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%d/%m/%Y", &local);
+    return exportHeader(day);
+}
 
 std::string exportSession(const SessionStart& s) {
     if (s.typeTitles.empty())
@@ -184,6 +199,9 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
                     "comes from a newer Tirlo (format " + std::to_string(version) + ")");
             continue;
         }
+        // A comment, the header's or a note a teacher added; it stands
+        // between a word and its wrong keys without parting them.
+        if (!row.empty() && row[0] == '#') continue;
         if (!split(row, f)) return reader.damaged();
         const std::string& kind = f[0];
         if (kind != "K") {

@@ -4,7 +4,16 @@
 //
 // UTF-8 lines. The first names the format and its version:
 //
-//     tirlo-registro 1
+//     tirlo-registro 2
+//
+// Lines that begin with "#" are comments, skipped wherever they stand. An
+// export begins with two, in Italian, for whoever finds the file: what it
+// holds (children's names and mistakes, to be kept safe and deleted at the
+// end of the year) and the day it was made. Version 1 is the same format
+// without them; it is still read. The version went up with the comments
+// because a reader of version 1 takes a line it does not know for damage:
+// it would call a good file damaged, where it now says the file comes from
+// a newer Tirlo.
 //
 // Then one line a record, its fields separated by tabs, the first field
 // saying what it is:
@@ -34,9 +43,14 @@ namespace records {
 
 // The start of the first line, which every export has.
 extern const std::string kExportMagic;
-constexpr int kExportVersion = 1;
+constexpr int kExportVersion = 2;
 
-// The first line, with its line end.
+// What the comment lines at the top say of the file, without the day.
+extern const std::string kExportWarning;
+
+// The first lines, each with its line end: the format, what the file
+// holds, and the day it was made ("31/12/2026"; without one, today).
+std::string exportHeader(const std::string& madeOn);
 std::string exportHeader();
 
 // The line of a session's start.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <unordered_map>
 
 #include "records/export.h"
@@ -22,6 +23,8 @@
 namespace records {
 
 namespace {
+
+constexpr mode_t kExportModes = 0600;
 
 // The sessions of a records file, each with its words and their wrong keys.
 bool readDatabase(const std::string& path, std::vector<SessionRow>& read, std::string& error) {
@@ -148,11 +151,17 @@ int changeExport(const std::string& path, const std::function<int(std::vector<Se
     Records kept;
     kept.sessions = std::move(read);
     const std::string text = exportRecords(kept);
+    // Children's names and mistakes: the file is made its owner's alone,
+    // as the SQLite records are, whatever modes the download had. Before
+    // the write, which keeps the modes it finds, and after it, for a file
+    // of another owner that the write replaced with one of ours.
+    chmod(path.c_str(), kExportModes);
     std::string reason;
     if (!writeWholeFile(path, text.data(), text.size(), &reason)) {
         error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + reason;
         return -1;
     }
+    chmod(path.c_str(), kExportModes);
     return changed;
 }
 
@@ -398,11 +407,20 @@ bool loadRecords(const std::vector<std::string>& paths, Records& records, std::s
 }
 
 int forgetPupil(const std::string& path, const std::string& pupil, std::string& error) {
-    const std::string key = foldedName(pupil);
+    return forgetPupils(path, {pupil}, error);
+}
+
+int forgetPupils(const std::string& path, const std::vector<std::string>& pupils, std::string& error) {
+    std::set<std::string> keys;
+    for (const std::string& pupil : pupils) keys.insert(foldedName(pupil));
+    if (keys.empty()) return 0;
     if (isExportFile(path))
         return dropFromExport(
-            path, [&](const SessionRow& s) { return foldedName(s.pupil) == key; }, error);
-    return changeDatabase(path, {{"DELETE FROM session WHERE pupil_key = ?", {key}}}, true, error);
+            path, [&](const SessionRow& s) { return keys.count(foldedName(s.pupil)) > 0; }, error);
+    std::string sql = "DELETE FROM session WHERE pupil_key IN (?";
+    for (std::size_t i = 1; i < keys.size(); ++i) sql += ", ?";
+    sql += ")";
+    return changeDatabase(path, {{sql.c_str(), {keys.begin(), keys.end()}}}, true, error);
 }
 
 int forgetSession(const std::string& path, const std::string& id, std::string& error) {

@@ -68,6 +68,10 @@ bool recordsFiles(const std::vector<std::string>& given, std::vector<std::string
 // the name is left in it.
 int forgetPupil(const std::string& path, const std::string& pupil, std::string& error);
 
+// The same for several pupils at once (a class at the end of the year), in
+// one transaction and one compaction.
+int forgetPupils(const std::string& path, const std::vector<std::string>& pupils, std::string& error);
+
 // Deletes one session, with its words and wrong keys, by its id, and
 // compacts the file.
 int forgetSession(const std::string& path, const std::string& id, std::string& error);

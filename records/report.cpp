@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "records/names.h"
+
 namespace records {
 
 namespace {
@@ -102,6 +104,13 @@ struct Counts {
         right += w.rightKeys;
         wrong += w.wrongKeys;
         seconds += w.seconds;
+    }
+    void add(const Counts& c) {
+        words += c.words;
+        practised += c.practised;
+        right += c.right;
+        wrong += c.wrong;
+        seconds += c.seconds;
     }
     double accuracy() const { return records::accuracy(right, wrong); }
     double secondsPerLetter() const { return right > 0 ? seconds / right : 0; }
@@ -349,7 +358,8 @@ struct PupilFigures {
     std::map<std::pair<std::string, int>, TypeFigures> byType;    // list and its hash, type
     std::map<int, std::pair<int, int>> byPhase;                   // phase: words that ran it, wrong keys in it
     std::map<std::string, Hard> byWord;
-    std::map<std::string, int> lists;  // list: sessions
+    std::map<std::string, std::map<std::string, int>> missedIn;  // asked: word: times
+    std::map<std::string, int> lists;                            // list: sessions
     std::vector<Point> accuracies, speeds;
     std::vector<double> accuracyValues;
 
@@ -378,6 +388,7 @@ struct PupilFigures {
                 } else {
                     ++confusion[key.asked][key.typed];
                     ++missed[key.asked];
+                    ++missedIn[key.asked][w.text];
                 }
                 if (key.phase >= 1 && key.phase <= 5) ++byPhase[key.phase].second;
             }
@@ -569,6 +580,233 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
     }
     left << "</tbody></table></div>";
     out << "<div class=\"affiancati\"><div>" + left.text + "</div><div>" + right.text + "</div></div></section>";
+}
+
+// ---- the page for a pupil's family ---------------------------------------------
+
+// Larger type than the teacher's pages, for a sheet read at home.
+const char* const kFamilyStyle = R"css(
+@page { size: A4; margin: 15mm; }
+* { box-sizing: border-box; }
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10.5pt; line-height: 1.35; color: #111;
+       margin: 0 auto; max-width: 180mm; }
+h1 { font-size: 17pt; margin: 0 0 3mm; }
+h2 { font-size: 12.5pt; margin: 4.5mm 0 1.5mm; color: #1f5fa8; break-after: avoid; page-break-after: avoid; }
+p { margin: 0 0 2mm; }
+div.tipi { display: flex; gap: 8mm; align-items: flex-start; }
+table { border-collapse: collapse; margin: 0.5mm 0 2mm; }
+th, td { border-bottom: 1px solid #bbb; padding: 0.4mm 4mm 0.4mm 0; text-align: left; vertical-align: top; }
+td.n, th.n { text-align: right; padding-right: 0; }
+ul { margin: 1mm 0 2mm; padding-left: 6mm; }
+li { margin-bottom: 1.2mm; break-inside: avoid; page-break-inside: avoid; }
+p.nota { color: #555; font-size: 9pt; margin-top: 5mm; }
+)css";
+
+// The types on the sheet; more are summed in one row.
+constexpr std::size_t kFamilyTypes = 8;
+// The letters to practise at home, and the words for each.
+constexpr std::size_t kFamilyLetters = 3;
+constexpr std::size_t kFamilyWords = 4;
+// The sessions compared at each end: half of them, at most this many.
+constexpr std::size_t kComparedSessions = 3;
+// The fewest keys a type needs to be named the hardest.
+constexpr int kKeysOfAHardType = 10;
+
+// A type's title without its number: "Doppie".
+std::string familyTypeTitle(const std::string& title) {
+    const std::size_t close = title.find(") ");
+    return withAccents(close == std::string::npos ? title : title.substr(close + 2));
+}
+
+// "circa 45 minuti", "circa 2 ore e 10 minuti" (to five minutes).
+std::string durationShown(double minutes) {
+    const long whole = std::lround(minutes);
+    if (whole < 1) return "meno di un minuto";
+    if (whole < 60) return "circa " + counted(whole, "minuto", "minuti");
+    long hours = whole / 60, rest = (whole % 60 + 2) / 5 * 5;
+    if (rest == 60) ++hours, rest = 0;
+    return "circa " + counted(hours, "ora", "ore") + (rest > 0 ? " e " + counted(rest, "minuto", "minuti") : "");
+}
+
+// A key asked, as a family names it.
+std::string letterShown(const std::string& key) {
+    if (key == " ") return "lo spazio";
+    if (key == "'") return "l'apostrofo o l'accento";
+    return key;
+}
+
+// "B (5 volte), T (2 volte) e Z (1 volta)".
+std::string timesShown(const std::vector<std::pair<std::string, int>>& keys) {
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == keys.size() ? " e " : ", ";
+        text += htmlEscape(keyShown(keys[i].first)) + " (" + counted(keys[i].second, "volta", "volte") + ")";
+    }
+    return text;
+}
+
+template <typename Map>
+std::vector<std::pair<std::string, int>> mostFirst(const Map& counts) {
+    std::vector<std::pair<std::string, int>> sorted(counts.begin(), counts.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return sorted;
+}
+
+// Words of the pupil's own exercises that train a letter: those where it
+// was missed, most often first, then others that hold it.
+std::vector<std::string> wordsTraining(const PupilFigures& f, const std::string& letter) {
+    std::vector<std::string> words;
+    const auto missed = f.missedIn.find(letter);
+    if (missed != f.missedIn.end())
+        for (const auto& word : mostFirst(missed->second))
+            if (words.size() < kFamilyWords) words.push_back(word.first);
+    std::vector<std::pair<std::string, int>> holding;
+    for (const auto& word : f.byWord)
+        if (word.first.find(letter) != std::string::npos) holding.emplace_back(word.first, word.second.practised);
+    for (const auto& word : mostFirst(holding))
+        if (words.size() < kFamilyWords && std::find(words.begin(), words.end(), word.first) == words.end())
+            words.push_back(word.first);
+    return words;
+}
+
+std::string accuracyVerdict(double early, double late) {
+    const double change = late - early;
+    if (change >= 5) return "La precisione \xc3\xa8 cresciuta molto: un bel progresso.";
+    if (change >= 1) return "La precisione \xc3\xa8 cresciuta.";
+    if (change > -1)
+        return late >= 90 ? "La precisione \xc3\xa8 rimasta alta."
+                          : "La precisione \xc3\xa8 rimasta pi\xc3\xb9 o meno la stessa.";
+    if (change > -5)
+        return "La precisione \xc3\xa8 calata un poco: capita, quando le parole si fanno pi\xc3\xb9 difficili.";
+    return "La precisione \xc3\xa8 calata: conviene esercitarsi con calma, senza fretta.";
+}
+
+std::string speedVerdict(double early, double late) {
+    const double ratio = late / early;
+    if (ratio <= 0.85) return "Ora ci mette molto meno tempo.";
+    if (ratio <= 0.95) return "Ora ci mette un po' meno tempo.";
+    if (ratio < 1.05) return "Il tempo \xc3\xa8 rimasto pi\xc3\xb9 o meno lo stesso.";
+    return "Ora ci mette un po' pi\xc3\xb9 tempo: non \xc3\xa8 un problema, conta di pi\xc3\xb9 scrivere giusto.";
+}
+
+std::string percentShown(double value) { return std::to_string(std::lround(value)); }
+
+void writeFamily(Output& out, const std::string& pupil, const PupilFigures& f, const std::string& period,
+                 const std::string& madeOn) {
+    const std::string name = htmlEscape(pupil);
+    out << "<!DOCTYPE html>\n<html lang=\"it\"><head><meta charset=\"utf-8\">"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+           "style-src 'unsafe-inline'\">"
+           "<title>Il lavoro di " +
+               name + " con Tirlo</title><style>" + kFamilyStyle + "</style></head><body" + attribute("pupil", pupil) +
+               ">";
+    out << "<h1>Il lavoro di " + name + " con Tirlo</h1><p>Gentile famiglia, a scuola " + name +
+               " si esercita a leggere e a scrivere le parole con Tirlo, un programma per il computer. Ecco che cosa "
+               "ha fatto " +
+               period + ".</p>";
+
+    // What was practised: how long, how many words, of which types.
+    double minutes = 0;
+    for (const SessionFigures& s : f.sessions) minutes += s.minutes;
+    const std::size_t count = f.sessions.size();
+    const std::string sessions = count == 1 ? "una sessione di lavoro, di " + durationShown(minutes)
+                                            : counted(static_cast<long>(count), "sessione", "sessioni") +
+                                                  " di lavoro, per " + durationShown(minutes) + " in tutto";
+    out << "<section><h2>Che cosa ha esercitato</h2><p>In " + sessions + ", " + name + " ha scritto " +
+               counted(f.all.words, "parola", "parole") + ".";
+    std::map<std::string, Counts> types;
+    for (const auto& type : f.byType) types[familyTypeTitle(type.second.title)].add(type.second.counts);
+    std::vector<std::pair<std::string, int>> written;
+    for (const auto& type : types)
+        if (type.second.words > 0) written.emplace_back(type.first, type.second.words);
+    written = mostFirst(written);
+    if (!written.empty()) {
+        // The types practised most, the others summed in one row.
+        if (written.size() > kFamilyTypes + 1) {
+            int others = 0;
+            for (std::size_t i = kFamilyTypes; i < written.size(); ++i) others += written[i].second;
+            written.resize(kFamilyTypes);
+            written.emplace_back("Altri tipi", others);
+        }
+        // More than four rows go in two tables side by side.
+        auto rows = [&](std::size_t from, std::size_t to) {
+            std::string table = tableHead({{"Tipo di parole", false}, {"Parole", true}});
+            for (std::size_t i = from; i < to; ++i)
+                table += "<tr>" + cell(written[i].first) + numberCell(std::to_string(written[i].second)) + "</tr>";
+            return table + "</tbody></table>";
+        };
+        out << " Erano parole di questi tipi:</p>";
+        const std::size_t half = written.size() > 4 ? (written.size() + 1) / 2 : written.size();
+        out << "<div class=\"tipi\"><div>" + rows(0, half) + "</div>" +
+                   (half < written.size() ? "<div>" + rows(half, written.size()) + "</div>" : "") + "</div>";
+    } else {
+        out << "</p>";
+    }
+    out << "</section>";
+
+    // What improved: the first sessions against the last, in words.
+    out << "<section><h2>I progressi</h2>";
+    if (count == 1) {
+        out << "<p>Finora c'\xc3\xa8 stata una sola sessione: su 100 tasti premuti, ne erano giusti " +
+                   percentShown(f.all.accuracy()) + ". I progressi si vedranno nelle prossime sessioni.</p>";
+    } else {
+        const std::size_t compared = std::max<std::size_t>(1, std::min(kComparedSessions, count / 2));
+        Counts early, late;
+        for (std::size_t i = 0; i < compared; ++i) early.add(f.sessions[i].counts);
+        for (std::size_t i = count - compared; i < count; ++i) late.add(f.sessions[i].counts);
+        const std::string first =
+            compared == 1 ? "Nella prima sessione" : "Nelle prime " + std::to_string(compared) + " sessioni";
+        const std::string last = compared == 1 ? "nell'ultima" : "nelle ultime " + std::to_string(compared);
+        out << "<p>" + first + ", su 100 tasti premuti ne erano giusti " + percentShown(early.accuracy()) + "; " +
+                   last + ", " + percentShown(late.accuracy()) + ". " +
+                   accuracyVerdict(early.accuracy(), late.accuracy()) + "</p>";
+        if (early.secondsPerLetter() > 0 && late.secondsPerLetter() > 0)
+            out << "<p>Per scrivere una lettera ci volevano in media " + shown(early.secondsPerLetter(), 1) +
+                       " secondi; " + last + ", " + shown(late.secondsPerLetter(), 1) + " secondi. " +
+                       speedVerdict(early.secondsPerLetter(), late.secondsPerLetter()) + "</p>";
+    }
+    out << "</section>";
+
+    // What to practise at home: the letters missed most, with words of
+    // the pupil's own exercises that hold them.
+    out << "<section><h2>Che cosa esercitare a casa</h2>";
+    std::vector<std::pair<std::string, int>> letters = mostFirst(f.missed);
+    if (letters.size() > kFamilyLetters) letters.resize(kFamilyLetters);
+    if (letters.empty()) {
+        out << "<p>Negli esercizi non ci sono lettere sbagliate. Per continuare cos\xc3\xac basta leggere e scrivere "
+               "insieme qualche parola ogni giorno.</p>";
+    } else {
+        out << "<p>Le lettere che " + name +
+                   " ha sbagliato pi\xc3\xb9 spesso, con alcune parole dei suoi esercizi per allenarle:</p><ul>";
+        for (const auto& letter : letters) {
+            std::vector<std::pair<std::string, int>> instead = mostFirst(f.confusion.at(letter.first));
+            if (instead.size() > 3) instead.resize(3);
+            std::string words;
+            for (const std::string& word : wordsTraining(f, letter.first))
+                words += (words.empty() ? "" : ", ") + htmlEscape(withAccents(word));
+            out << "<li><b>" + htmlEscape(letterShown(letter.first)) + "</b> (" +
+                       counted(letter.second, "volta", "volte") + "): al suo posto ha scritto " + timesShown(instead) +
+                       ". Parole per esercitarsi: " + words + ".</li>";
+        }
+        out << "</ul>";
+    }
+    const Counts* hardest = nullptr;
+    std::string hardestTitle;
+    int measured = 0;
+    for (const auto& type : types) {
+        if (type.second.right + type.second.wrong < kKeysOfAHardType) continue;
+        ++measured;
+        if (!hardest || type.second.accuracy() < hardest->accuracy()) hardest = &type.second, hardestTitle = type.first;
+    }
+    if (measured > 1 && hardest->wrong > 0)
+        out << "<p>Le parole pi\xc3\xb9 difficili sono state quelle del tipo \xc2\xab" + htmlEscape(hardestTitle) +
+                   "\xc2\xbb: su 100 tasti premuti, ne erano giusti " + percentShown(hardest->accuracy()) + ".</p>";
+    if (!letters.empty())
+        out << "<p>Un consiglio: leggete insieme queste parole ad alta voce; poi " + name +
+                   " le scrive su un foglio, una lettera alla volta, e le controllate insieme. Bastano pochi minuti "
+                   "al giorno.</p>";
+    out << "</section><p class=\"nota\">Preparato il " + htmlEscape(madeOn) + ". Questo foglio riguarda soltanto " +
+               name + ".</p></body></html>\n";
 }
 
 // Whether a CSV cell must be quoted: it holds the separator, a quote or a line end.
@@ -817,6 +1055,45 @@ bool writeHtmlReport(SessionSource& source, const ReportScope& scope, Output& ou
     return true;
 }
 
+bool writeFamilyReport(SessionSource& source, const ReportScope& scope, Output& out, std::string& error) {
+    std::string pupil;
+    bool others = false;
+    PupilFigures figures;
+    const bool read = source.forEach(
+        [&](const SessionRow& session) {
+            if (pupil.empty()) pupil = session.pupil;
+            if (session.pupil != pupil) {
+                others = true;
+                return;
+            }
+            figures.add(session);
+        },
+        error);
+    if (!read) return false;
+    // Nothing of a classmate may reach a family's page.
+    if (others) {
+        error =
+            "Registro: la pagina per la famiglia \xc3\xa8 di un solo alunno / Records: the family page is of one "
+            "pupil";
+        return false;
+    }
+    if (figures.sessions.empty()) {
+        error = "Registro: nessuna sessione per la pagina della famiglia / Records: no session for the family page";
+        return false;
+    }
+    const std::string from = !scope.from.empty() ? scope.from : figures.sessions.front().started.substr(0, 10);
+    const std::string to = !scope.to.empty() ? scope.to : figures.sessions.back().started.substr(0, 10);
+    writeFamily(out, pupil, figures, periodShown(from, to), scope.madeOn);
+    return true;
+}
+
+std::string familyReport(const Records& records, const std::string& madeOn, std::string& error) {
+    RecordsSource source(records);
+    StringOutput out;
+    if (!writeFamilyReport(source, {"", "", madeOn}, out, error)) return "";
+    return out.text;
+}
+
 std::string htmlReport(const Records& records, const std::string& madeOn) {
     RecordsSource source(records);
     StringOutput out;
@@ -873,6 +1150,78 @@ std::string csvReport(const Records& records, CsvFormat format) {
     std::string error;
     writeCsvReport(source, format, out, error);
     return out.text;
+}
+
+namespace {
+
+// Each pupil of the sessions by their folded name: the spelling of their
+// earliest session and every spelling they have.
+struct Spellings {
+    std::string first;
+    std::vector<std::string> all;
+};
+
+std::map<std::string, Spellings> spellingsOf(const std::vector<SessionRow>& sessions) {
+    std::vector<SessionRow> starts(sessions.size());
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        starts[i].pupil = sessions[i].pupil;
+        starts[i].started = sessions[i].started;
+    }
+    giveFirstSpellings(starts);
+    std::map<std::string, Spellings> pupils;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        Spellings& pupil = pupils[foldedName(sessions[i].pupil)];
+        pupil.first = starts[i].pupil;
+        if (std::find(pupil.all.begin(), pupil.all.end(), sessions[i].pupil) == pupil.all.end())
+            pupil.all.push_back(sessions[i].pupil);
+    }
+    return pupils;
+}
+
+void addPupil(PupilsToForget& chosen, const Spellings& pupil) {
+    chosen.pupils.push_back(pupil.first);
+    chosen.spellings.insert(chosen.spellings.end(), pupil.all.begin(), pupil.all.end());
+}
+
+}  // namespace
+
+PupilsToForget pupilsOfClass(const std::vector<SessionRow>& sessions, const std::vector<std::string>& classNames) {
+    const std::map<std::string, Spellings> pupils = spellingsOf(sessions);
+    PupilsToForget chosen;
+    for (const std::string& name : classNames) {
+        const auto pupil = pupils.find(foldedName(name));
+        if (pupil == pupils.end())
+            chosen.absent.push_back(name);
+        else
+            addPupil(chosen, pupil->second);
+    }
+    return chosen;
+}
+
+PupilsToForget everyPupil(const std::vector<SessionRow>& sessions) {
+    std::vector<Spellings> pupils;
+    for (const auto& pupil : spellingsOf(sessions)) pupils.push_back(pupil.second);
+    std::stable_sort(pupils.begin(), pupils.end(),
+                     [](const Spellings& a, const Spellings& b) { return a.first < b.first; });
+    PupilsToForget chosen;
+    for (const Spellings& pupil : pupils) addPupil(chosen, pupil);
+    return chosen;
+}
+
+std::string forgetQuestion(const std::vector<std::string>& pupils) {
+    std::string names;
+    for (const std::string& pupil : pupils) names += (names.empty() ? "" : ", ") + pupil;
+    return "Cancellare i dati di " + counted(static_cast<long>(pupils.size()), "alunno", "alunni") + " (" + names +
+           ")? Scrivi SI per confermare";
+}
+
+bool confirmsForget(const std::string& answer) {
+    const std::size_t start = answer.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return false;
+    const std::string word = answer.substr(start, answer.find_last_not_of(" \t\r\n") - start + 1);
+    for (const char* yes : {"SI", "Si", "sI", "si", "S\xc3\x8c", "s\xc3\xac", "S\xc3\xac", "s\xc3\x8c"})
+        if (word == yes) return true;
+    return false;
 }
 
 std::vector<PupilSummary> pupilSummaries(const Records& records) {

@@ -121,6 +121,17 @@ struct ReportScope {
 bool writeHtmlReport(SessionSource& sessions, const ReportScope& scope, Output& out, std::string& error);
 std::string htmlReport(const Records& records, const std::string& madeOn);
 
+// The page for one pupil's family: that pupil's work alone, in plain
+// words, on one A4 sheet: what was practised (how long, how many words, of
+// which types), what improved (the first sessions against the last, in
+// accuracy and speed) and what to practise at home (the letters missed
+// most, with words of the pupil's own exercises that hold them). No other
+// pupil's name or figure is on it: sessions of more than one pupil are
+// refused, as are none, with the message, and nothing is written.
+bool writeFamilyReport(SessionSource& sessions, const ReportScope& scope, Output& out, std::string& error);
+// The same of records in memory; "" with the message when refused.
+std::string familyReport(const Records& records, const std::string& madeOn, std::string& error);
+
 // The moment now as the page shows it: "31/12/2026 alle 16:05", local time.
 std::string madeNow();
 
@@ -164,6 +175,28 @@ std::string counted(long n, const char* one, const char* many);
 // A key typed that is no character of a word (Backspace, an arrow, Invio,
 // Tab, a function key): the records name it in a word of its own.
 bool isNamedKey(const std::string& typed);
+
+// The pupils to forget at the end of the year: those a class file names
+// that the sessions hold, in the class file's order, or every pupil of the
+// sessions, in the order of their names.
+struct PupilsToForget {
+    std::vector<std::string> pupils;     // as the report names them: the spelling of their earliest session
+    std::vector<std::string> spellings;  // every spelling the sessions give them, for a store that keeps
+                                         // entries by spelling (the browser's) to delete each
+    std::vector<std::string> absent;     // names of the class that no session is of
+};
+// Two names are one pupil as foldedName has them.
+PupilsToForget pupilsOfClass(const std::vector<SessionRow>& sessions, const std::vector<std::string>& classNames);
+PupilsToForget everyPupil(const std::vector<SessionRow>& sessions);
+
+// The question before they are forgotten, naming them:
+// "Cancellare i dati di 2 alunni (Anna Rossi, Bruno)? Scrivi SI per confermare".
+std::string forgetQuestion(const std::vector<std::string>& pupils);
+
+// Whether an answer to it confirms: SI, in capitals or small letters, with
+// or without the accent (SÌ), blanks around it and the line end allowed.
+// Anything else, an empty answer or none, does not.
+bool confirmsForget(const std::string& answer);
 
 struct PupilSummary {
     std::string pupil;

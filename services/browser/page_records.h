@@ -14,8 +14,21 @@
 void pageKeepRecord(const std::string& pupil, const std::string& session, const std::string& text);
 
 // The page's questions: the stored entries (joined) or a class file's text
-// in, the answer out.
-enum class PageQuestion { HtmlReport = 1, CsvReport = 2, Export = 3, ClassFile = 4 };
+// in, the answer out. FamilyReport is given the pupil's name on a line of
+// its own before the entries; ForgetClass and ForgetAll the entries, and
+// they answer the question to ask, then each spelling whose entries go,
+// one a line; ConfirmForget is given what the teacher typed, and is ok
+// only for SI.
+enum class PageQuestion {
+    HtmlReport = 1,
+    CsvReport = 2,
+    Export = 3,
+    ClassFile = 4,
+    FamilyReport = 5,
+    ForgetClass = 6,
+    ForgetAll = 7,
+    ConfirmForget = 8,
+};
 
 struct PageAnswer {
     bool ok = false;

@@ -78,10 +78,13 @@ inline bool exists(const std::string& path) {
 }
 
 // The first column of the first row of a query, as text ("" when none).
+// Opened for writing as the program and the report open it, so that a
+// journal left by a writer killed mid-word is rolled back, which a
+// read-only connection cannot do.
 inline std::string queryText(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string value;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))

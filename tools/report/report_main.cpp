@@ -3,12 +3,18 @@
 //   tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from DATE] [--to DATE]
 //                [--html OUT.html] [--csv OUT.csv]      ("-": standard output)
 //                [--csv-format italiano|standard]
+//   tirlo-report [--records FILE|FOLDER]... --pupil NAME --family [--from DATE] [--to DATE] --html OUT.html
 //   tirlo-report [--records FILE|FOLDER]... --pupils
 //   tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from DATE] [--to DATE] --sessions
 //   tirlo-report [--records FILE|FOLDER]... --forget NAME
+//   tirlo-report [--records FILE|FOLDER]... --forget-class CLASSFILE [--yes]
+//   tirlo-report [--records FILE|FOLDER]... --forget-all [--yes]
 //   tirlo-report [--records FILE|FOLDER]... --forget-session ID
 //   tirlo-report [--records FILE|FOLDER]... --rename OLD NEW
 //
+// --forget-class and --forget-all ask first, on standard error, naming the
+// pupils, and read the answer from standard input: only SI goes on (exit
+// status 1 otherwise, nothing changed); --yes answers for a script.
 // A pupil is named as the records spell them or in any spelling that folds
 // alike ("anna" for "Anna"; records/names.h).
 // Without --records the pupils' records of this machine are read; a folder
@@ -17,6 +23,8 @@
 // written as they are made, never held whole in memory, into files only
 // their owner reads, as the records are.
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,9 +52,13 @@ const char* const kUsage =
     "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
     "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
     "               [--csv-format italiano|standard]\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --pupil NOME --family [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
+    "               --html USCITA.html\n"
     "  tirlo-report [--records FILE|CARTELLA]... --pupils\n"
     "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
     "  tirlo-report [--records FILE|CARTELLA]... --forget NOME\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --forget-class FILE_DELLA_CLASSE [--yes]\n"
+    "  tirlo-report [--records FILE|CARTELLA]... --forget-all [--yes]\n"
     "  tirlo-report [--records FILE|CARTELLA]... --forget-session ID\n"
     "  tirlo-report [--records FILE|CARTELLA]... --rename VECCHIO NUOVO\n";
 
@@ -105,12 +117,48 @@ bool writeOut(const std::string& path, const std::function<bool(records::Output&
     return true;
 }
 
+// The largest class file taken, as the lesson takes it.
+constexpr std::streamsize kLargestClassFile = 64 * 1024;
+
+// The names of a class file, read as the lesson's --class reads it; false,
+// with the message, when it cannot be read or is no class file.
+bool readClassFile(const std::string& path, std::vector<std::string>& names, std::string& error) {
+    const std::string cannot = "impossibile leggere il file della classe / cannot read the class file " + path + ": ";
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        error = cannot + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > kLargestClassFile) {
+        error = cannot + (S_ISREG(info.st_mode) ? "pi\xc3\xb9 di 64 KiB / larger than 64 KiB"
+                                                : "non \xc3\xa8 un file / not a regular file");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        error = cannot + std::strerror(errno);
+        return false;
+    }
+    const records::ClassList list = records::parseClassFile(bytes.str());
+    if (!list.ok) {
+        error = path + ":";
+        for (const records::Message& m : list.messages) error += "\n  " + m.italian + " / " + m.english;
+        return false;
+    }
+    names = list.names;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> paths;
     std::string pupil, from, to, html, csv, forget, forgetSession, renameFrom, renameTo, csvFormat = "italiano";
-    bool listPupils = false, listSessions = false, rename = false, forgetOne = false;
+    std::string classFile;
+    bool listPupils = false, listSessions = false, rename = false, forgetOne = false, family = false;
+    bool forgetClass = false, forgetAll = false, yes = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&](std::string& into) {
@@ -143,6 +191,15 @@ int main(int argc, char** argv) {
         } else if (option == "--rename") {
             rename = true;
             ok = value(renameFrom) && value(renameTo);
+        } else if (option == "--forget-class") {
+            forgetClass = true;
+            ok = value(classFile);
+        } else if (option == "--forget-all") {
+            forgetAll = true;
+        } else if (option == "--yes") {
+            yes = true;
+        } else if (option == "--family") {
+            family = true;
         } else if (option == "--pupils") {
             listPupils = true;
         } else if (option == "--sessions") {
@@ -159,11 +216,26 @@ int main(int argc, char** argv) {
     if (paths.empty()) paths.push_back(records::defaultRecordsPath());
 
     int actions = (listPupils ? 1 : 0) + (listSessions ? 1 : 0) + (!forget.empty() ? 1 : 0) + (forgetOne ? 1 : 0) +
-                  (rename ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0);
+                  (rename ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0) + (forgetClass ? 1 : 0) +
+                  (forgetAll ? 1 : 0);
     if (actions != 1) {
         std::cerr << kUsage;
         return kFault;
     }
+    if (yes && !forgetClass && !forgetAll)
+        return fail(
+            "--yes vale solo con --forget-class o --forget-all / --yes goes only with --forget-class or "
+            "--forget-all");
+    std::vector<std::string> classNames;
+    if (forgetClass) {
+        std::string why;
+        if (!readClassFile(classFile, classNames, why)) return fail(why);
+    }
+    // The family's page is one pupil's alone, and a page only.
+    if (family && (pupil.empty() || html.empty() || !csv.empty()))
+        return fail(
+            "--family vuole --pupil NOME e --html, senza --csv / --family needs --pupil NAME and --html, "
+            "without --csv");
     if (html == "-" && csv == "-")
         return fail("--html e --csv non possono andare entrambi su - / --html and --csv cannot both go to -");
     for (const std::string* date : {&from, &to})
@@ -210,6 +282,41 @@ int main(int argc, char** argv) {
                 std::cout << file << ": " << records::counted(removed, "sessione", "sessioni") << " di " << spelling
                           << (removed == 1 ? " cancellata\n" : " cancellate\n");
         }
+        return 0;
+    }
+    if (forgetClass || forgetAll) {
+        const records::PupilsToForget chosen =
+            forgetAll ? records::everyPupil(starts.sessions) : records::pupilsOfClass(starts.sessions, classNames);
+        if (chosen.pupils.empty())
+            return fail(forgetAll ? "nessun alunno nel registro / no pupil in the records"
+                                  : "nessun alunno di " + classFile + " nel registro / no pupil of " + classFile +
+                                        " in the records");
+        if (!chosen.absent.empty()) {
+            std::string names;
+            for (const std::string& name : chosen.absent) names += (names.empty() ? "" : ", ") + name;
+            std::cerr << "Nel registro non ci sono / not in the records: " << names << "\n";
+        }
+        if (!yes) {
+            std::cerr << records::forgetQuestion(chosen.pupils) << ": " << std::flush;
+            std::string answer;
+            if (!std::getline(std::cin, answer) || !records::confirmsForget(answer)) {
+                std::cerr << "\nNessun dato cancellato. / Nothing deleted.\n";
+                return 1;
+            }
+        }
+        files.reset();
+        for (const std::string& file : paths) {
+            int removed = records::forgetPupils(file, chosen.pupils, error);
+            if (removed < 0) return fail(error);
+            if (removed > 0)
+                std::cout << file << ": " << records::counted(removed, "sessione", "sessioni")
+                          << (removed == 1 ? " cancellata\n" : " cancellate\n");
+        }
+        std::string names;
+        for (const std::string& name : chosen.pupils) names += (names.empty() ? "" : ", ") + name;
+        std::cout << "Cancellati i dati di "
+                  << records::counted(static_cast<long>(chosen.pupils.size()), "alunno", "alunni") << ": " << names
+                  << ".\n";
         return 0;
     }
     if (forgetOne) {
@@ -274,7 +381,8 @@ int main(int argc, char** argv) {
         csvFormat == "standard" ? records::CsvFormat::Standard : records::CsvFormat::Italian;
     bool pageMade = false, tableMade = false;
     auto page = [&](records::Output& out, std::string& why) {
-        return records::writeHtmlReport(*files, scope, out, why);
+        return family ? records::writeFamilyReport(*files, scope, out, why)
+                      : records::writeHtmlReport(*files, scope, out, why);
     };
     auto table = [&](records::Output& out, std::string& why) {
         return records::writeCsvReport(*files, format, out, why);
