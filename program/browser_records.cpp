@@ -36,14 +36,13 @@ class PageKeeper : public RecordsKeeper {
     int seq_ = 0;
 };
 
-std::string both(const records::Message& m) { return m.italian + "\n" + m.english; }
-
 PageAnswer answer(PageQuestion question, const std::string& given) {
     PageAnswer out;
     if (question == PageQuestion::ClassFile) {
         const records::ClassList list = records::parseClassFile(given);
         out.ok = list.ok;
-        for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + both(m);
+        // In the language of the messages: the page's, Italian.
+        for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + m.text;
         return out;
     }
     // The entries as the page keeps them, read as one export; a word of a

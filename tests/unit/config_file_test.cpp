@@ -14,6 +14,7 @@
 
 #include "program/lesson_setup.h"
 #include "program/pupil_options.h"
+#include "services/messages.h"
 #include "words/word_list.h"
 
 namespace {
@@ -38,7 +39,8 @@ std::vector<CommandLineOption> rows() {
 }
 
 // A scratch folder of each test's own: CTest runs the tests of this file in
-// parallel processes.
+// parallel processes. The messages of these tests are the English of the
+// code; the unit tests' Italian (messages_test.cpp) comes back after each.
 class ConfigFile : public ::testing::Test {
   protected:
     fs::path folder =
@@ -47,13 +49,17 @@ class ConfigFile : public ::testing::Test {
          std::to_string(::getpid()));
     std::string path = (folder / "tirlo.conf").string();
     void SetUp() override {
+        setUpMessages(MessageLanguage::English, "");
         fs::remove_all(folder);
         fs::create_directories(folder);
         lessonSetup = LessonSetup{};
         keptText.clear();
         keptFile.clear();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::remove_all(folder);
+        setUpMessages(MessageLanguage::Italian, TIRLO_LOCALE_DIR);
+    }
     std::vector<std::string> read(const std::string& bytes, const std::vector<std::string>& given = {}) {
         std::ofstream(path, std::ios::binary) << bytes;
         return readConfigFile(path, rows(), given);
@@ -296,6 +302,7 @@ TEST_F(ConfigFile, TheProgramsFilesFromAnotherFolder) {
 // A faulty word file the configuration file names relatively: its messages
 // name it where it was looked for.
 TEST_F(ConfigFile, AFaultyWordFileNamedWhereItWasLookedFor) {
+    setUpMessages(MessageLanguage::Italian, TIRLO_LOCALE_DIR);
     fs::create_directories(folder / "tirlo");
     fs::create_directories(folder / "altrove");
     std::ofstream(folder / "tirlo" / "tirlo.conf") << "words = seconda.txt\n";

@@ -1,7 +1,9 @@
 // The messages in the language asked for: the values put into a message,
-// the language read from the environment as gettext reads it, the messages
-// in English and in Italian from the build's catalog, and the page's reader
-// of a compiled catalog against the C library's gettext on the same file.
+// the language read from the environment as gettext reads it, each kind of
+// message (the configuration file, the word file, the class file and a
+// pupil's name, --help, the system's errors) in English and in Italian from
+// the build's catalog, and the page's reader of a compiled catalog against
+// the C library's gettext on the same file.
 //
 // The unit tests read the messages in Italian, as the teachers they are
 // written for do: an environment of this file's sets the build's Italian
@@ -24,7 +26,12 @@
 #include <utility>
 #include <vector>
 
+#include "program/command_line.h"
+#include "program/config_file.h"
+#include "program/lesson_setup.h"
+#include "records/names.h"
 #include "services/message_catalog.h"
+#include "words/word_file.h"
 
 #ifndef TIRLO_LOCALE_DIR
 #error "TIRLO_LOCALE_DIR must name the build's locale folder"
@@ -143,14 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Messages, EnvironmentLanguage, ::testing::Values(
 
 TEST(Messages, ItalianFromTheCatalogEnglishAsTheCodeWritesIt) {
     EXPECT_EQ(messageLanguage(), MessageLanguage::Italian);
-    EXPECT_EQ(tr("Permission denied"), "Permesso negato");
+    EXPECT_EQ(tr("unknown setting '%s'", {"volume"}), "impostazione sconosciuta «volume»");
+    EXPECT_EQ(tr("Line %s: the name %s is there already", {"3", "Anna"}), "Riga 3: il nome Anna c'è già");
     // A message the catalog does not have stays as the code writes it.
     EXPECT_EQ(tr("no catalog has this %s", {"text"}), "no catalog has this text");
     EXPECT_EQ(tr(""), "");
     EXPECT_EQ(systemErrorText(ENOENT), "File o directory non esistente");
     InLanguage english(MessageLanguage::English);
     EXPECT_EQ(messageLanguage(), MessageLanguage::English);
-    EXPECT_EQ(tr("Permission denied"), "Permission denied");
+    EXPECT_EQ(tr("unknown setting '%s'", {"volume"}), "unknown setting 'volume'");
     EXPECT_EQ(systemErrorText(ENOENT), "No such file or directory");
     EXPECT_EQ(systemErrorText(EACCES), "Permission denied");
 }
@@ -166,9 +174,112 @@ TEST(Messages, WithoutACatalogTheMessagesStayEnglish) {
     const std::string missing = ::testing::TempDir() + "/no_catalog_" + std::to_string(getpid());
     setUpMessages(MessageLanguage::Italian, missing);
     EXPECT_EQ(messageLanguage(), MessageLanguage::English);
-    EXPECT_EQ(systemErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(tr("unknown setting '%s'", {"x"}), "unknown setting 'x'");
     setUpMessages(MessageLanguage::Italian, TIRLO_LOCALE_DIR);
-    EXPECT_EQ(systemErrorText(ENOENT), "File o directory non esistente");
+    EXPECT_EQ(tr("unknown setting '%s'", {"x"}), "impostazione sconosciuta «x»");
+}
+
+// What a message of each kind reads in each language.
+struct KindCase {
+    const char* kind;
+    std::string (*message)();
+    const char* english;
+    const char* italian;
+};
+
+class Kinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(Kinds, ReadInTheLanguageAskedFor) {
+    const KindCase& c = GetParam();
+    EXPECT_EQ(c.message(), c.italian) << c.kind;
+    InLanguage english(MessageLanguage::English);
+    EXPECT_EQ(c.message(), c.english) << c.kind;
+}
+
+std::string configFileFaults() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("messages_test_config_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "tirlo.conf").string();
+    std::ofstream(path) << "volume = 3\nphases = 9\nlock\nsound =\nmelody = 1\nmelody = 2\n";
+    lessonSetup = LessonSetup{};
+    std::string all;
+    for (const std::string& fault : readConfigFile(path, programOptions(), {}))
+        all += fault.substr(fault.find(".conf:") + 5) + "\n";
+    lessonSetup = LessonSetup{};
+    fs::remove_all(folder);
+    return all;
+}
+
+std::string wordFileFaults() {
+    std::string all;
+    for (const std::string& e : checkWordFile("p.txt", "= \n# only\nx\nCANE\n").errors) all += e + "\n";
+    for (const std::string& e : checkWordFile("q.txt", "").errors) all += e + "\n";
+    return all;
+}
+
+std::string classFileFaults() {
+    std::string all;
+    for (const records::Message& m : records::parseClassFile("Anna\nanna\nR2-D2\n").messages) all += m.text + "\n";
+    return all + records::parseClassFile("# nobody\n").messages.at(0).text + "\n" +
+           records::checkPupilName(std::string(41, 'a')).message.text;
+}
+
+std::string helpText() {
+    CommandLine line;
+    line.summary = "S.";
+    const std::string text = usageText("frvga", line);
+    // The first lines and the --pupil row.
+    const std::size_t options = text.find('\n', text.find('\n', text.find('\n') + 1) + 1);
+    const std::size_t pupil = text.find("  --pupil");
+    return text.substr(0, text.find('\n', options + 1) + 1) + text.substr(pupil, text.find('\n', pupil) - pupil);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Messages, Kinds, ::testing::Values(
+    KindCase{"configuration file", configFileFaults,
+             ":1: unknown setting 'volume'\n"
+             ":2: bad value '9' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3\n"
+             ":3: not a 'name = value' line: 'lock'\n"
+             ":4: 'sound' needs a value (on|off)\n"
+             ":6: 'melody' is already set on line 5\n",
+             ":1: impostazione sconosciuta «volume»\n"
+             ":2: valore «9» non valido per «phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3\n"
+             ":3: non è una riga «nome = valore»: «lock»\n"
+             ":4: «sound» vuole un valore (on|off)\n"
+             ":6: «melody» è già impostato alla riga 5\n"},
+    KindCase{"word file", wordFileFaults,
+             "p.txt:1:1: empty title after the = sign\n"
+             "p.txt:3:1: word too short: «x» (at least 2 characters)\n"
+             "q.txt: the file is empty\n",
+             "p.txt:1:1: titolo vuoto dopo il segno =\n"
+             "p.txt:3:1: parola troppo corta: «x» (almeno 2 caratteri)\n"
+             "q.txt: il file è vuoto\n"},
+    KindCase{"class file and pupil's name", classFileFaults,
+             "Line 2: the name anna is there already\n"
+             "Line 3: A name may hold only letters, blanks, apostrophes, hyphens and full stops\n"
+             "The class file holds no names\n"
+             "The name is too long (at most 40 characters)",
+             "Riga 2: il nome anna c'è già\n"
+             "Riga 3: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti\n"
+             "Il file della classe non contiene nomi\n"
+             "Il nome è troppo lungo (al massimo 40 caratteri)"},
+    KindCase{"--help", helpText,
+             "Usage: frvga [OPTION]...\nS.\n\nOptions:\n"
+             "  --pupil NAME    record this lesson for the pupil NAME",
+             "Uso: frvga [OPZIONE]...\nS.\n\nOpzioni:\n"
+             "  --pupil NOME    registra questa lezione per l'alunno NOME"}));
+// clang-format on
+
+// The bilingual fields of a name's message, which the report tool still
+// shows both at once, stay as they were whatever the language.
+TEST(Messages, NameMessagesKeepBothLanguagesApart) {
+    for (MessageLanguage language : {MessageLanguage::English, MessageLanguage::Italian}) {
+        InLanguage in(language);
+        const records::Message m = records::parseClassFile("Anna\nANNA\n").messages.at(0);
+        EXPECT_EQ(m.italian, "Riga 2: il nome ANNA c'\xc3\xa8 gi\xc3\xa0");
+        EXPECT_EQ(m.english, "Line 2: the name ANNA is there already");
+    }
 }
 
 // ---- The page's reader of a compiled catalog ------------------------------------
