@@ -94,8 +94,8 @@ std::vector<CommandLineOption> programOptions() {
     std::vector<CommandLineOption> rows = {
         {"--words", trLater("FILE"), tr("practise the words of a teacher's word file instead of the built-in list"), "",
          takeWordFile},
-        {"--phases", trLater("A-B"), tr("run phases A to B (1 to 5) for each word"),
-         tr("two phases from 1 to 5, the first not after the last, as 1-3"), takePhases},
+        {"--phases", trLater("A-B"), tr("run phases A to B (1 to 5) for each word; a single N is N-N"),
+         tr("two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3"), takePhases},
         {"--type", trLater("T"), tr("practise word type T, numbered from 0 as the F5 menu shows them"),
          wordTypesAccepted(), takeWordType},
         {"--sound", trLater("on|off"), tr("start with the sound on or off (F7)"), tr("on or off"), takeSound},

@@ -207,6 +207,8 @@ test('vga: a word file dropped on the page is taken as one picked with the butto
 // where the setting shows is the replay tool's, and not the one without it.
 const SETTINGS = [
   { query: 'phases=1-3', args: ['--phases', '1-3'], steps: [] },
+  // One phase alone, as a teacher writes it: phase 1 to phase 1.
+  { query: 'phases=1', args: ['--phases', '1'], steps: [] },
   { query: 'type=2', args: ['--type', '2'], steps: [] },
   // With the sound on from the start, F7 switches it off: "NO".
   { query: 'sound=on', args: ['--sound', 'on'], steps: [{ key: 'F7' }] },

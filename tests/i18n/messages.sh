@@ -56,7 +56,7 @@ fi
 # folder, @S@ the test's scratch folder.
 cases=$(cat <<'CASES'
 replay^--melody 9^err^2^frvga-replay: bad value '9' for option '--melody': a melody from 0 to 7^frvga-replay: valore «9» non valido per l'opzione «--melody»: una melodia da 0 a 7
-replay^--phases 0-3^err^2^bad value '0-3' for option '--phases': two phases from 1 to 5, the first not after the last, as 1-3^valore «0-3» non valido per l'opzione «--phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3
+replay^--phases 0-3^err^2^bad value '0-3' for option '--phases': two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3^valore «0-3» non valido per l'opzione «--phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3, o una fase sola, come 3
 replay^--volume 3^err^2^frvga-replay: unknown option '--volume'^frvga-replay: opzione sconosciuta «--volume»
 replay^--sound^err^2^option '--sound' needs a value (on|off)^l'opzione «--sound» vuole un valore (on|off)
 replay^--pupil^err^2^option '--pupil' needs a value (NAME)^l'opzione «--pupil» vuole un valore (NOME)
@@ -66,7 +66,7 @@ replay^@S@/state.replay extra^err^2^one SCRIPT only: 'extra' is one too many^un 
 replay^--words @DATA@/classe.txt --type 2^err^2^bad value '2' for option '--type': a word type from 0 to 1, as the F5 menu numbers them^valore «2» non valido per l'opzione «--type»: un tipo di parole da 0 a 1, con il numero che ha nel menu di F5
 replay^--help^out^0^Usage: frvga-replay [OPTION]... [SCRIPT]^Uso: frvga-replay [OPZIONE]... [SCRIPT]
 replay^--help^out^0^  --pupil NAME     record this lesson for the pupil NAME^  --pupil NOME        registra questa lezione per l'alunno NOME
-replay^--help^out^0^  --phases A-B     run phases A to B (1 to 5) for each word^  --phases A-B        fa le fasi da A a B (da 1 a 5) per ogni parola
+replay^--help^out^0^  --phases A-B     run phases A to B (1 to 5) for each word; a single N is N-N^  --phases A-B        fa le fasi da A a B (da 1 a 5) per ogni parola; un numero solo N è N-N
 replay^--help^out^0^  --help           show this help and exit^  --help              mostra questo aiuto ed esce
 replay^--words @DATA@/sbagliato.txt^err^2^sbagliato.txt:6:25: word too long: 27 characters (at most 24)^sbagliato.txt:6:25: parola troppo lunga: 27 caratteri (al massimo 24)
 replay^--words @DATA@/nessun_file.txt^err^2^nessun_file.txt: the file does not exist^nessun_file.txt: il file non esiste

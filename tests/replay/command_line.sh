@@ -53,10 +53,13 @@ LANG=it_IT.UTF-8 --words="$data/nessun_file.txt"|2||nessun_file.txt: il file non
 --words "$data/sbagliato.txt"|2||sbagliato.txt:6:25: word too long
 --help|0|  --phases A-B  |
 --help|0|  --lock  |
---phases 0-3|2||bad value '0-3' for option '--phases': two phases from 1 to 5
+--phases 0-3|2||bad value '0-3' for option '--phases': two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3
 --phases 3-2|2||bad value '3-2' for option '--phases'
 --phases 1-6|2||bad value '1-6' for option '--phases'
---phases 3|2||bad value '3' for option '--phases'
+--phases 6|2||bad value '6' for option '--phases'
+--phases 0|2||bad value '0' for option '--phases'
+--phases 3-|2||bad value '3-' for option '--phases'
+--phases -3|2||bad value '-3' for option '--phases'
 --phases 1-3x|2||bad value '1-3x' for option '--phases'
 --phases ' 1-3'|2||bad value ' 1-3' for option '--phases'
 --phases=|2||bad value '' for option '--phases'

@@ -239,12 +239,12 @@ std::string helpText() {
 INSTANTIATE_TEST_SUITE_P(Messages, Kinds, ::testing::Values(
     KindCase{"configuration file", configFileFaults,
              ":1: unknown setting 'volume'\n"
-             ":2: bad value '9' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3\n"
+             ":2: bad value '9' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3\n"
              ":3: not a 'name = value' line: 'lock'\n"
              ":4: 'sound' needs a value (on|off)\n"
              ":6: 'melody' is already set on line 5\n",
              ":1: impostazione sconosciuta «volume»\n"
-             ":2: valore «9» non valido per «phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3\n"
+             ":2: valore «9» non valido per «phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3, o una fase sola, come 3\n"
              ":3: non è una riga «nome = valore»: «lock»\n"
              ":4: «sound» vuole un valore (on|off)\n"
              ":6: «melody» è già impostato alla riga 5\n"},
