@@ -16,12 +16,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,10 +57,14 @@ class InLanguage {
 // ---- Values put into a message ------------------------------------------------
 
 struct FormatCase {
+    const char* name;
     const char* pattern;
     std::vector<std::string> values;
     const char* shown;
 };
+
+// A case as gtest (and CTest's name of it) shows it: by its name.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class Format : public ::testing::TestWithParam<FormatCase> {};
 
@@ -76,15 +82,16 @@ TEST_P(Format, PutsEachValueWhereItsPlaceholderStands) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Messages, Format, ::testing::Values(
-    FormatCase{"unknown option '%s'",          {"--x"},             "unknown option '--x'"},
-    FormatCase{"%s then %s",                   {"a", "b"},          "a then b"},
-    FormatCase{"%2$s before %1$s",             {"a", "b"},          "b before a"},
-    FormatCase{"%1$s, %3$s and %2$s",          {"a", "b", "c"},     "a, c and b"},
-    FormatCase{"100%% sure",                   {},                  "100% sure"},
-    FormatCase{"a value %s left unfilled %s",  {"one"},             "a value one left unfilled %s"},
-    FormatCase{"%4$s is no value",             {"a", "b", "c"},     "%4$s is no value"},
-    FormatCase{"%d is not ours, nor a lone %", {},                  "%d is not ours, nor a lone %"},
-    FormatCase{"a value is never read: %s",    {"%s and %1$s"},     "a value is never read: %s and %1$s"}));
+    FormatCase{"one_value",       "unknown option '%s'",          {"--x"},         "unknown option '--x'"},
+    FormatCase{"in_order",        "%s then %s",                   {"a", "b"},      "a then b"},
+    FormatCase{"reordered",       "%2$s before %1$s",             {"a", "b"},      "b before a"},
+    FormatCase{"three_reordered", "%1$s, %3$s and %2$s",          {"a", "b", "c"}, "a, c and b"},
+    FormatCase{"percent",         "100%% sure",                   {},              "100% sure"},
+    FormatCase{"value_missing",   "a value %s left unfilled %s",  {"one"},         "a value one left unfilled %s"},
+    FormatCase{"no_such_value",   "%4$s is no value",             {"a", "b", "c"}, "%4$s is no value"},
+    FormatCase{"not_ours",        "%d is not ours, nor a lone %", {},              "%d is not ours, nor a lone %"},
+    FormatCase{"value_not_read",  "a value is never read: %s",    {"%s and %1$s"}, "a value is never read: %s and %1$s"}),
+    [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
 // ---- The language of the environment ----------------------------------------
@@ -97,6 +104,12 @@ struct EnvironmentCase {
     const char* language;
     MessageLanguage wanted;
 };
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) {
+    const auto shown = [](const char* v) { return v ? "\"" + std::string(v) + "\"" : std::string("unset"); };
+    *os << "LC_ALL " << shown(c.lcAll) << ", LC_MESSAGES " << shown(c.lcMessages) << ", LANG " << shown(c.lang)
+        << ", LANGUAGE " << shown(c.language);
+}
 
 class EnvironmentLanguage : public ::testing::TestWithParam<EnvironmentCase> {
   protected:
@@ -143,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, EnvironmentLanguage, ::testing::Values(
     EnvironmentCase{nullptr,        nullptr,        "it_IT.UTF-8",  "",          it},
     EnvironmentCase{nullptr,        nullptr,        "C",            "it",        en},
     EnvironmentCase{nullptr,        nullptr,        nullptr,        "it",        en},
-    EnvironmentCase{"POSIX",        nullptr,        "it_IT.UTF-8",  "it",        en}));
+    EnvironmentCase{"POSIX",        nullptr,        "it_IT.UTF-8",  "it",        en}),
+    [](const auto& info) {
+        return "case" + std::to_string(info.index) + (info.param.wanted == MessageLanguage::Italian ? "_it" : "_en");
+    });
 // clang-format on
 
 // ---- Each kind of message, in both languages -----------------------------------
@@ -186,6 +202,8 @@ struct KindCase {
     const char* english;
     const char* italian;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
 
 class Kinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -268,7 +286,13 @@ INSTANTIATE_TEST_SUITE_P(Messages, Kinds, ::testing::Values(
              "Usage: frvga [OPTION]...\nS.\n\nOptions:\n"
              "  --pupil NAME    record this lesson for the pupil NAME",
              "Uso: frvga [OPZIONE]...\nS.\n\nOpzioni:\n"
-             "  --pupil NOME    registra questa lezione per l'alunno NOME"}));
+             "  --pupil NOME    registra questa lezione per l'alunno NOME"}),
+    [](const auto& info) {
+        std::string name = info.param.kind;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 // clang-format on
 
 // The bilingual fields of a name's message, which the report tool still
