@@ -385,6 +385,8 @@ TEST(MessageCatalogReader, RefusesBytesThatAreNoCatalog) {
     bad.emplace_back(good.begin(), good.begin() + 19);  // shorter than the header
     bad.emplace_back(good.begin(), good.end() - 1);     // the last string's zero byte cut off
     bad.push_back(good);
+    bad.back().back() = 'x';  // the last string's zero byte another byte
+    bad.push_back(good);
     bad.back()[0] ^= 1;  // another magic number
     bad.push_back(good);
     bad.back()[6] = 2;  // a major revision of 2
