@@ -5,7 +5,8 @@
 // that it keeps as --words with the list written into the page's own file
 // system. They go through the same option table and the same checks as in
 // the window executables: a fault is a message on standard error, which the
-// page shows, and exit code 2 before anything starts. A pupil named
+// page shows, in Italian and naming the address's parameter (phases=), and
+// exit code 2 before anything starts. A pupil named
 // (?pupil=) or a class the page keeps (--class) is recorded in the page.
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "program/program.h"
 #include "services/backend.h"
 #include "services/browser/browser_backend.h"
+#include "services/messages.h"
 #include "words/word_file.h"
 
 // What the page asks before it keeps a word file a teacher picks: the
@@ -32,10 +34,12 @@ extern "C" const char* tirlo_check_word_file(const char* name, const char* bytes
 }
 
 int main(int argc, char* argv[]) {
+    setUpMessages();
     CommandLine line;
-    line.summary = "Tirlo, in a browser page: reading and writing exercises with big letters.";
+    line.summary = tr("Tirlo, in a browser page: reading and writing exercises with big letters.");
+    line.fromPageAddress = true;
     readCommandLine(argc, argv, line);
-    checkProgramOptions(commandName(argv));
+    checkProgramOptions(commandName(argv), line.fromPageAddress);
     BrowserBackend page;
     installBackend(&page);
     startBrowserRecords();

@@ -68,7 +68,8 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
     if (question == PageQuestion::ClassFile) {
         const records::ClassList list = records::parseClassFile(given);
         out.ok = list.ok;
-        for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + both(m);
+        // In the language of the messages: the page's, Italian.
+        for (const records::Message& m : list.messages) out.text += (out.text.empty() ? "" : "\n") + m.text;
         return out;
     }
     if (question == PageQuestion::ConfirmForget) {

@@ -9,6 +9,7 @@
 #include "words/word_list.h"
 #include "program/pupil_options.h"
 #include "services/message_text.h"
+#include "services/messages.h"
 
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
@@ -18,11 +19,30 @@ namespace {
 
 constexpr int kUsageExit = 2;
 
-[[noreturn]] void refuse(const std::string& program, const std::string& what) {
+// The program's name, the message, and on a command line the pointer to
+// --help (on a page there is none to read).
+[[noreturn]] void refuse(const std::string& program, const std::string& what, bool fromPageAddress = false) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(), what.c_str(),
-                 program.c_str());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), what.c_str());
+    if (!fromPageAddress) std::fprintf(stderr, "%s\n", tr("Try '%s --help' for more information.", {program}).c_str());
     std::exit(kUsageExit);
+}
+
+// How a message names an option: '--phases' on the command line, the
+// parameter 'phases=' of a page's address.
+std::string shownName(const std::string& option, bool fromPageAddress) {
+    if (!fromPageAddress) return option;
+    const std::size_t first = option.find_first_not_of('-');
+    return (first == std::string::npos ? "" : option.substr(first)) + "=";
+}
+
+[[noreturn]] void refuseValue(const std::string& program, const std::string& option, const std::string& value,
+                              const std::string& accepted, bool fromPageAddress) {
+    const std::string name = shownName(option, fromPageAddress), shown = shownInMessage(value);
+    refuse(program,
+           fromPageAddress ? tr("bad value '%s' for '%s' in the page's address: %s", {shown, name, accepted})
+                           : tr("bad value '%s' for option '%s': %s", {shown, name, accepted}),
+           fromPageAddress);
 }
 
 [[noreturn]] void printAndEnd(const std::string& text) {
@@ -37,8 +57,8 @@ constexpr int kUsageExit = 2;
 std::vector<CommandLineOption> allOptions(const CommandLine& line) {
     std::vector<CommandLineOption> all = line.options;
     for (CommandLineOption& o : programOptions()) all.push_back(std::move(o));
-    all.push_back({"--help", "", "show this help and exit", "", nullptr});
-    all.push_back({"--version", "", "show the version and exit", "", nullptr});
+    all.push_back({"--help", "", tr("show this help and exit"), "", nullptr});
+    all.push_back({"--version", "", tr("show the version and exit"), "", nullptr});
     return all;
 }
 
@@ -52,6 +72,10 @@ bool takeWordFile(const std::string& path) {
     std::exit(kUsageExit);
 }
 
+std::string wordTypesAccepted() {
+    return tr("a word type from 0 to %s, as the F5 menu numbers them", {std::to_string(wordTypeCount() - 1)});
+}
+
 }  // namespace
 
 std::string commandName(char** argv) {
@@ -60,25 +84,24 @@ std::string commandName(char** argv) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void checkProgramOptions(const std::string& program) {
+void checkProgramOptions(const std::string& program, bool fromPageAddress) {
     const std::optional<int>& type = lessonSetup.wordType;
     if (type && *type >= wordTypeCount())
-        refuse(program, "bad value '" + std::to_string(*type) + "' for option '--type': a word type from 0 to " +
-                            std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them");
+        refuseValue(program, "--type", std::to_string(*type), wordTypesAccepted(), fromPageAddress);
 }
 
 std::vector<CommandLineOption> programOptions() {
     std::vector<CommandLineOption> rows = {
-        {"--words", "FILE", "practise the words of a teacher's word file instead of the built-in list", "",
+        {"--words", trLater("FILE"), tr("practise the words of a teacher's word file instead of the built-in list"), "",
          takeWordFile},
-        {"--phases", "A-B", "run phases A to B (1 to 5) for each word",
-         "two phases from 1 to 5, the first not after the last, as 1-3", takePhases},
-        {"--type", "T", "practise word type T, numbered from 0 as the F5 menu shows them",
-         "a word type from 0 to " + std::to_string(wordTypeCount() - 1) + ", as the F5 menu numbers them",
-         takeWordType},
-        {"--sound", "on|off", "start with the sound on or off (F7)", "on or off", takeSound},
-        {"--melody", "N", "start with melody N, 0 to 7 (F8 steps through them)", "a melody from 0 to 7", takeMelody},
-        {"--lock", "", "lock the lesson: every function key is ignored, F10 too", "on or off", takeLock},
+        {"--phases", trLater("A-B"), tr("run phases A to B (1 to 5) for each word; a single N is N-N"),
+         tr("two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3"), takePhases},
+        {"--type", trLater("T"), tr("practise word type T, numbered from 0 as the F5 menu shows them"),
+         wordTypesAccepted(), takeWordType},
+        {"--sound", trLater("on|off"), tr("start with the sound on or off (F7)"), tr("on or off"), takeSound},
+        {"--melody", trLater("N"), tr("start with melody N, 0 to 7 (F8 steps through them)"),
+         tr("a melody from 0 to 7"), takeMelody},
+        {"--lock", "", tr("lock the lesson: every function key is ignored, F10 too"), tr("on or off"), takeLock},
     };
     for (CommandLineOption& row : pupilOptionRows()) rows.push_back(std::move(row));
     return rows;
@@ -86,22 +109,29 @@ std::vector<CommandLineOption> programOptions() {
 
 std::string usageText(const std::string& program, const CommandLine& line) {
     const std::vector<CommandLineOption> options = allOptions(line);
-    std::string text = "Usage: " + program + " [OPTION]...";
+    std::string text = tr("Usage: %s [OPTION]...", {program});
     if (!line.operandName.empty()) text += " [" + line.operandName + "]";
-    text += "\n" + line.summary + "\n\nOptions:\n";
+    text += "\n" + line.summary + "\n\n" + tr("Options:") + "\n";
     std::size_t width = 0;
-    const auto left = [](const CommandLineOption& o) {
-        return o.valueName.empty() ? o.name : o.name + " " + o.valueName;
+    // Widths in characters, not bytes: a translated value's name may have
+    // letters of more than one byte.
+    const auto characters = [](const std::string& s) {
+        std::size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
     };
-    for (const CommandLineOption& o : options) width = std::max(width, left(o).size());
-    if (!line.operandName.empty()) width = std::max(width, line.operandName.size());
+    const auto left = [](const CommandLineOption& o) {
+        return o.valueName.empty() ? o.name : o.name + " " + tr(o.valueName.c_str());
+    };
+    for (const CommandLineOption& o : options) width = std::max(width, characters(left(o)));
+    if (!line.operandName.empty()) width = std::max(width, characters(line.operandName));
     for (const CommandLineOption& o : options) {
         const std::string l = left(o);
-        text += "  " + l + std::string(width - l.size() + 2, ' ') + o.help + "\n";
+        text += "  " + l + std::string(width - characters(l) + 2, ' ') + o.help + "\n";
     }
     if (!line.operandName.empty())
-        text +=
-            "  " + line.operandName + std::string(width - line.operandName.size() + 2, ' ') + line.operandHelp + "\n";
+        text += "  " + line.operandName + std::string(width - characters(line.operandName) + 2, ' ') +
+                line.operandHelp + "\n";
     if (!line.notes.empty()) text += "\n" + line.notes;
     return text;
 }
@@ -110,6 +140,7 @@ std::string versionText(const std::string& program) { return program + " (Tirlo)
 
 std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLine& line) {
     const std::string program = commandName(argv);
+    const bool page = line.fromPageAddress;
     std::vector<std::string> taken;
     const std::vector<CommandLineOption> options = allOptions(line);
     bool optionsOver = false, operandTaken = false;
@@ -117,9 +148,10 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
         const std::string word = argv[i];
         const bool isOption = !optionsOver && word.size() > 1 && word[0] == '-';
         if (!isOption) {
-            if (line.operandName.empty()) refuse(program, "unexpected argument '" + shownInMessage(word) + "'");
+            if (line.operandName.empty()) refuse(program, tr("unexpected argument '%s'", {shownInMessage(word)}), page);
             if (operandTaken)
-                refuse(program, "one " + line.operandName + " only: '" + shownInMessage(word) + "' is one too many");
+                refuse(program, tr("one %s only: '%s' is one too many", {line.operandName, shownInMessage(word)}),
+                       page);
             operandTaken = true;
             line.takeOperand(word);
             continue;
@@ -133,9 +165,17 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
         const CommandLineOption* option = nullptr;
         for (const CommandLineOption& o : options)
             if (o.name == name) option = &o;
-        if (!option) refuse(program, "unknown option '" + shownInMessage(name) + "'");
+        const std::string shown = shownInMessage(shownName(name, page));
+        if (!option)
+            refuse(
+                program,
+                page ? tr("unknown parameter '%s' in the page's address", {shown}) : tr("unknown option '%s'", {shown}),
+                page);
         if (option->valueName.empty() && equals != std::string::npos)
-            refuse(program, "option '" + name + "' takes no value");
+            refuse(program,
+                   page ? tr("'%s' in the page's address takes no value", {shown})
+                        : tr("option '%s' takes no value", {shown}),
+                   page);
         if (name == "--help") printAndEnd(usageText(program, line));
         if (name == "--version") printAndEnd(versionText(program));
         std::string value;
@@ -145,10 +185,13 @@ std::vector<std::string> readCommandLine(int argc, char** argv, const CommandLin
             else if (i + 1 < argc)
                 value = argv[++i];
             else
-                refuse(program, "option '" + name + "' needs a value (" + option->valueName + ")");
+                refuse(program,
+                       page
+                           ? tr("'%s' in the page's address needs a value (%s)", {shown, tr(option->valueName.c_str())})
+                           : tr("option '%s' needs a value (%s)", {shown, tr(option->valueName.c_str())}),
+                       page);
         }
-        if (!option->take(value))
-            refuse(program, "bad value '" + shownInMessage(value) + "' for option '" + name + "': " + option->accepted);
+        if (!option->take(value)) refuseValue(program, name, value, option->accepted, page);
         taken.push_back(name);
     }
     return taken;

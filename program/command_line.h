@@ -10,7 +10,10 @@
 // One option: its name, the name of its value (empty for an option that
 // takes none), one line of help, and what taking it does. `take` gets the
 // value (empty for an option without one) and returns false when the
-// value is bad; `accepted` says what a good value looks like.
+// value is bad; `accepted` says what a good value looks like. The help and
+// `accepted` are messages in the language of the messages (tr()); the
+// value's name is kept in English, as the program tells a FILE by it, and
+// is translated where a message shows it (mark it with trLater()).
 struct CommandLineOption {
     std::string name;       // "--clock"
     std::string valueName;  // "SECONDS", or "" for none
@@ -28,6 +31,10 @@ struct CommandLine {
     std::string operandHelp;
     std::function<void(const std::string& operand)> takeOperand;
     std::string notes;  // lines after the options in --help
+    // The options come from a browser page's address (?phases=1-3 is
+    // --phases 1-3): a message names the address's parameter ('phases=')
+    // rather than the option, and points to no --help.
+    bool fromPageAddress = false;
 };
 
 // The options every executable of the program takes besides its own: the
@@ -39,8 +46,9 @@ std::vector<CommandLineOption> programOptions();
 // Once the command line (and the configuration file) are read: what one
 // option can only check against another, such as a word type of the list
 // in use whatever the order of --type and --words. A fault is refused as a
-// bad value of its option, exit code 2.
-void checkProgramOptions(const std::string& program);
+// bad value of its option (of the address's parameter when the options
+// came from a page's address), exit code 2.
+void checkProgramOptions(const std::string& program, bool fromPageAddress = false);
 
 // Reads the command line: every option's `take` runs in the order given.
 // --help prints the usage on standard output and --version the version,

@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
 
 #include "services/message_text.h"
+#include "services/messages.h"
 
 namespace {
 
@@ -49,20 +49,20 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return faults;  // no file: nothing to set up
-        faults.push_back(shownInMessage(path) + ": " + std::strerror(errno));
+        faults.push_back(shownInMessage(path) + ": " + systemErrorText(errno));
         return faults;
     }
     if (!S_ISREG(info.st_mode)) {
-        faults.push_back(shownInMessage(path) + ": not a regular file");
+        faults.push_back(shownInMessage(path) + ": " + tr("not a regular file"));
         return faults;
     }
     if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
-        faults.push_back(shownInMessage(path) + ": larger than " + std::to_string(kLargestFile / 1024) + " KiB");
+        faults.push_back(shownInMessage(path) + ": " + tr("larger than %s KiB", {std::to_string(kLargestFile / 1024)}));
         return faults;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        faults.push_back(shownInMessage(path) + ": " + std::strerror(errno));
+        faults.push_back(shownInMessage(path) + ": " + systemErrorText(errno));
         return faults;
     }
     std::ostringstream bytes;
@@ -80,7 +80,7 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         if (content.empty() || content[0] == '#') continue;
         const std::size_t equals = content.find('=');
         if (equals == std::string::npos) {
-            faults.push_back(where + "not a 'name = value' line: '" + shownInMessage(content) + "'");
+            faults.push_back(where + tr("not a 'name = value' line: '%s'", {shownInMessage(content)}));
             continue;
         }
         const std::string name = trimmed(content.substr(0, equals));
@@ -88,19 +88,19 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         const auto option = std::find_if(options.begin(), options.end(),
                                          [&](const CommandLineOption& o) { return o.name == "--" + name; });
         if (name.empty() || option == options.end()) {
-            faults.push_back(where + "unknown setting '" + shownInMessage(name) + "'");
+            faults.push_back(where + tr("unknown setting '%s'", {shownInMessage(name)}));
             continue;
         }
         // A setting given twice: which line the teacher meant is not for
         // the program to guess, so the second is a fault naming the first.
         const auto first = firstLine.emplace(name, number);
         if (!first.second) {
-            faults.push_back(where + "'" + name + "' is already set on line " + std::to_string(first.first->second));
+            faults.push_back(where + tr("'%s' is already set on line %s", {name, std::to_string(first.first->second)}));
             continue;
         }
         if (value.empty()) {
-            faults.push_back(where + "'" + name + "' needs a value (" +
-                             (option->valueName.empty() ? "on|off" : option->valueName) + ")");
+            faults.push_back(where + tr("'%s' needs a value (%s)",
+                                        {name, tr(option->valueName.empty() ? "on|off" : option->valueName.c_str())}));
             continue;
         }
         const bool overridden =
@@ -112,8 +112,8 @@ std::vector<std::string> readConfigFile(const std::string& path, const std::vect
         const std::string taken = option->valueName == "FILE" ? pathFromConfigFile(path, value) : value;
         // A flag of the command line is "on" or "off" here; "" is no value.
         if (!option->take(taken))
-            faults.push_back(where + "bad value '" + shownInMessage(value) + "' for '" + name +
-                             "': " + option->accepted);
+            faults.push_back(where +
+                             tr("bad value '%s' for '%s': %s", {shownInMessage(value), name, option->accepted}));
     }
     return faults;
 }

@@ -27,12 +27,13 @@ bool readNumber(const std::string& text, int low, int high, int& number) {
 }  // namespace
 
 bool takePhases(const std::string& value) {
+    // One phase alone, as a teacher writes "phase 3", is that phase to that
+    // phase.
     const std::size_t dash = value.find('-');
-    if (dash == std::string::npos) return false;
+    const std::string firstText = value.substr(0, dash);
+    const std::string lastText = dash == std::string::npos ? firstText : value.substr(dash + 1);
     int first = 0, last = 0;
-    if (!readNumber(value.substr(0, dash), 1, 5, first) || !readNumber(value.substr(dash + 1), 1, 5, last) ||
-        first > last)
-        return false;
+    if (!readNumber(firstText, 1, 5, first) || !readNumber(lastText, 1, 5, last) || first > last) return false;
     lessonSetup.firstPhase = first;
     lessonSetup.lastPhase = last;
     return true;

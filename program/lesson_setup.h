@@ -20,7 +20,7 @@ extern LessonSetup lessonSetup;
 
 // The readers of the options' values. Each stores a good value in
 // lessonSetup and returns true, or returns false and stores nothing.
-bool takePhases(const std::string& value);    // "A-B", 1 <= A <= B <= 5
+bool takePhases(const std::string& value);    // "A-B", 1 <= A <= B <= 5, or "N" for N-N
 bool takeWordType(const std::string& value);  // 0 to 9; checkProgramOptions checks it
                                               // against the list in use
 bool takeSound(const std::string& value);     // "on" or "off"

@@ -24,6 +24,7 @@
 #include "services/cp437.h"
 #include "services/end_signals.h"
 #include "services/font.h"
+#include "services/messages.h"
 #include "services/png_writer.h"
 #include "services/replay/replay_backend.h"
 #include "services/video.h"
@@ -468,13 +469,13 @@ std::FILE* openScript(const std::string& path) {
 }
 
 #if TIRLO_CGA
-constexpr const char* kSummary =
+constexpr const char* kSummary = trLater(
     "The replay tool of Tirlo's CGA build: the program on a virtual screen, keyboard,\n"
-    "speaker and clock, driven by a script (see the README for its commands).";
+    "speaker and clock, driven by a script (see the README for its commands).");
 #else
-constexpr const char* kSummary =
+constexpr const char* kSummary = trLater(
     "The replay tool of Tirlo's VGA build: the program on a virtual screen, keyboard,\n"
-    "speaker and clock, driven by a script (see the README for its commands).";
+    "speaker and clock, driven by a script (see the README for its commands).");
 #endif
 
 }  // namespace
@@ -482,21 +483,22 @@ constexpr const char* kSummary =
 int main(int argc, char** argv) {
     double startClock = 36000;
     std::string scriptPath;
+    setUpMessages();
     CommandLine line;
-    line.summary = kSummary;
+    line.summary = tr(kSummary);
     line.options = {
-        {"--picture", "PATH", "read the title picture from PATH instead of 1.pic", "",
+        {"--picture", trLater("PATH"), tr("read the title picture from PATH instead of 1.pic"), "",
          [](const std::string& v) {
              overridePicturePath(v);
              return true;
          }},
-        {"--clock", "SECONDS", "the clock's seconds since midnight at start (default 36000)",
-         "a decimal number from 0 up to but not including 86400",
+        {"--clock", trLater("SECONDS"), tr("the clock's seconds since midnight at start (default 36000)"),
+         tr("a decimal number from 0 up to but not including 86400"),
          [&](const std::string& v) {
              return readDecimal(v, startClock) && startClock >= 0 && startClock < kLongestWait;
          }},
-        {"--seed", "N", "the seed of the random generator at start (default: a fixed one)",
-         "a whole number from 0 to 18446744073709551615, digits only",
+        {"--seed", trLater("N"), tr("the seed of the random generator at start (default: a fixed one)"),
+         tr("a whole number from 0 to 18446744073709551615, digits only"),
          [](const std::string& v) {
              // Digits only: strtoull alone would take "" as 0 and wrap "-1".
              if (v.empty() || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -509,13 +511,13 @@ int main(int argc, char** argv) {
          }},
     };
     line.operandName = "SCRIPT";
-    line.operandHelp = "the script; standard input when absent or -";
+    line.operandHelp = tr("the script; standard input when absent or -");
     line.takeOperand = [&](const std::string& operand) { scriptPath = operand; };
     line.notes =
-        "Exit status: 0 at the end of the script or when the program ends (F10); 1 when\n"
-        "the title picture cannot be read, standard output cannot be written or a shot\n"
-        "cannot be written; 2 for a script line, a script path or a command line that\n"
-        "the tool does not take.\n";
+        tr("Exit status: 0 at the end of the script or when the program ends (F10); 1 when\n"
+           "the title picture cannot be read, standard output cannot be written or a shot\n"
+           "cannot be written; 2 for a script line, a script path or a command line that\n"
+           "the tool does not take.\n");
     readCommandLine(argc, argv, line);
     checkProgramOptions(commandName(argv));
 

@@ -12,6 +12,7 @@
 #include "services/cp437.h"
 #include "services/font.h"
 #include "services/message_text.h"
+#include "services/messages.h"
 
 namespace {
 
@@ -38,42 +39,39 @@ enum class Problem {
     MoreErrors,
 };
 
-// What the teacher reads for each fault; "{}" stands for its detail.
+// What the teacher reads for each fault; %s stands for its detail. The
+// Italian texts are po/it.po's.
 const struct {
     Problem problem;
     const char* text;
 } kMessages[] = {
-    {Problem::Missing, "il file non esiste"},
-    {Problem::Folder, "è una cartella, non un file di parole"},
-    {Problem::NoPermission, "non c'è il permesso di leggere il file"},
-    {Problem::Unreadable, "il file non si può leggere"},
-    {Problem::TooLarge, "il file è troppo grande per un elenco di parole (più di {} byte)"},
-    {Problem::Empty, "il file è vuoto"},
-    {Problem::OnlyComments, "il file non contiene parole, solo commenti"},
-    {Problem::NotUtf8, "la riga non è testo UTF-8 (byte {}): salvare il file con la codifica UTF-8"},
-    {Problem::StrayMark,
-     "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla"},
-    {Problem::WordCharacter, "carattere {} non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)"},
-    {Problem::WordWithoutLetters, "parola senza nessuna lettera: {} (solo apostrofi o spazi)"},
-    {Problem::WordTooShort, "parola troppo corta: {} (almeno 2 caratteri)"},
-    {Problem::WordTooLong, "parola troppo lunga: {} caratteri (al massimo 24)"},
-    {Problem::TitleCharacter, "carattere {} che il menu non può mostrare nel titolo"},
-    {Problem::TitleEmpty, "titolo vuoto dopo il segno ="},
-    {Problem::TitleTooLong, "titolo troppo lungo: {} caratteri (al massimo 60)"},
-    {Problem::TypeWithoutWords, "il tipo {} non ha nessuna parola"},
-    {Problem::TooManyTypes, "più di 10 tipi di parole: qui comincia l'undicesimo"},
-    {Problem::TooManyWords, "più di 50 parole nel tipo {}: questa è la cinquantunesima"},
-    {Problem::MoreErrors, "{} errori in tutto, qui sono mostrati i primi 50"},
+    {Problem::Missing, trLater("the file does not exist")},
+    {Problem::Folder, trLater("it is a folder, not a word file")},
+    {Problem::NoPermission, trLater("there is no permission to read the file")},
+    {Problem::Unreadable, trLater("the file cannot be read")},
+    {Problem::TooLarge, trLater("the file is too large for a word list (more than %s bytes)")},
+    {Problem::Empty, trLater("the file is empty")},
+    {Problem::OnlyComments, trLater("the file holds no words, only comments")},
+    {Problem::NotUtf8, trLater("the line is not UTF-8 text (byte %s): save the file in the UTF-8 encoding")},
+    {Problem::StrayMark, trLater("invisible BOM character (U+FEFF), which may stand only at the start of the file: "
+                                 "delete the line and write it again")},
+    {Problem::WordCharacter,
+     trLater("character %s not allowed in a word (only letters, blanks, the apostrophe and à è é ì ò ù)")},
+    {Problem::WordWithoutLetters, trLater("word without any letter: %s (only apostrophes or blanks)")},
+    {Problem::WordTooShort, trLater("word too short: %s (at least 2 characters)")},
+    {Problem::WordTooLong, trLater("word too long: %s characters (at most 24)")},
+    {Problem::TitleCharacter, trLater("character %s that the menu cannot show in the title")},
+    {Problem::TitleEmpty, trLater("empty title after the = sign")},
+    {Problem::TitleTooLong, trLater("title too long: %s characters (at most 60)")},
+    {Problem::TypeWithoutWords, trLater("the type %s has no words")},
+    {Problem::TooManyTypes, trLater("more than 10 word types: the eleventh starts here")},
+    {Problem::TooManyWords, trLater("more than 50 words in the type %s: this is the fifty-first")},
+    {Problem::MoreErrors, trLater("%s faults in all, the first 50 are shown here")},
 };
 
 std::string message(Problem problem, const std::string& detail = "") {
-    for (const auto& m : kMessages) {
-        if (m.problem != problem) continue;
-        std::string text = m.text;
-        const std::size_t at = text.find("{}");
-        if (at != std::string::npos) text.replace(at, 2, detail);
-        return text;
-    }
+    for (const auto& m : kMessages)
+        if (m.problem == problem) return tr(m.text, {detail});
     return "";
 }
 

@@ -51,9 +51,10 @@ struct WordFileType {
 };
 
 // What reading a word file gives: its types, or (when `errors` is not
-// empty) the messages "FILE:LINE:COLUMN: what is wrong" in Italian, UTF-8,
-// at most kWordFileMaxErrors of them and then one line saying how many more
-// there were. A file-wide fault (missing, a folder, empty, too large) is
+// empty) the messages "FILE:LINE:COLUMN: what is wrong" in the language of
+// the messages (services/messages.h: Italian for an Italian teacher and in
+// the browser pages), UTF-8, at most kWordFileMaxErrors of them and then
+// one line saying how many more there were. A file-wide fault (missing, a folder, empty, too large) is
 // one message "FILE: what is wrong". With any fault `types` is empty.
 // `contentHash` is the FNV-1a 64 hash of the bytes read, as they are (mark
 // and line ends included), so that any change to the file changes it.

@@ -370,6 +370,10 @@ test('a class file chosen on the page: kept by the browser, its names on the nam
   fs.writeFileSync(bad, 'Anna\nBruno <3\n');
   await (await page.$('#records-class-file')).uploadFile(bad);
   await page.waitForFunction(() => /non va/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  // Its fault named in Italian, as the page's messages are, and only so.
+  const why = await page.evaluate(() => document.querySelector('#records .status').textContent);
+  assert.match(why, /Riga 2: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti/);
+  assert.doesNotMatch(why, /Line 2|A name may hold/);
   assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.classe')), null);
 
   const good = path.join(held.shotDir, '2A.txt');

@@ -31,10 +31,13 @@ function titleSteps(build) {
 }
 
 // What the replay tool says of a word file given by its bare name, as the
-// page names a file it is given: its messages, one a line.
+// page names a file it is given: its messages, one a line, in Italian as
+// the page's are.
 function nativeMessages(file) {
+  const env = { ...process.env, LANG: 'it_IT.UTF-8' };
+  for (const name of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) delete env[name];
   const result = childProcess.spawnSync(path.join(lib.REPLAY_DIR, 'frvga-replay'),
-    ['--words', path.basename(file), '-'], { cwd: path.dirname(file), input: '', encoding: 'utf8' });
+    ['--words', path.basename(file), '-'], { cwd: path.dirname(file), input: '', encoding: 'utf8', env });
   assert.equal(result.status, 2, 'the replay tool took the bad file');
   return result.stderr.replace(/\n$/, '').split('\n');
 }
@@ -207,6 +210,8 @@ test('vga: a word file dropped on the page is taken as one picked with the butto
 // where the setting shows is the replay tool's, and not the one without it.
 const SETTINGS = [
   { query: 'phases=1-3', args: ['--phases', '1-3'], steps: [] },
+  // One phase alone, as a teacher writes it: phase 1 to phase 1.
+  { query: 'phases=1', args: ['--phases', '1'], steps: [] },
   { query: 'type=2', args: ['--type', '2'], steps: [] },
   // With the sound on from the start, F7 switches it off: "NO".
   { query: 'sound=on', args: ['--sound', 'on'], steps: [{ key: 'F7' }] },
@@ -251,13 +256,14 @@ test('vga: ?melody=0 plays melody 0 at the end of the word', { timeout: lib.WAIT
 });
 
 // A parameter the program or the page does not take: its message on the
-// page, and nothing started.
+// page, in Italian and naming the address's parameter, and nothing started.
 const REFUSED = [
-  { query: 'melody=9', message: /bad value '9' for option '--melody': a melody from 0 to 7/ },
-  { query: 'phases=3-1', message: /bad value '3-1' for option '--phases'/ },
-  { query: 'sound=forte', message: /bad value 'forte' for option '--sound': on or off/ },
-  { query: 'type=10', message: /bad value '10' for option '--type'/ },
-  { query: 'volume=3', message: /unknown option '--volume'/ },
+  { query: 'melody=9', message: /valore «9» non valido per «melody=» nell'indirizzo della pagina: una melodia da 0 a 7/ },
+  { query: 'phases=3-1', message: /valore «3-1» non valido per «phases=» nell'indirizzo della pagina: due fasi da 1 a 5/ },
+  { query: 'phases=6', message: /valore «6» non valido per «phases=» nell'indirizzo della pagina/ },
+  { query: 'sound=forte', message: /valore «forte» non valido per «sound=» nell'indirizzo della pagina: on oppure off/ },
+  { query: 'type=10', message: /valore «10» non valido per «type=» nell'indirizzo della pagina/ },
+  { query: 'volume=3', message: /parametro «volume=» sconosciuto nell'indirizzo della pagina/ },
   { query: 'lock=forse', message: /parametro «lock» dell'indirizzo vale on oppure off, non «forse»/ },
   { query: 'words=parole.txt', message: /parametro «words» dell'indirizzo non vale in questa pagina/ },
 ];
@@ -273,6 +279,7 @@ for (const c of REFUSED) {
     assert.match(text, /Tirlo non è partito/);
     assert.match(text, c.message);
     assert.doesNotMatch(text, /--help/);
+    assert.doesNotMatch(text, /«--|'--|option|bad value/, 'an option named, or English');
     assert.equal(await page.evaluate(() => tirlo.frame()), null, 'the program drew a screen');
     assert.equal(await page.$('#f1'), null, 'the function keys are there');
     await page.close();
@@ -286,7 +293,8 @@ test('vga: with a list kept, a word type the list does not have is refused', { t
   page.keyWaits = 0;
   await lib.settle(page);
   assert.equal((await lib.state(page)).refused, true);
-  assert.match(await page.$eval('#message', (e) => e.textContent), /bad value '5' for option '--type': a word type from 0 to \d/);
+  assert.match(await page.$eval('#message', (e) => e.textContent),
+    /valore «5» non valido per «type=» nell'indirizzo della pagina: un tipo di parole da 0 a \d/);
   // The way back to the built-in words stays.
   assert.equal(await shown(page, '#builtin'), true);
   await page.close();

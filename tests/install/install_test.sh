@@ -5,7 +5,8 @@
 # the picture the build copies beside its own executables, whatever lies in
 # the folder the program is started from; when no good picture is found
 # anywhere, the message names every place tried, and the window build says
-# so before it opens a window.
+# so before it opens a window. The installed programs find the Italian
+# catalog under the prefix (share/locale/it/LC_MESSAGES/tirlo.mo).
 #
 #   install_test.sh BUILD_DIR window|no-window
 # The second argument says whether the build has the window executables:
@@ -26,13 +27,26 @@ for f in share/tirlo/1.pic share/applications/io.github.tirlo.tirlo.desktop \
   share/icons/hicolor/16x16/apps/io.github.tirlo.tirlo.png \
   share/icons/hicolor/256x256/apps/io.github.tirlo.tirlo.png \
   share/doc/tirlo/examples/parole/animali.txt share/doc/tirlo/examples/parole/accenti.txt \
-  share/doc/tirlo/examples/parole/doppie.txt; do
+  share/doc/tirlo/examples/parole/doppie.txt share/locale/it/LC_MESSAGES/tirlo.mo; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 if [ "$window_build" = window ]; then
   [ -x "$prefix/bin/frvga" ] || fail "not installed: bin/frvga, though the build has the window"
   [ -x "$prefix/bin/frcga" ] || fail "not installed: bin/frcga, though the build has the window"
 fi
+
+# The messages in Italian under an Italian locale, from the installed
+# catalog: the build's is not beside the installed programs.
+installed_tools=("$prefix/bin/frvga-replay")
+[ "$window_build" = window ] && installed_tools+=("$prefix/bin/frvga")
+for tool in "${installed_tools[@]}"; do
+  message=$(cd "$scratch" && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=it_IT.UTF-8 "$tool" --melody 9 2>&1)
+  if grep -qF "valore «9» non valido per l'opzione «--melody»: una melodia da 0 a 7" <<<"$message"; then
+    pass "$(basename "$tool"): its messages in Italian from the installed catalog"
+  else
+    fail "$(basename "$tool"): not the Italian message: $message"
+  fi
+done
 
 # Pixels of the picture screen, some lit, some dark, across the picture.
 script=$scratch/picture.replay

@@ -5,7 +5,8 @@
 # exit code 2, and so is every fault of a word file given with --words. The
 # window executables are run with no display at all, so that a case that
 # opened a window, or tried to, fails, and with a configuration folder of
-# their own that holds no file.
+# their own that holds no file. The messages are English (LANG=C.UTF-8)
+# but where a case starts with variables of its own (LANG=it_IT.UTF-8).
 #
 #   command_line.sh TOOL...
 set -u
@@ -21,7 +22,13 @@ for tool in "$@"; do
   name=$(basename "$tool")
   while IFS='|' read -r args want_exit want_out want_err; do
     eval "set -- $args"
-    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$tool" "$@" </dev/null >"$out" 2>"$err"
+    variables=()
+    while [ $# -gt 0 ] && [[ $1 =~ ^[A-Z_]+= ]]; do
+      variables+=("$1")
+      shift
+    done
+    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+      LANG=C.UTF-8 "${variables[@]}" "$tool" "$@" </dev/null >"$out" 2>"$err"
     code=$?
     if [ "$code" != "$want_exit" ] || { [ -n "$want_out" ] && ! grep -qF -- "${want_out//@/$name}" "$out"; } ||
        { [ -n "$want_err" ] && ! grep -qF -- "${want_err//@/$name}" "$err"; } ||
@@ -41,14 +48,18 @@ for tool in "$@"; do
 -h|2||@ --help
 --help|0|  --words FILE  |
 --words|2||option '--words' needs a value (FILE)
---words "$data/sbagliato.txt"|2||sbagliato.txt:6:25: parola troppo lunga
---words="$data/nessun_file.txt"|2||nessun_file.txt: il file non esiste
+LANG=it_IT.UTF-8 --words "$data/sbagliato.txt"|2||sbagliato.txt:6:25: parola troppo lunga
+LANG=it_IT.UTF-8 --words="$data/nessun_file.txt"|2||nessun_file.txt: il file non esiste
+--words "$data/sbagliato.txt"|2||sbagliato.txt:6:25: word too long
 --help|0|  --phases A-B  |
 --help|0|  --lock  |
---phases 0-3|2||bad value '0-3' for option '--phases': two phases from 1 to 5
+--phases 0-3|2||bad value '0-3' for option '--phases': two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3
 --phases 3-2|2||bad value '3-2' for option '--phases'
 --phases 1-6|2||bad value '1-6' for option '--phases'
---phases 3|2||bad value '3' for option '--phases'
+--phases 6|2||bad value '6' for option '--phases'
+--phases 0|2||bad value '0' for option '--phases'
+--phases 3-|2||bad value '3-' for option '--phases'
+--phases -3|2||bad value '-3' for option '--phases'
 --phases 1-3x|2||bad value '1-3x' for option '--phases'
 --phases ' 1-3'|2||bad value ' 1-3' for option '--phases'
 --phases=|2||bad value '' for option '--phases'

@@ -55,6 +55,10 @@ ${more//;/$'\n'}"
 --phases=5-5||firstPhase 5;lastPhase 5;currentWord "UVA"
 --phases 4-4||firstPhase 4;lastPhase 4;currentWord "UVA";missingPosition 0
 --phases 1-1 --phases 2-3||firstPhase 2;lastPhase 3
+--phases 3||firstPhase 3;lastPhase 3;currentWord " VA";expectedLetter "U"
+--phases=1||firstPhase 1;lastPhase 1;wordIndex 2;currentWord "UVA";expectedLetter ""
+--phases 5||firstPhase 5;lastPhase 5
+--phases 2 --phases 4||firstPhase 4;lastPhase 4
 --type 3||typeFirstWord 151;typeLastWord 200;firstWord 152;lastWord 201;wordIndex 152;currentWord " CI";expectedLetter "S"
 --type 0||typeFirstWord 1;typeLastWord 50;firstWord 2;lastWord 51;wordIndex 2;currentWord " VA"
 --type 9||typeFirstWord 451;typeLastWord 500;firstWord 452;lastWord 501;wordIndex 452;currentWord " ERCHE'";expectedLetter "P"

@@ -12,6 +12,11 @@
 #   #stderr TEXT  text standard error must contain; with no #stderr line
 #                 standard error must be empty, so that a message nobody
 #                 expected fails the fixture instead of passing unseen
+#   #env NAME=VALUE  a variable of the tool's environment, as
+#                 #env LANG=it_IT.UTF-8 for its messages in Italian; without
+#                 one the tool runs with LANG=C.UTF-8 (English messages)
+#                 and no LC_ALL, LC_MESSAGES or LANGUAGE, whatever the
+#                 caller's own
 # A fixture must expect something beyond its exit code (a #>, #>|, #>! or
 # #stderr line), and a line that looks like one of these but is not (#>x,
 # # > LINE, #exit with no number) is refused rather than ignored.
@@ -21,8 +26,8 @@ fixture=$2
 
 # Lines that start like an expectation: '#', maybe blanks, then '>' or '!';
 # or '#' right before the word exit or stderr.
-looks_like='^#([[:space:]]*[>!]|[Ee][Xx][Ii][Tt]|[Ss][Tt][Dd][Ee][Rr][Rr])'
-well_formed='(#> |#>$|#>\| |#>\|$|#>! .|#! |#exit [0-9]+$|#stderr .)'
+looks_like='^#([[:space:]]*[>!]|[Ee][Xx][Ii][Tt]|[Ss][Tt][Dd][Ee][Rr][Rr]|[Ee][Nn][Vv])'
+well_formed='(#> |#>$|#>\| |#>\|$|#>! .|#! |#exit [0-9]+$|#stderr .|#env [A-Za-z_][A-Za-z0-9_]*=)'
 misspelt=$(grep -nE "$looks_like" "$fixture" | grep -vE "^[0-9]+:$well_formed")
 if [ -n "$misspelt" ]; then
   echo "$fixture: lines that look like expectations but are none:"
@@ -44,8 +49,9 @@ args=${args//@DATA@/$data}
 want_exit=$(sed -n 's/^#exit //p' "$fixture" | tail -n 1)
 want_exit=${want_exit:-0}
 
+mapfile -t variables < <(sed -n 's/^#env //p' "$fixture")
 # shellcheck disable=SC2086
-"$tool" $args "$fixture" >"$out" 2>"$err"
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 "${variables[@]}" "$tool" $args "$fixture" >"$out" 2>"$err"
 got_exit=$?
 
 fail=0

@@ -2,7 +2,8 @@
 # The fixture runner itself: a fixture that expects nothing and one with a
 # line that looks like an expectation but is none must fail, whatever the
 # tool prints, and so must one with no #stderr line whose run writes to
-# standard error; well-formed fixtures still pass. Each case is a fixture's text
+# standard error; well-formed fixtures still pass, and #env sets the
+# tool's locale, English without it. Each case is a fixture's text
 # and the verdict the runner must give.
 #
 #   runner_test.sh TOOL
@@ -43,6 +44,15 @@ check fail "#exit with a word" '#> time 36000\n#exit zero\ntime\n'
 check fail "#stderr with no text" '#> time 36000\n#stderr\ntime\n'
 check fail "#Stderr misspelt" '#> time 36000\n#Stderr x\ntime\n'
 check fail "#!args with no blank" '#> time 36000\n#!--seed 1\ntime\n'
+
+# The tool's environment: English messages unless #env sets the locale.
+missing='#! --words @DATA@/nessun_file.txt\n#exit 2\n'
+check pass "#env setting the locale for an Italian message" \
+  '#env LANG=it_IT.UTF-8\n'"$missing"'#stderr nessun_file.txt: il file non esiste\nstate\n'
+check fail "the Italian message with no #env" "$missing"'#stderr nessun_file.txt: il file non esiste\nstate\n'
+check pass "the English message with no #env" "$missing"'#stderr nessun_file.txt: the file does not exist\nstate\n'
+check fail "#env with no value" '#> time 36000\n#env LANG\ntime\n'
+check fail "#Env misspelt" '#> time 36000\n#Env LANG=C\ntime\n'
 
 # Standard error with no #stderr line. A records file that cannot be made
 # is named on standard error while the run goes on to exit 0, so only the

@@ -14,6 +14,7 @@
 
 #include "program/lesson_setup.h"
 #include "program/pupil_options.h"
+#include "services/messages.h"
 #include "words/word_list.h"
 
 namespace {
@@ -38,7 +39,8 @@ std::vector<CommandLineOption> rows() {
 }
 
 // A scratch folder of each test's own: CTest runs the tests of this file in
-// parallel processes.
+// parallel processes. The messages of these tests are the English of the
+// code; the unit tests' Italian (messages_test.cpp) comes back after each.
 class ConfigFile : public ::testing::Test {
   protected:
     fs::path folder =
@@ -47,13 +49,17 @@ class ConfigFile : public ::testing::Test {
          std::to_string(::getpid()));
     std::string path = (folder / "tirlo.conf").string();
     void SetUp() override {
+        setUpMessages(MessageLanguage::English, "");
         fs::remove_all(folder);
         fs::create_directories(folder);
         lessonSetup = LessonSetup{};
         keptText.clear();
         keptFile.clear();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::remove_all(folder);
+        setUpMessages(MessageLanguage::Italian, TIRLO_LOCALE_DIR);
+    }
     std::vector<std::string> read(const std::string& bytes, const std::vector<std::string>& given = {}) {
         std::ofstream(path, std::ios::binary) << bytes;
         return readConfigFile(path, rows(), given);
@@ -94,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "phases = 2-4\ntype = 7\nsound = on\nmelody = 0\nlock = on\n", 2, 4, 7, 0, 1, true},
         GoodCase{"blanks_around", "  phases\t=\t1-3  \n", 1, 3, 0, 0, -1, false},
         GoodCase{"no_blanks", "phases=5-5\nsound=off\n", 5, 5, 0, 0, 0, false},
+        GoodCase{"one_phase", "phases = 2\n", 2, 2, 0, 0, -1, false},
         GoodCase{"crlf_and_mark", "\xEF\xBB\xBFmelody = 7\r\nlock = off\r\n", 0, 0, 0, 7, -1, false},
         GoodCase{"no_last_line_end", "type = 9", 0, 0, 9, 0, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,10 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"no_value", "melody =\nlock = \n",
                   {"1: 'melody' needs a value (N)", "2: 'lock' needs a value (on|off)"}},
         FaultCase{"bad_values", "phases = 3-2\ntype = 10\nsound = si\nmelody = 8\nlock = yes\n",
-                  {"1: bad value '3-2' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3",
+                  {"1: bad value '3-2' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3, "
+                   "or one phase, as 3",
                    "2: bad value '10' for 'type': a word type from 0 to 9, as the F5 menu numbers them",
                    "3: bad value 'si' for 'sound': on or off", "4: bad value '8' for 'melody': a melody from 0 to 7",
                    "5: bad value 'yes' for 'lock': on or off"}},
+        FaultCase{"one_phase_out_of_range", "phases = 6\n# x\nphases = 0\n",
+                  {"1: bad value '6' for 'phases': two phases from 1 to 5, the first not after the last, as 1-3, "
+                   "or one phase, as 3", "3: 'phases' is already set on line 1"}},
         FaultCase{"control_bytes_shown", "mel\x1body = 1\n", {"1: unknown setting 'mel\\x1Body'"}},
         // A setting given twice: which line the teacher meant is not for
         // the program to guess. Both lines named, whatever the first held.
@@ -296,6 +307,7 @@ TEST_F(ConfigFile, TheProgramsFilesFromAnotherFolder) {
 // A faulty word file the configuration file names relatively: its messages
 // name it where it was looked for.
 TEST_F(ConfigFile, AFaultyWordFileNamedWhereItWasLookedFor) {
+    setUpMessages(MessageLanguage::Italian, TIRLO_LOCALE_DIR);
     fs::create_directories(folder / "tirlo");
     fs::create_directories(folder / "altrove");
     std::ofstream(folder / "tirlo" / "tirlo.conf") << "words = seconda.txt\n";

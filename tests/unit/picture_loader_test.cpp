@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "services/backend.h"
+#include "services/messages.h"
 #include "services/services.h"
 #include "tests/unit/test_backend.h"
 
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureLoader, ::testing::Values(
 // clang-format on
 
 // A file the user may not read is not reported as missing. As root every
-// file is readable, so the check drops to an ordinary user first.
+// file is readable, so the check drops to an ordinary user first. The
+// system's error is in the language of the messages: English here.
 TEST(PictureLoaderPermission, UnreadableFileSaysPermissionDenied) {
     char path[] = "/tmp/tirlo-picture-XXXXXX";
     const int fd = mkstemp(path);
@@ -55,6 +57,7 @@ TEST(PictureLoaderPermission, UnreadableFileSaysPermissionDenied) {
     EXPECT_EXIT(
         {
             if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(99);
+            setUpMessages(MessageLanguage::English, "");
             overridePicturePath(path);
             loadPicture("1.pic");
         },
