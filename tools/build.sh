@@ -20,13 +20,13 @@ cd "$here"
 action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev gettext)
 # The test command also checks the code format, the desktop entries, the metainfo and a
 # package made from its build, prints the teacher's report to PDF pages and
 # opens its table in a spreadsheet; the package needs the Debian tools that
 # work out its dependencies and check it.
 case "$action" in
-  test) packages+=(clang-format desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils sqlite3
+  test) packages+=(clang-format desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils sqlite3 locales
     libreoffice-calc-nogui) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
