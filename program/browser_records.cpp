@@ -37,8 +37,6 @@ class PageKeeper : public RecordsKeeper {
     int seq_ = 0;
 };
 
-std::string both(const records::Message& m) { return m.italian + "\n" + m.english; }
-
 // The pupils whose entries the page deletes at the end of the year, as
 // tirlo-report --forget-class and --forget-all choose them: the question
 // that names them, then every spelling their entries bear, one a line.

@@ -348,7 +348,8 @@ test('the Registro control with words whose session\'s start is gone from the st
   assert.deepEqual(figures(csvRows(csv).map(asKept)),
     linesOf(whole, 'W').map((w) => [WHOLE, w[4], w[5], w[6], w[7], w[8], w[10] === '1' ? 'sì' : 'no'].join(' ')));
   const exported = await downloaded(page, dir, '#records-export', 'registro-tirlo', 'txt');
-  assert.deepEqual(fs.readFileSync(exported, 'utf8').split('\n').slice(1),
+  // After the format line, the lines that say what the file holds.
+  assert.deepEqual(fs.readFileSync(exported, 'utf8').split('\n').slice(1).filter((l) => !l.startsWith('# ')),
     whole.map((e) => e.text).join('').split('\n'), 'the export holds Bruno\'s session, line for line');
   // tirlo-report, which refuses a word with no start, reads it.
   const again = path.join(held.shotDir, 'startless.csv');
