@@ -240,6 +240,8 @@ void lockFunctionKeys() {
     serviceBoundary();
 }
 
+bool functionKeysAreLocked() { return functionKeysLocked; }
+
 void endProgram() {
     if (installed) installed->programEnded();
     exitProcess(0);

@@ -101,6 +101,9 @@ void disableKeyTraps(int n);
 // been pressed; presses from before that have not been acted on yet are
 // dropped too. Nothing turns this off again.
 void lockFunctionKeys();
+// Whether the lesson is locked: the backends then let no key a child can
+// press end the program.
+bool functionKeysAreLocked();
 [[noreturn]] void endProgram();
 
 // ---------------------------------------------------------------------------

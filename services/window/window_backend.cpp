@@ -320,8 +320,12 @@ void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const Uint16 mod = key.keysym.mod;
 
-    // Ctrl+C in the window is Ctrl+C in a terminal.
-    if ((mod & KMOD_CTRL) && sym == SDLK_c) endBySignal(SIGINT);
+    // Ctrl+C in the window is Ctrl+C in a terminal, but for a locked
+    // lesson, which no key a child can press ends: there it is no key at all.
+    if ((mod & KMOD_CTRL) && sym == SDLK_c) {
+        if (functionKeysAreLocked()) return;
+        endBySignal(SIGINT);
+    }
     // Alt+Enter is the window's own.
     if ((sym == SDLK_RETURN || sym == SDLK_RETURN2 || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
         if (!key.repeat) toggleFullscreen();
