@@ -27,7 +27,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev gett
 # work out its dependencies and check it.
 case "$action" in
   test) packages+=(clang-format desktop-file-utils appstream xvfb xdotool dpkg-dev file poppler-utils sqlite3 locales
-    libreoffice-calc-nogui) ;;
+    libreoffice-calc-nogui sshfs openssh-server) ;;
   package) packages+=(dpkg-dev file lintian) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
