@@ -76,7 +76,7 @@ xdotool windowmap --sync "$window"
 wait_until_waiting "$before" || { echo "locked: the program never drew its window again"; program_errors; exit 1; }
 now=$("$probe" hash "$window")
 [ "$now" = "$hash" ] || { echo "locked: F2, F5 or F10 changed the screen"; exit 1; }
-kill -0 "$app_pid" 2>/dev/null || { echo "locked: F2, F5 or F10 ended the program"; exit 1; }
+ours "$app_pid" || { echo "locked: F2, F5 or F10 ended the program"; exit 1; }
 "$probe" close "$window"
 wait_for_exit "$app_pid" 60
 status=$?

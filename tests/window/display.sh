@@ -15,6 +15,12 @@
 # ($app_pid) and any load ($stress_pid) are stopped, the display too, and
 # $work is removed. With KEEP, a failed run keeps what it saw in
 # ${TMPDIR:-/tmp}/KEEP, for a look afterwards.
+# ours PID: the process is still one this script started (and not yet
+# reaped), not another that has been given its number since: process
+# numbers come round again on a busy machine, and a number kept too long
+# must not stop someone else's display server or program.
+ours() { [ -n "$1" ] && [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+
 scratch_folder() {
     work=$(mktemp -d)
     app_pid=""
@@ -24,9 +30,9 @@ scratch_folder() {
 }
 end_scratch() {
     local status=$?
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    ours "$app_pid" && kill -KILL "$app_pid" 2>/dev/null
     stop_capture
-    [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
+    ours "$stress_pid" && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
     stop_display
     if [ -n "$keep_as" ] && [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
         rm -rf "${TMPDIR:-/tmp}/$keep_as"
@@ -51,11 +57,11 @@ start_display() {
         # the number to another; a minute at most.
         for _ in $(seq 600); do
             read -r -t 0.1 number <&"$display_fd" && break
-            kill -0 "$xvfb_pid" 2>/dev/null || break
+            ours "$xvfb_pid" || break
         done
         exec {display_fd}>&-
         [ -n "$number" ] && break
-        kill "$xvfb_pid" 2>/dev/null
+        ours "$xvfb_pid" && kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
         xvfb_pid=""
         sleep "0.$((RANDOM % 9 + 1))"
@@ -64,8 +70,19 @@ start_display() {
     export DISPLAY=":$number"
 }
 
+# stop_display: stops the server. One that had ended by itself is named
+# with its exit status (128 + a signal's number when a signal ended it): a
+# display gone under a test is what made it fail.
 stop_display() {
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ -n "${xvfb_pid:-}" ]; then
+        if ours "$xvfb_pid" && kill "$xvfb_pid" 2>/dev/null; then
+            wait "$xvfb_pid" 2>/dev/null
+        else
+            wait "$xvfb_pid" 2>/dev/null
+            echo "note: the display server $DISPLAY had ended by itself, exit status $?"
+            tail -n 5 "$work/xvfb.log" 2>/dev/null
+        fi
+    fi
     xvfb_pid=""
 }
 
@@ -89,7 +106,7 @@ capture_sound() {
     capture_pid=$!
 }
 stop_capture() {
-    [ -n "${capture_pid:-}" ] && kill "$capture_pid" 2>/dev/null && wait "$capture_pid" 2>/dev/null
+    ours "${capture_pid:-}" && kill "$capture_pid" 2>/dev/null && wait "$capture_pid" 2>/dev/null
     capture_pid=""
 }
 
@@ -115,7 +132,7 @@ said_waiting() {
     else
         [ "$(key_waits)" -gt "$2" ] && return 0
     fi
-    kill -0 "$1" 2>/dev/null || return 2
+    ours "$1" || return 2
     return 1
 }
 
@@ -165,10 +182,10 @@ start_program() {
 wait_for_exit() {
     local pid=$1 limit=$2
     for _ in $(seq $((limit * 10))); do
-        kill -0 "$pid" 2>/dev/null || break
+        ours "$pid" || break
         sleep 0.1
     done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ours "$pid"; then
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         return 124

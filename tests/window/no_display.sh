@@ -101,7 +101,7 @@ for build in vga cga; do
     else
         fail "$build: SDL_VIDEODRIVER=x11: no window; $(cat "$work/stderr.txt")"
     fi
-    kill -TERM "$app_pid"
+    ours "$app_pid" && kill -TERM "$app_pid"
     wait_for_exit "$app_pid" 60
     status=$?
     app_pid=""

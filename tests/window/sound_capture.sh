@@ -141,7 +141,7 @@ done
 # (a key typed while the farewell is being drawn is thrown away).
 xdotool key F10
 for _ in $(seq 120); do
-    kill -0 "$app_pid" 2>/dev/null || break
+    ours "$app_pid" || break
     sleep 0.5
     xdotool key Return 2>/dev/null
 done

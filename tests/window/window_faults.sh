@@ -206,7 +206,7 @@ no-sound)
         # F10, then keys until the farewell screen takes one.
         xdotool key --clearmodifiers F10
         for _ in $(seq 300); do
-            kill -0 "$app_pid" 2>/dev/null || break
+            ours "$app_pid" || break
             sleep 0.2
             xdotool key --clearmodifiers Return 2>/dev/null
         done
