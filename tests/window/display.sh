@@ -11,16 +11,16 @@
 # typed before it reads them again are thrown away (a key wait empties the
 # type-ahead first), so the tests wait until the program says it waits.
 
-# scratch_folder [KEEP]: makes the scratch folder $work; on exit the program
-# ($app_pid) and any load ($stress_pid) are stopped, the display too, and
-# $work is removed. With KEEP, a failed run keeps what it saw in
-# ${TMPDIR:-/tmp}/KEEP, for a look afterwards.
 # ours PID: the process is still one this script started (and not yet
 # reaped), not another that has been given its number since: process
 # numbers come round again on a busy machine, and a number kept too long
 # must not stop someone else's display server or program.
 ours() { [ -n "$1" ] && [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
 
+# scratch_folder [KEEP]: makes the scratch folder $work; on exit the program
+# ($app_pid) and any load ($stress_pid) are stopped, the display too, and
+# $work is removed. With KEEP, a failed run keeps what it saw in
+# ${TMPDIR:-/tmp}/KEEP, for a look afterwards.
 scratch_folder() {
     work=$(mktemp -d)
     app_pid=""
