@@ -65,6 +65,7 @@ bool driverBuiltIn(const char* name) {
 // whose display server answers. Without one the program says what it
 // tried and ends with 1.
 void WindowBackend::openVideo() {
+    catchXErrors();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0') {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noWindow(SDL_GetError());

@@ -22,6 +22,7 @@ namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
 XErrorHandlerFunction previousXErrorHandler = nullptr;
+bool xErrorsCaught = false;
 unsigned long watchedXWindow = 0;
 #endif
 volatile bool windowEnded = false;
@@ -58,17 +59,28 @@ int onXIOError(Display*) {
 bool windowGone() { return windowEnded; }
 void noteWindowGone() { windowEnded = true; }
 
+void catchXErrors() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (xErrorsCaught) return;
+    // Xlib comes with SDL; its handler is set through it.
+    using Setter = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+    const auto setHandler = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    if (setHandler == nullptr) return;
+    previousXErrorHandler = setHandler(onXError);
+    xErrorsCaught = true;
+#endif
+}
+
 void watchWindowEnd(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    // Xlib is already loaded by SDL; its handler is set through it.
-    using Setter = XErrorHandlerFunction (*)(XErrorHandlerFunction);
-    const auto setHandler = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
-    if (setHandler == nullptr) return;
+    // Caught already, unless Xlib could not be reached before the driver
+    // opened.
+    catchXErrors();
+    if (!xErrorsCaught) return;
     watchedXWindow = info.info.x11.window;
-    previousXErrorHandler = setHandler(onXError);
     using IOHandler = int (*)(Display*);
     using IOSetter = IOHandler (*)(IOHandler);
     if (const auto setIOHandler = reinterpret_cast<IOSetter>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))

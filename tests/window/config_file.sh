@@ -34,41 +34,52 @@ if [ "$status" -ne 2 ] || ! grep -qF -- "$want" "$work/stderr.txt"; then
 fi
 echo "faulty file: exit 2 and its line named"
 
-# past_title_screens: the two keys of the picture and title screens; the
-# first word's screen then settles, its hash in $hash.
+# past_title_screens WHAT: the two keys of the picture and title screens,
+# each waited for until the program waits again, its screen changed; the
+# first word's screen is then shown, its picture in $hash.
 past_title_screens() {
-    local key
+    local key previous
     for key in Return Return; do
-        xdotool key --clearmodifiers "$key"
-        hash=$("$probe" settle "$window" "$hash" 60000 500) || { echo "$1: the screen after $key never settled"; exit 1; }
+        previous=$hash
+        type_key "$key" || { echo "$1: the program never waited again after $key"; exit 1; }
+        [ "$hash" != "$previous" ] || { echo "$1: $key changed nothing"; exit 1; }
     done
 }
 
 # No file: F2 opens the main menu.
 start_program "${audio[@]}" XDG_CONFIG_HOME="$work/none"
 past_title_screens "no file"
-xdotool key --clearmodifiers F2
-"$probe" settle "$window" "$hash" 20000 300 >/dev/null || { echo "no file: F2 changed nothing"; exit 1; }
+previous=$hash
+type_key F2 || { echo "no file: the program never waited again after F2"; exit 1; }
+[ "$hash" != "$previous" ] || { echo "no file: F2 changed nothing"; exit 1; }
 "$probe" close "$window"
-wait_for_exit "$app_pid" 30
+wait_for_exit "$app_pid" 60
 status=$?
 app_pid=""
-[ "$status" -eq 0 ] || { echo "no file: the program ended with $status"; exit 1; }
+[ "$status" -eq 0 ] || { echo "no file: the program ended with $status"; program_errors; exit 1; }
 echo "no file: F2 opened the main menu"
 
 # Locked by the file: the keys change nothing, the window's close ends it.
+# A key the lock drops draws nothing, so nothing says when it has been
+# taken: the window is then hidden and shown again, and its repaint, which
+# the program draws only once it has taken every key typed before, is the
+# event waited for (the keys and the window's events come to the program
+# in the order they happened). The screen must be the one before the keys.
 start_program "${audio[@]}" XDG_CONFIG_HOME="$work/locked"
 past_title_screens "locked"
+before=$(key_waits)
 for key in F2 F5 F10; do
     xdotool key --clearmodifiers "$key"
-    sleep 1
-    now=$("$probe" hash "$window")
-    [ "$now" = "$hash" ] || { echo "locked: $key changed the screen"; exit 1; }
-    kill -0 "$app_pid" 2>/dev/null || { echo "locked: $key ended the program"; exit 1; }
 done
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+wait_until_waiting "$before" || { echo "locked: the program never drew its window again"; program_errors; exit 1; }
+now=$("$probe" hash "$window")
+[ "$now" = "$hash" ] || { echo "locked: F2, F5 or F10 changed the screen"; exit 1; }
+ours "$app_pid" || { echo "locked: F2, F5 or F10 ended the program"; exit 1; }
 "$probe" close "$window"
-wait_for_exit "$app_pid" 30
+wait_for_exit "$app_pid" 60
 status=$?
 app_pid=""
-[ "$status" -eq 0 ] || { echo "locked: the program ended with $status"; cat "$work/stderr.txt"; exit 1; }
+[ "$status" -eq 0 ] || { echo "locked: the program ended with $status"; program_errors; exit 1; }
 echo "locked: F2, F5 and F10 changed nothing; the window's close ended it"

@@ -1,6 +1,21 @@
 # Shared by the window tests: a virtual X display of our own, the program
 # started on it, and waits on conditions with generous limits for slow
 # machines. Sourced; scratch_folder makes the scratch folder $work.
+#
+# Every wait is for something the program or the display does: the window
+# shown, a line on the program's standard error, a sound in the capture, a
+# thread gone, the process ended. A limit (a minute or more) only keeps a
+# hung run from hanging the suite; it never decides a result on a machine
+# that is merely slow. A screen that has not changed for a while is no sign
+# that the program is done with it: it may still be drawing it, and keys
+# typed before it reads them again are thrown away (a key wait empties the
+# type-ahead first), so the tests wait until the program says it waits.
+
+# ours PID: the process is still one this script started (and not yet
+# reaped), not another that has been given its number since: process
+# numbers come round again on a busy machine, and a number kept too long
+# must not stop someone else's display server or program.
+ours() { [ -n "$1" ] && [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
 
 # scratch_folder [KEEP]: makes the scratch folder $work; on exit the program
 # ($app_pid) and any load ($stress_pid) are stopped, the display too, and
@@ -15,9 +30,9 @@ scratch_folder() {
 }
 end_scratch() {
     local status=$?
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    ours "$app_pid" && kill -KILL "$app_pid" 2>/dev/null
     stop_capture
-    [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
+    ours "$stress_pid" && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
     stop_display
     if [ -n "$keep_as" ] && [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
         rm -rf "${TMPDIR:-/tmp}/$keep_as"
@@ -38,13 +53,15 @@ start_display() {
         Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp \
             >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        for _ in $(seq 300); do
+        # The number once the server is listening, or its end when it lost
+        # the number to another; a minute at most.
+        for _ in $(seq 600); do
             read -r -t 0.1 number <&"$display_fd" && break
-            kill -0 "$xvfb_pid" 2>/dev/null || break
+            ours "$xvfb_pid" || break
         done
         exec {display_fd}>&-
         [ -n "$number" ] && break
-        kill "$xvfb_pid" 2>/dev/null
+        ours "$xvfb_pid" && kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
         xvfb_pid=""
         sleep "0.$((RANDOM % 9 + 1))"
@@ -53,8 +70,19 @@ start_display() {
     export DISPLAY=":$number"
 }
 
+# stop_display: stops the server. One that had ended by itself is named
+# with its exit status (128 + a signal's number when a signal ended it): a
+# display gone under a test is what made it fail.
 stop_display() {
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ -n "${xvfb_pid:-}" ]; then
+        if ours "$xvfb_pid" && kill "$xvfb_pid" 2>/dev/null; then
+            wait "$xvfb_pid" 2>/dev/null
+        else
+            wait "$xvfb_pid" 2>/dev/null
+            echo "note: the display server $DISPLAY had ended by itself, exit status $?"
+            tail -n 5 "$work/xvfb.log" 2>/dev/null
+        fi
+    fi
     xvfb_pid=""
 }
 
@@ -78,32 +106,86 @@ capture_sound() {
     capture_pid=$!
 }
 stop_capture() {
-    [ -n "${capture_pid:-}" ] && kill "$capture_pid" 2>/dev/null && wait "$capture_pid" 2>/dev/null
+    ours "${capture_pid:-}" && kill "$capture_pid" 2>/dev/null && wait "$capture_pid" 2>/dev/null
     capture_pid=""
+}
+
+# The program is run with TIRLO_TIMING=1, and its timing lines on standard
+# error are the events the tests wait for: "first screen finished" when it
+# first waits for a key, and "key to first frame ..." when, after a key
+# that changed the screen, it waits again, its screen for that key shown
+# whole (the frame is presented as the wait begins). program_errors is
+# standard error less those lines: what the program itself said.
+timing_line="tirlo timing: "
+program_errors() { grep -v "^$timing_line" "$work/stderr.txt"; }
+
+# key_waits: how many times so far the program has waited again after a
+# key that changed its screen.
+key_waits() { grep -c "^${timing_line}key to first frame" "$work/stderr.txt"; }
+
+# said_waiting PID COUNT | first: true once the program has waited again
+# after more than COUNT keys (or, with "first", once its first screen is
+# finished); false at once when the program has ended without it.
+said_waiting() {
+    if [ "$2" = first ]; then
+        grep -q "^${timing_line}first screen finished" "$work/stderr.txt" && return 0
+    else
+        [ "$(key_waits)" -gt "$2" ] && return 0
+    fi
+    ours "$1" || return 2
+    return 1
+}
+
+# wait_until_waiting COUNT | first: waits for said_waiting on $app_pid, a
+# minute at the least. Fails when the program ends first, or never says so.
+wait_until_waiting() {
+    local status
+    for _ in $(seq 600); do
+        said_waiting "$app_pid" "$1"
+        status=$?
+        [ "$status" -eq 0 ] && return 0
+        [ "$status" -eq 2 ] && { said_waiting "$app_pid" "$1"; return; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# type_key KEY: types it and waits until the program waits again after it,
+# its screen for the key finished; $hash is then that screen's picture.
+# Fails when the program never does (the key lost, or nothing drawn).
+type_key() {
+    local before
+    before=$(key_waits)
+    xdotool key --clearmodifiers "$1"
+    wait_until_waiting "$before" || return 1
+    hash=$("$probe" hash "$window")
 }
 
 # start_program [ENV OPTION...]: $frvga on the display, run through env with
 # these options (by default its sound captured in $work/capture.raw), its
-# window found and its first screen drawn; sets $app_pid, $window and $hash.
+# window found and its first screen finished, the program waiting for a
+# key; sets $app_pid, $window and $hash.
 start_program() {
     capture_sound "$work/capture.raw"
     [ $# -gt 0 ] || set -- SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_pipe"
-    env "$@" "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    env "$@" TIRLO_TIMING=1 "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
     app_pid=$!
     window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
-    hash=$("$probe" settle "$window" - 60000 300) || { echo "the first screen never settled"; exit 1; }
+    wait_until_waiting first || { echo "the first screen was never finished"; cat "$work/stderr.txt"; exit 1; }
+    hash=$("$probe" hash "$window")
     xdotool windowfocus "$window" 2>/dev/null
 }
 
 # wait_for_exit PID SECONDS: the process's exit status, or 124 when it is
-# still running after that long.
+# still running after that long (a limit against a hang, never a minute
+# less).
 wait_for_exit() {
     local pid=$1 limit=$2
     for _ in $(seq $((limit * 10))); do
-        kill -0 "$pid" 2>/dev/null || break
+        ours "$pid" || break
         sleep 0.1
     done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ours "$pid"; then
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         return 124
@@ -112,7 +194,7 @@ wait_for_exit() {
 }
 
 # poll_until SECONDS COMMAND...: runs the command every tenth of a second
-# until it succeeds; fails after SECONDS.
+# until it succeeds; fails after SECONDS (a limit against a hang).
 poll_until() {
     local limit=$1
     shift

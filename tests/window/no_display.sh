@@ -50,11 +50,11 @@ while IFS='|' read -r name environment texts; do
         env -u SDL_VIDEODRIVER $environment XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy \
             "$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
         app_pid=$!
-        wait_for_exit "$app_pid" 30
+        wait_for_exit "$app_pid" 60
         status=$?
         app_pid=""
         if [ "$status" -eq 124 ]; then
-            fail "$what: still running after 30 s, with no window to show"
+            fail "$what: still running a minute later, with no window to show"
             continue
         fi
         [ "$status" -eq 1 ] && pass "$what: exit status 1" || fail "$what: exit status $status, not 1"
@@ -69,15 +69,15 @@ while IFS='|' read -r name environment texts; do
     echo "$name: $(cat "$work/stderr.txt")"
 done <<<"$cases"
 
-# The user's own driver wins: offscreen, asked for by name, runs on.
-env -u DISPLAY SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy \
+# The user's own driver wins: offscreen, asked for by name, runs on: it
+# draws its first screen and waits for a key there, saying nothing.
+env -u DISPLAY SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy TIRLO_TIMING=1 \
     "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 app_pid=$!
-sleep 2
-if kill -0 "$app_pid" 2>/dev/null && [ ! -s "$work/stderr.txt" ]; then
+if wait_until_waiting first && [ -z "$(program_errors)" ]; then
     pass "SDL_VIDEODRIVER=offscreen: the user's driver runs"
 else
-    fail "SDL_VIDEODRIVER=offscreen: ended or complained: $(cat "$work/stderr.txt")"
+    fail "SDL_VIDEODRIVER=offscreen: ended or complained: $(program_errors)"
 fi
 kill -KILL "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null
@@ -101,8 +101,8 @@ for build in vga cga; do
     else
         fail "$build: SDL_VIDEODRIVER=x11: no window; $(cat "$work/stderr.txt")"
     fi
-    kill -TERM "$app_pid"
-    wait_for_exit "$app_pid" 30
+    ours "$app_pid" && kill -TERM "$app_pid"
+    wait_for_exit "$app_pid" 60
     status=$?
     app_pid=""
     [ "$status" -eq 143 ] && pass "$build: SIGTERM ends it with 143" || fail "$build: SIGTERM: exit status $status"

@@ -75,15 +75,15 @@ awk '
 
 start_display
 cd "$work" || exit 1
-capture_sound "$work/capture.raw"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_pipe" "$frvga" \
-    >"$work/stdout.txt" 2>"$work/stderr.txt" &
-app_pid=$!
-window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
-xdotool windowfocus "$window" 2>/dev/null
-hash=$("$probe" settle "$window" - 60000 300) || { echo "the picture screen never settled"; exit 1; }
+start_program
 
 samples() { "$check" samples "$work/capture.raw"; }
+alive() { kill -0 "$app_pid" 2>/dev/null; }
+# sounded_or_ended FROM SECONDS: the sound from FROM has played out, or the
+# program has ended and none will come.
+sounded_or_ended() {
+    "$check" sound-end "$work/capture.raw" "$rate" "$1" "$2" 0.4 || ! alive
+}
 threads() { awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status"; }
 threads_are() { [ "$(threads)" = "$1" ]; }
 
@@ -103,12 +103,14 @@ for step in "${steps[@]}"; do
     key=${step%%|*}
     [ "$key" = "-" ] && continue
     if [ "$key" = rest ]; then
-        poll_until 30 threads_are 1 ||
+        poll_until 60 threads_are 1 ||
             { echo "step $step_number: the sound device was never let go ($(threads) threads)"; exit 1; }
         echo "step $step_number: the sound device let go"
         continue
     fi
     from=$(samples)
+    waits=$(key_waits)
+    previous=$hash
     xdotool key --clearmodifiers "$key"
     # The last key's sounds end with the melody, which the replay lists
     # after the final wait.
@@ -119,28 +121,34 @@ for step in "${steps[@]}"; do
     fi
     if awk -v s="$seconds" 'BEGIN { exit !(s > 0) }'; then
         # The key's sounds have played out and silence follows.
-        poll_until 120 "$check" sound-end "$work/capture.raw" "$rate" "$from" "$seconds" 0.4 ||
+        poll_until 120 sounded_or_ended "$from" "$seconds" ||
             { echo "step $step_number ($key): its sound never ended"; exit 1; }
-        hash=$("$probe" settle "$window" - 60000 300) ||
-            { echo "step $step_number ($key): the window never settled"; exit 1; }
-    else
-        # A silent key changes the screen; the program then waits again.
-        hash=$("$probe" settle "$window" "$hash" 60000 300) ||
-            { echo "step $step_number ($key): the window did not change"; exit 1; }
+        alive || { echo "step $step_number ($key): the program ended"; program_errors; exit 1; }
+    fi
+    # The program waits for the next key, the key's screen finished: a key
+    # typed before would be thrown away.
+    wait_until_waiting "$waits" ||
+        { echo "step $step_number ($key): the program never waited again"; exit 1; }
+    hash=$("$probe" hash "$window")
+    # A silent key changes the screen.
+    if ! awk -v s="$seconds" 'BEGIN { exit !(s > 0) }' && [ "$hash" = "$previous" ]; then
+        echo "step $step_number ($key): the window did not change"
+        exit 1
     fi
 done
 
-# F10, then keys until the farewell screen takes one and the program ends.
+# F10, then keys until the farewell screen takes one and the program ends
+# (a key typed while the farewell is being drawn is thrown away).
 xdotool key F10
-for _ in $(seq 60); do
-    kill -0 "$app_pid" 2>/dev/null || break
+for _ in $(seq 120); do
+    ours "$app_pid" || break
     sleep 0.5
     xdotool key Return 2>/dev/null
 done
-wait_for_exit "$app_pid" 30
+wait_for_exit "$app_pid" 60
 status=$?
 app_pid=""
-[ "$status" -eq 0 ] || { echo "the program ended with $status"; cat "$work/stderr.txt"; exit 1; }
+[ "$status" -eq 0 ] || { echo "the program ended with $status"; program_errors; exit 1; }
 
 # The expected groups: one per key that sounds, the last with its melody.
 awk -v last="${#steps[@]}" '

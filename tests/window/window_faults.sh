@@ -4,8 +4,9 @@
 #   close         the window closed from outside, destroyed as a desktop
 #                 may do and asked to close as its close button does, in
 #                 the end-of-word melody, on a menu screen, on menu screens
-#                 opened one over another and on the farewell screen: exit
-#                 status 0 and nothing on standard error;
+#                 opened one over another, on the farewell screen and at
+#                 rest, its sound device let go: exit status 0 and nothing
+#                 on standard error;
 #   no-sound      no sound device, with SDL's own choice of driver and with
 #                 a driver that does not exist: one line on standard error,
 #                 no sound thread, F7 and the melody neither block nor
@@ -47,10 +48,12 @@ rate=48000
 silent_line="tirlo: no sound device; running silent"
 gone_line="tirlo: the display has gone away"
 
-# key KEY: types it and waits for the screen to change and settle.
+# key KEY: types it and waits until the program waits again, its screen
+# changed by the key.
 key() {
-    xdotool key --clearmodifiers "$1"
-    hash=$("$probe" settle "$window" "$hash" 60000 300) || fail "the screen did not change after $1"
+    local previous=$hash
+    type_key "$1" || { fail "the program never waited again after $1"; return; }
+    [ "$hash" != "$previous" ] || fail "the screen did not change after $1"
 }
 
 # The keys that lead to the end of a word: past the title screens, the
@@ -102,7 +105,8 @@ melody_cut() {
 }
 
 # ended_with STATUS STDERR WHAT: the program ends by itself with that status
-# and exactly that on standard error (empty for nothing).
+# and exactly that on standard error (empty for nothing), its timing lines
+# aside.
 ended_with() {
     wait_for_exit "$app_pid" 60
     local status=$?
@@ -114,11 +118,11 @@ ended_with() {
     else
         fail "$3: exit status $status, not $1"
     fi
-    if [ "$(cat "$work/stderr.txt")" = "$2" ]; then
+    if [ "$(program_errors)" = "$2" ]; then
         pass "$3: standard error as expected"
     else
         fail "$3: standard error:"
-        cat "$work/stderr.txt"
+        program_errors
     fi
 }
 
@@ -129,17 +133,28 @@ case "$group" in
 close)
     # Each screen with each way of closing: xdotool's windowclose destroys
     # the window, the probe's close asks it to close (WM_DELETE_WINDOW).
+    # At rest the program waits on the first word's screen, its sound device
+    # let go; closed there, the window is gone by the time the program lets
+    # the display go, and whether the server has read the event the program
+    # sent itself when the close came is the server's to decide, which a
+    # busy one decides either way: that case is tried three times.
     for how in destroy ask; do
-        for where in melody menu nested farewell; do
+        for where in melody menu nested farewell rest rest rest; do
             start_program
             case "$where" in
             melody) to_last_letter; start_melody ;;
             menu) key Return; key Return; key F6 ;;
             nested) key Return; key Return; key F2; key F5; key F1; key F4 ;;
             farewell) key Return; key Return; key F10 ;;
+            rest)
+                key Return; key Return
+                poll_until 60 grep -q "^${timing_line}sound device let go" "$work/stderr.txt" ||
+                    fail "the sound device was never let go"
+                ;;
             esac
             if [ "$how" = destroy ]; then xdotool windowclose "$window"; else "$probe" close "$window"; fi
-            ended_with 0 "" "window closed ($how) in the $where"
+            if [ "$where" = rest ]; then at="at rest"; else at="in the $where"; fi
+            ended_with 0 "" "window closed ($how) $at"
             [ "$where" = melody ] && melody_cut "window closed ($how)"
         done
     done
@@ -156,46 +171,42 @@ no-sound)
         else
             start_program SDL_AUDIODRIVER=nonexistent
         fi
-        # A thread of a driver that failed to open may take a moment to go.
-        for _ in $(seq 50); do
-            threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)
-            [ "$threads" = "1" ] && break
-            sleep 0.1
-        done
-        [ "$threads" = "1" ] && pass "$driver driver: no thread but the program's" ||
-            fail "$driver driver: $threads threads"
+        # A thread of a driver that failed to open may take a moment to go:
+        # it is waited for, a minute at most.
+        threads_are_one() { [ "$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)" = 1 ]; }
+        if poll_until 60 threads_are_one; then
+            pass "$driver driver: no thread but the program's"
+        else
+            fail "$driver driver: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
+        fi
         if [ "$driver" = default ]; then
             key Return; key Return; key F7; key F7
         else
             to_last_letter
-            # The silent melody keeps its tones' time: the screen's last
-            # change before the next word's key wait comes no sooner than
-            # the melody's end, less what a tone wait hands back early.
+            # The silent melody keeps its tones' time: the program waits for
+            # the next word's first key no sooner than the melody's end after
+            # the last letter, less what a tone wait hands back early. A busy
+            # machine only makes it later.
+            before=$(key_waits)
             start=$(date +%s.%N)
             xdotool key --clearmodifiers a
-            last_change=$start
-            previous=$hash
-            end=$(awk -v s="$start" -v m="$melody" 'BEGIN { printf "%.3f\n", s + m + 1.5 }')
-            while awk -v e="$end" -v now="$(date +%s.%N)" 'BEGIN { exit !(now < e) }'; do
-                current=$("$probe" hash "$window")
-                if [ "$current" != "$previous" ]; then
-                    previous=$current
-                    last_change=$(date +%s.%N)
+            if wait_until_waiting "$before"; then
+                took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f\n", b - a }')
+                hash=$("$probe" hash "$window")
+                if awk -v t="$took" -v m="$melody" 'BEGIN { exit !(t >= m - 0.1) }'; then
+                    pass "$driver driver: the silent melody took its time ($took s, the melody $melody s)"
+                else
+                    fail "$driver driver: the next word waited for its key $took s after the last letter; the melody lasts $melody s"
                 fi
-                sleep 0.02
-            done
-            hash=$previous
-            if awk -v a="$start" -v b="$last_change" -v m="$melody" 'BEGIN { exit !(b - a >= m - 0.1) }'; then
-                pass "$driver driver: the silent melody took its time"
             else
-                fail "$driver driver: the next word came $(awk -v a="$start" -v b="$last_change" 'BEGIN { print b - a }') s after the last letter; the melody lasts $melody s"
+                fail "$driver driver: the next word never waited for its key"
             fi
             key F8
         fi
         # F10, then keys until the farewell screen takes one.
         xdotool key --clearmodifiers F10
         for _ in $(seq 300); do
-            kill -0 "$app_pid" 2>/dev/null || break
+            ours "$app_pid" || break
             sleep 0.2
             xdotool key --clearmodifiers Return 2>/dev/null
         done
@@ -228,7 +239,7 @@ records)
     to_last_letter
     start_melody
     # The word is in the file as its melody begins, before the window goes.
-    poll_until 30 finished_word && pass "the word finished is recorded before its melody" ||
+    poll_until 60 finished_word && pass "the word finished is recorded before its melody" ||
         fail "no finished word in the records during the melody: '$(words)'"
     "$probe" close "$window"
     ended_with 0 "" "a pupil's window closed in the melody"

@@ -22,13 +22,14 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# ended_with STATUS WHAT: the program ends with that status, quietly.
+# ended_with STATUS WHAT: the program ends with that status, quietly (its
+# timing lines aside).
 ended_with() {
     wait_for_exit "$app_pid" 60
     local status=$?
     app_pid=""
     if [ "$status" -eq "$1" ]; then pass "$2: exit status $status"; else fail "$2: exit status $status, not $1"; fi
-    if [ -s "$work/stderr.txt" ]; then fail "$2: standard error: $(cat "$work/stderr.txt")"; fi
+    if [ -n "$(program_errors)" ]; then fail "$2: standard error: $(program_errors)"; fi
 }
 
 pointer_is() { [ "$("$probe" pointer)" = "$1" ]; }
@@ -44,35 +45,42 @@ start_program
 "$probe" icon "$window" >/dev/null && pass "the program's icon" || fail "icon: $("$probe" icon "$window")"
 
 xdotool mousemove --window "$window" 100 100
-poll_until 30 pointer_is shown && pass "pointer shown over the window" || fail "pointer not shown"
+poll_until 60 pointer_is shown && pass "pointer shown over the window" || fail "pointer not shown"
+waits=$(key_waits)
 xdotool key --clearmodifiers Return     # the picture screen gives way to the title
-poll_until 30 pointer_is hidden && pass "pointer hidden by a key" || fail "pointer still shown after a key"
-hash=$("$probe" settle "$window" "$hash" 60000 300)
+poll_until 60 pointer_is hidden && pass "pointer hidden by a key" || fail "pointer still shown after a key"
+wait_until_waiting "$waits" || fail "the title screen never waited for a key"
 xdotool mousemove --window "$window" 300 200
-poll_until 30 pointer_is shown && pass "pointer shown when the mouse moves" || fail "pointer hidden after moving"
+poll_until 60 pointer_is shown && pass "pointer shown when the mouse moves" || fail "pointer hidden after moving"
 
 # Full screen and back. Without a window manager on the display nobody
 # grants the full screen; the pointer is still hidden by the key and shown
 # again when the mouse moves.
 full=$(xdotool getdisplaygeometry)
 windowed=$("$probe" size "$window")
+# Alt+Enter is a key that repaints the window: once the program waits
+# again after it, it has asked for the full screen and hidden the pointer.
+waits=$(key_waits)
 xdotool key alt+Return
-poll_until 30 pointer_is hidden && pass "pointer hidden on going full screen" ||
+poll_until 60 pointer_is hidden && pass "pointer hidden on going full screen" ||
     fail "pointer shown on going full screen"
+wait_until_waiting "$waits" || fail "the program never waited again after Alt+Enter"
 if poll_until 5 size_is "$full"; then
     pass "full screen"
 else
     echo "note: full screen not granted (no window manager on the display)"
 fi
 xdotool mousemove --window "$window" 200 150
-poll_until 30 pointer_is shown && pass "pointer shown in full screen when the mouse moves" ||
+poll_until 60 pointer_is shown && pass "pointer shown in full screen when the mouse moves" ||
     fail "pointer hidden in full screen after moving"
+waits=$(key_waits)
 xdotool key alt+Return
-poll_until 30 size_is "$windowed" || fail "full screen did not end"
+wait_until_waiting "$waits" || fail "the program never waited again after the second Alt+Enter"
+poll_until 60 size_is "$windowed" || fail "full screen did not end"
 
-hash=$("$probe" settle "$window" - 60000 300)
+hash=$("$probe" hash "$window")
 xdotool windowsize "$window" 640 480
-poll_until 30 size_is "640 480" || fail "the window was not resized"
+poll_until 60 size_is "640 480" || fail "the window was not resized"
 "$probe" settle "$window" "$hash" 60000 300 >/dev/null && pass "repainted at the new size" ||
     fail "no repaint after a resize"
 
@@ -100,19 +108,19 @@ xdotool key ctrl+c
 ended_with 130 "Ctrl+C in the window"
 
 # --- no sound device -----------------------------------------------------------
-env SDL_AUDIODRIVER=alsa AUDIODEV=tirlo-no-such-device "$frvga" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-app_pid=$!
-window=$("$probe" find Tirlo 60000) || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
-"$probe" settle "$window" - 60000 300 >/dev/null
+# The sound is opened before the first screen is drawn: once the program
+# waits on it, its line is there. A thread of the driver that failed to
+# open may take a moment to go: it is waited for, a minute at most.
+start_program SDL_AUDIODRIVER=alsa AUDIODEV=tirlo-no-such-device
 expected="tirlo: no sound device; running silent"
-if [ "$(cat "$work/stderr.txt")" = "$expected" ]; then
+if [ "$(program_errors)" = "$expected" ]; then
     pass "without a sound device: the program's line alone"
 else
-    fail "without a sound device, standard error was:"; cat "$work/stderr.txt"
+    fail "without a sound device, standard error was:"; program_errors
 fi
-threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)
-[ "$threads" = "1" ] && pass "without a sound device: no thread but the program's" ||
-    fail "without a sound device: $threads threads"
+threads_are_one() { [ "$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)" = 1 ]; }
+poll_until 60 threads_are_one && pass "without a sound device: no thread but the program's" ||
+    fail "without a sound device: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
 kill -TERM "$app_pid"
 wait_for_exit "$app_pid" 60 >/dev/null
 app_pid=""
