@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -37,6 +38,17 @@ class TempFolder {
 inline std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Today as DD/MM/YYYY, worked out here rather than by the records, so that
+// a test compares the day the records write with one of its own.
+inline std::string today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%d/%m/%Y", &local);
+    return day;
 }
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
