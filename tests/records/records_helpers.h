@@ -84,6 +84,26 @@ inline ToolRun report(const TempFolder& folder, std::vector<std::string> args) {
 }
 #endif
 
+// The schema of the first records files (schema 1), as Tirlo wrote it
+// before a pupil's name was folded and the sessions kept their word list's
+// titles: a file of such a Tirlo, made here by hand.
+inline const char* const kSchemaOne = R"sql(
+PRAGMA application_id = 1416196716;
+CREATE TABLE session (id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, pupil TEXT NOT NULL,
+    started TEXT NOT NULL, ended TEXT, build TEXT NOT NULL, word_list TEXT NOT NULL,
+    word_list_hash TEXT NOT NULL, settings TEXT NOT NULL);
+CREATE INDEX session_pupil ON session (pupil);
+CREATE TABLE word (id INTEGER PRIMARY KEY,
+    session_id INTEGER NOT NULL REFERENCES session (id) ON DELETE CASCADE, seq INTEGER NOT NULL,
+    text TEXT NOT NULL, type INTEGER NOT NULL, practised TEXT NOT NULL, phases TEXT NOT NULL,
+    right_keys INTEGER NOT NULL, wrong_keys INTEGER NOT NULL, seconds REAL NOT NULL,
+    finished INTEGER NOT NULL, UNIQUE (session_id, seq));
+CREATE TABLE wrong_key (word_id INTEGER NOT NULL REFERENCES word (id) ON DELETE CASCADE,
+    n INTEGER NOT NULL, asked TEXT NOT NULL, typed TEXT NOT NULL, phase INTEGER NOT NULL,
+    position INTEGER NOT NULL, PRIMARY KEY (word_id, n)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
 inline bool exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
