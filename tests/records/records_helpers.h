@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,13 +64,18 @@ struct ToolRun {
 };
 
 // Runs tirlo-report as a teacher would, from a folder of its own; what it
-// writes on its standard output and error is kept in that folder.
-inline ToolRun report(const TempFolder& folder, std::vector<std::string> args) {
-    std::string out = folder / "tool.out", err = folder / "tool.err";
+// writes on its standard output and error is kept in that folder. Given an
+// input, its standard input reads that text (an empty one: an input that
+// ends at once); without, it reads the test's own.
+inline ToolRun report(const TempFolder& folder, std::vector<std::string> args,
+                      const std::optional<std::string>& input = std::nullopt) {
+    const std::string in = folder / "tool.in", out = folder / "tool.out", err = folder / "tool.err";
+    if (input) writeBytes(in, *input);
     pid_t child = fork();
     if (child == 0) {
         int o = ::open(out.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
         int e = ::open(err.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        if (input) dup2(::open(in.c_str(), O_RDONLY), 0);
         dup2(o, 1);
         dup2(e, 2);
         std::vector<char*> argv{const_cast<char*>(TIRLO_REPORT_TOOL)};
