@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -119,14 +118,7 @@ std::string exportHeader(const std::string& madeOn) {
     return kExportMagic + std::to_string(kExportVersion) + "\n# " + kExportWarning + "\n# Creato il " + madeOn + ".\n";
 }
 
-std::string exportHeader() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%d/%m/%Y", &local);
-    return exportHeader(day);
-}
+std::string exportHeader() { return exportHeader(localNow("%d/%m/%Y")); }
 
 std::string exportSession(const SessionStart& s) {
     if (s.typeTitles.empty())

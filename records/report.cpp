@@ -982,14 +982,7 @@ bool RecordsSource::forEach(const std::function<void(const SessionRow&)>& visit,
     return true;
 }
 
-std::string madeNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local);
-    return text;
-}
+std::string madeNow() { return localNow("%d/%m/%Y alle %H:%M"); }
 
 bool writeHtmlReport(SessionSource& source, const ReportScope& scope, Output& out, std::string& error) {
     // The sessions come in order of pupil: a pupil's figures are gathered

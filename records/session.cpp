@@ -10,26 +10,19 @@
 
 namespace records {
 
-namespace {
-
-std::string twoDigits(long n) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02ld", n);
-    return text;
-}
-
-}  // namespace
-
-std::string localTimestamp() {
+std::string localNow(const char* format) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    long offset = local.tm_gmtoff / 60;
-    char sign = offset < 0 ? '-' : '+';
-    offset = std::labs(offset);
-    return std::string(text) + sign + twoDigits(offset / 60) + ":" + twoDigits(offset % 60);
+    char text[64];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+std::string localTimestamp() {
+    // %z writes the offset as "+0100"; the records keep it as "+01:00".
+    std::string stamp = localNow("%Y-%m-%dT%H:%M:%S%z");
+    return stamp.insert(stamp.size() - 2, ":");
 }
 
 long long epochOf(const std::string& stamp) {

@@ -12,6 +12,9 @@
 
 namespace records {
 
+// The local time now, written with a strftime format.
+std::string localNow(const char* format);
+
 // The moment now as "2026-12-31T15:04:05+01:00", local time with its offset.
 std::string localTimestamp();
 

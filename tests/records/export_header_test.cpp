@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include "records/export.h"
 #include "tests/records/records_helpers.h"
 
@@ -20,15 +18,6 @@ namespace {
 mode_t modesOf(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-std::string today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%d/%m/%Y", &local);
-    return day;
 }
 
 // The lines as whoever opens the file reads them.

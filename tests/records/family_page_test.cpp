@@ -12,7 +12,7 @@
 #include <ctime>
 
 #include "records/report.h"
-#include "tests/records/records_helpers.h"
+#include "tests/records/print_helpers.h"
 
 using namespace records_test;
 
@@ -246,32 +246,6 @@ TEST(FamilyPage, AsksForOnePupilAndAPage) {
 
 // ---- printed ------------------------------------------------------------------
 
-bool have(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
-const char* const kPhrases[] = {"IL GATTO E IL TOPO",
-                                "CITTA'",
-                                "LA BICICLETTA DELLA NONNA",
-                                "PERCHE'",
-                                "CHI VA PIANO VA SANO E VA LONTANO",
-                                "L'ALBERO",
-                                "SCIARPA",
-                                "ACQUA CHIARA",
-                                "FAZZOLETTO",
-                                "QUI NON C'E'"};
-
 // A teacher's list of twelve types with long titles.
 std::string longTitles() {
     std::string titles;
@@ -345,16 +319,12 @@ TEST_P(FamilySheet, IsOneA4Sheet) {
     c.write(records);
     ToolRun run = report(folder, {"--records", records, "--pupil", c.pupil, "--family", "--html", html});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
-    std::system(("chromium --headless --disable-gpu" + sandbox + " --no-pdf-header-footer --user-data-dir='" +
-                 folder.path() + "/profilo' --print-to-pdf='" + pdf + "' 'file://" + html + "' >/dev/null 2>&1")
-                    .c_str());
+    printToPdf(folder, html, pdf);
     ASSERT_TRUE(exists(pdf));
 
     const std::string info = output("pdfinfo '" + pdf + "'");
-    int pages = 0;
+    const int pages = pagesOf(info);
     double width = 0, height = 0;
-    std::sscanf(info.substr(info.find("Pages:")).c_str(), "Pages: %d", &pages);
     std::sscanf(info.substr(info.find("Page size:")).c_str(), "Page size: %lf x %lf", &width, &height);
     EXPECT_EQ(pages, 1) << info;
     EXPECT_NEAR(width, 595.3, 1.5) << info;
@@ -390,8 +360,7 @@ TEST_P(FamilySheet, IsOneA4Sheet) {
     EXPECT_EQ(outside, "") << "words past the margins";
 
     const std::string sheets = TIRLO_PRINT_PAGES_DIR "/../records-family";
-    std::system(
-        ("mkdir -p '" + sheets + "' && pdftoppm -png -r 60 '" + pdf + "' '" + sheets + "/" + c.name + "'").c_str());
+    keepPages(pdf, sheets, c.name, false);
 }
 
 // clang-format off

@@ -85,30 +85,6 @@ bool inFile(const std::string& path, const std::string& text) {
     return false;
 }
 
-// tirlo-report run as report() runs it, its standard input read from
-// `input` (none at all: an input that ends at once).
-ToolRun reportAnswering(const TempFolder& folder, std::vector<std::string> args, const std::string& input) {
-    const std::string in = folder / "tool.in", out = folder / "tool.out", err = folder / "tool.err";
-    writeBytes(in, input);
-    pid_t child = fork();
-    if (child == 0) {
-        int i = ::open(in.c_str(), O_RDONLY);
-        int o = ::open(out.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        int e = ::open(err.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        dup2(i, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<char*> argv{const_cast<char*>(TIRLO_REPORT_TOOL)};
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(TIRLO_REPORT_TOOL, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
-}
-
 const std::string kQuestionOf2B =
     "Cancellare i dati di 3 alunni (Anna Rossi, Bruno Esposito, Carla Neri)? Scrivi SI per confermare";
 
@@ -144,9 +120,8 @@ TEST_P(ForgetClassAnswer, OnlySiClearsTheClassAndAnythingElseLeavesAll) {
     TempFolder folder;
     const Files files = writeFiles(folder);
     const std::string pcBefore = fileBytes(files.pc), browserBefore = fileBytes(files.browser);
-    ToolRun run =
-        reportAnswering(folder, {"--records", files.pc, "--records", files.browser, "--forget-class", files.classFile},
-                        GetParam().typed);
+    ToolRun run = report(folder, {"--records", files.pc, "--records", files.browser, "--forget-class", files.classFile},
+                         GetParam().typed);
     EXPECT_NE(run.err.find(kQuestionOf2B), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Nel registro non ci sono / not in the records: Zeno\n"), std::string::npos) << run.err;
     if (!GetParam().confirms) {
@@ -162,7 +137,7 @@ TEST_P(ForgetClassAnswer, OnlySiClearsTheClassAndAnythingElseLeavesAll) {
                            ": 1 sessione cancellata\n"
                            "Cancellati i dati di 3 alunni: Anna Rossi, Bruno Esposito, Carla Neri.\n");
     expectClassGone(files);
-    run = reportAnswering(folder, {"--records", files.pc, "--records", files.browser, "--pupils"}, "");
+    run = report(folder, {"--records", files.pc, "--records", files.browser, "--pupils"}, "");
     EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nDario\t2\t2026-11-03\nElena\t1\t2026-10-13\n");
 }
 
@@ -190,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Typed, ForgetClassAnswer, ::testing::Values(
 TEST(ForgetClass, WithYesAsksNothing) {
     TempFolder folder;
     const Files files = writeFiles(folder);
-    ToolRun run = reportAnswering(
-        folder, {"--records", files.pc, "--records", files.browser, "--forget-class", files.classFile, "--yes"},
-        "no\n");
+    ToolRun run =
+        report(folder, {"--records", files.pc, "--records", files.browser, "--forget-class", files.classFile, "--yes"},
+               "no\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("Cancellare"), std::string::npos) << run.err;
     expectClassGone(files);
@@ -201,7 +176,7 @@ TEST(ForgetClass, WithYesAsksNothing) {
 TEST(ForgetClass, AllOfEveryFile) {
     TempFolder folder;
     const Files files = writeFiles(folder);
-    ToolRun run = reportAnswering(folder, {"--records", files.pc, "--records", files.browser, "--forget-all"}, "SI\n");
+    ToolRun run = report(folder, {"--records", files.pc, "--records", files.browser, "--forget-all"}, "SI\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Cancellare i dati di 5 alunni (Anna Rossi, Bruno Esposito, Carla Neri, Dario, Elena)? "
                            "Scrivi SI per confermare"),
@@ -241,7 +216,7 @@ TEST_P(ForgetClassRefused, ChangesNothing) {
     const std::string pcBefore = fileBytes(files.pc), browserBefore = fileBytes(files.browser);
     std::vector<std::string> args = {"--records", files.pc, "--records", files.browser};
     for (std::string arg : GetParam().args) args.push_back(arg == "CLASS" ? files.classFile : arg);
-    ToolRun run = reportAnswering(folder, args, "SI\n");
+    ToolRun run = report(folder, args, "SI\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Cancellare"), std::string::npos) << run.err;

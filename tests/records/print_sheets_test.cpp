@@ -11,37 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/records/records_helpers.h"
+#include "tests/records/print_helpers.h"
 
 using namespace records_test;
 
 namespace {
-
-bool have(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
-const char* const kPhrases[] = {"IL GATTO E IL TOPO",
-                                "CITTA'",
-                                "LA BICICLETTA DELLA NONNA",
-                                "PERCHE'",
-                                "CHI VA PIANO VA SANO E VA LONTANO",
-                                "L'ALBERO",
-                                "SCIARPA",
-                                "ACQUA CHIARA",
-                                "FAZZOLETTO",
-                                "QUI NON C'E'"};
 
 std::string pupilName(int p) {
     if (p == 0) return "Maria Addolorata Dell'Acqua-Santangelo";
@@ -94,15 +68,11 @@ TEST(ReportSheets, TheClassOnOneSheetAndEachPupilsYearOnOne) {
     const std::string html = folder / "resoconto.html", pdf = folder / "resoconto.pdf";
     ToolRun run = report(folder, {"--records", records, "--html", html});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
-    std::system(("chromium --headless --disable-gpu" + sandbox + " --no-pdf-header-footer --user-data-dir='" +
-                 folder.path() + "/profilo' --print-to-pdf='" + pdf + "' 'file://" + html + "' >/dev/null 2>&1")
-                    .c_str());
+    printToPdf(folder, html, pdf);
     ASSERT_TRUE(exists(pdf));
 
     const std::string info = output("pdfinfo '" + pdf + "'");
-    int pages = 0;
-    std::sscanf(info.substr(info.find("Pages:")).c_str(), "Pages: %d", &pages);
+    int pages = pagesOf(info);
     EXPECT_EQ(pages, 1 + 25) << "the class on one sheet and each pupil on one";
 
     // Sheet 1 holds the whole class table; each sheet after it one pupil's
@@ -121,9 +91,7 @@ TEST(ReportSheets, TheClassOnOneSheetAndEachPupilsYearOnOne) {
     }
 
     const std::string sheets = TIRLO_PRINT_PAGES_DIR "/../records-sheets";
-    std::system(("rm -rf '" + sheets + "' && mkdir -p '" + sheets + "' && pdftoppm -png -r 60 '" + pdf + "' '" +
-                 sheets + "/foglio'")
-                    .c_str());
+    keepPages(pdf, sheets, "foglio", true);
 }
 
 }  // namespace

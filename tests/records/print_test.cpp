@@ -9,26 +9,11 @@
 #include <fstream>
 
 #include "records/report.h"
-#include "tests/records/records_helpers.h"
+#include "tests/records/print_helpers.h"
 
 using namespace records_test;
 
 namespace {
-
-bool have(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
 
 // A binary PGM page: width, height and grey bytes.
 struct Page {
@@ -81,15 +66,11 @@ TEST(ReportPrint, A4PagesWithNothingAtTheEdge) {
     writeLongRecords(records);
     std::string html = folder / "resoconto.html", pdf = folder / "resoconto.pdf";
     ASSERT_EQ(std::system(("'" TIRLO_REPORT_TOOL "' --records '" + records + "' --html '" + html + "'").c_str()), 0);
-    std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
-    std::system(("chromium --headless --disable-gpu" + sandbox + " --no-pdf-header-footer --user-data-dir='" +
-                 folder.path() + "/profilo' --print-to-pdf='" + pdf + "' 'file://" + html + "' >/dev/null 2>&1")
-                    .c_str());
+    printToPdf(folder, html, pdf);
     ASSERT_TRUE(exists(pdf));
 
     std::string info = output("pdfinfo -f 1 -l 1000 '" + pdf + "'");
-    int pages = 0;
-    std::sscanf(info.substr(info.find("Pages:")).c_str(), "Pages: %d", &pages);
+    int pages = pagesOf(info);
     ASSERT_GE(pages, 4) << info;
     int a4 = 0;
     for (std::size_t at = 0; (at = info.find("size:", at)) != std::string::npos; ++at) {
@@ -140,9 +121,7 @@ TEST(ReportPrint, A4PagesWithNothingAtTheEdge) {
     EXPECT_EQ(outside, "") << "words past the margins";
 
     std::string pages_dir = TIRLO_PRINT_PAGES_DIR;
-    std::system(("rm -rf '" + pages_dir + "' && mkdir -p '" + pages_dir + "' && pdftoppm -png -r 60 '" + pdf + "' '" +
-                 pages_dir + "/pagina'")
-                    .c_str());
+    keepPages(pdf, pages_dir, "pagina", true);
 }
 
 }  // namespace

@@ -187,25 +187,6 @@ INSTANTIATE_TEST_SUITE_P(Files, FoldedClassFile, ::testing::Values(
 
 // ---- the records file ------------------------------------------------------
 
-// The schema of the first records files, as Tirlo wrote it before a
-// pupil's name was folded: a file of such a Tirlo, made here by hand.
-const char* const kFirstSchema = R"sql(
-PRAGMA application_id = 1416196716;
-CREATE TABLE session (id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, pupil TEXT NOT NULL,
-    started TEXT NOT NULL, ended TEXT, build TEXT NOT NULL, word_list TEXT NOT NULL,
-    word_list_hash TEXT NOT NULL, settings TEXT NOT NULL);
-CREATE INDEX session_pupil ON session (pupil);
-CREATE TABLE word (id INTEGER PRIMARY KEY,
-    session_id INTEGER NOT NULL REFERENCES session (id) ON DELETE CASCADE, seq INTEGER NOT NULL,
-    text TEXT NOT NULL, type INTEGER NOT NULL, practised TEXT NOT NULL, phases TEXT NOT NULL,
-    right_keys INTEGER NOT NULL, wrong_keys INTEGER NOT NULL, seconds REAL NOT NULL,
-    finished INTEGER NOT NULL, UNIQUE (session_id, seq));
-CREATE TABLE wrong_key (word_id INTEGER NOT NULL REFERENCES word (id) ON DELETE CASCADE,
-    n INTEGER NOT NULL, asked TEXT NOT NULL, typed TEXT NOT NULL, phase INTEGER NOT NULL,
-    position INTEGER NOT NULL, PRIMARY KEY (word_id, n)) WITHOUT ROWID;
-PRAGMA user_version = 1;
-)sql";
-
 void runSql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -223,7 +204,7 @@ std::string sessionSql(int id, const std::string& uid, const std::string& pupil,
 // An older file: the sessions of one child under three spellings and of
 // another under two, the first of each written first.
 void writeFirstSchemaFile(const std::string& path) {
-    runSql(path, kFirstSchema + sessionSql(1, "s1", "Anna", "2026-10-05T09:00:00+02:00") +
+    runSql(path, std::string(kSchemaOne) + sessionSql(1, "s1", "Anna", "2026-10-05T09:00:00+02:00") +
                      sessionSql(2, "s2", "anna", "2026-10-12T09:00:00+02:00") +
                      sessionSql(3, "s3", "ANNA ", "2026-10-19T09:00:00+02:00") +
                      sessionSql(4, "s4",

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +41,17 @@ inline std::string fileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Today as DD/MM/YYYY, worked out here rather than by the records, so that
+// a test compares the day the records write with one of its own.
+inline std::string today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%d/%m/%Y", &local);
+    return day;
+}
+
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -51,13 +64,18 @@ struct ToolRun {
 };
 
 // Runs tirlo-report as a teacher would, from a folder of its own; what it
-// writes on its standard output and error is kept in that folder.
-inline ToolRun report(const TempFolder& folder, std::vector<std::string> args) {
-    std::string out = folder / "tool.out", err = folder / "tool.err";
+// writes on its standard output and error is kept in that folder. Given an
+// input, its standard input reads that text (an empty one: an input that
+// ends at once); without, it reads the test's own.
+inline ToolRun report(const TempFolder& folder, std::vector<std::string> args,
+                      const std::optional<std::string>& input = std::nullopt) {
+    const std::string in = folder / "tool.in", out = folder / "tool.out", err = folder / "tool.err";
+    if (input) writeBytes(in, *input);
     pid_t child = fork();
     if (child == 0) {
         int o = ::open(out.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
         int e = ::open(err.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        if (input) dup2(::open(in.c_str(), O_RDONLY), 0);
         dup2(o, 1);
         dup2(e, 2);
         std::vector<char*> argv{const_cast<char*>(TIRLO_REPORT_TOOL)};
@@ -71,6 +89,26 @@ inline ToolRun report(const TempFolder& folder, std::vector<std::string> args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
 }
 #endif
+
+// The schema of the first records files (schema 1), as Tirlo wrote it
+// before a pupil's name was folded and the sessions kept their word list's
+// titles: a file of such a Tirlo, made here by hand.
+inline const char* const kSchemaOne = R"sql(
+PRAGMA application_id = 1416196716;
+CREATE TABLE session (id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, pupil TEXT NOT NULL,
+    started TEXT NOT NULL, ended TEXT, build TEXT NOT NULL, word_list TEXT NOT NULL,
+    word_list_hash TEXT NOT NULL, settings TEXT NOT NULL);
+CREATE INDEX session_pupil ON session (pupil);
+CREATE TABLE word (id INTEGER PRIMARY KEY,
+    session_id INTEGER NOT NULL REFERENCES session (id) ON DELETE CASCADE, seq INTEGER NOT NULL,
+    text TEXT NOT NULL, type INTEGER NOT NULL, practised TEXT NOT NULL, phases TEXT NOT NULL,
+    right_keys INTEGER NOT NULL, wrong_keys INTEGER NOT NULL, seconds REAL NOT NULL,
+    finished INTEGER NOT NULL, UNIQUE (session_id, seq));
+CREATE TABLE wrong_key (word_id INTEGER NOT NULL REFERENCES word (id) ON DELETE CASCADE,
+    n INTEGER NOT NULL, asked TEXT NOT NULL, typed TEXT NOT NULL, phase INTEGER NOT NULL,
+    position INTEGER NOT NULL, PRIMARY KEY (word_id, n)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
 
 inline bool exists(const std::string& path) {
     struct stat info;

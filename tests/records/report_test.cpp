@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <regex>
 
@@ -215,25 +214,16 @@ struct Reading {
 
 void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; }
 
-std::string dayToday() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%d/%m/%Y", &local);
-    return text;
-}
-
 class ReportReading : public ::testing::TestWithParam<Reading> {
   protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
         writeReadingFixture(*folder_ / "registro.sqlite");
-        days_ = new std::vector<std::string>{dayToday()};
+        days_ = new std::vector<std::string>{today()};
         ToolRun run = report(*folder_, {"--records", *folder_ / "registro.sqlite", "--html", *folder_ / "r.html",
                                         "--csv", *folder_ / "r.csv", "--csv-format", "standard"});
         ASSERT_EQ(run.status, 0) << run.err;
-        days_->push_back(dayToday());
+        days_->push_back(today());
         html_ = new std::string(fileBytes(*folder_ / "r.html"));
     }
     static void TearDownTestSuite() {

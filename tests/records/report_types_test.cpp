@@ -16,19 +16,7 @@ namespace {
 // A records file as schema 1 wrote it, before the sessions kept titles:
 // one session of the built-in list and one of a teacher's.
 void writeSchemaOne(const std::string& path) {
-    const char* sql = R"sql(
-CREATE TABLE session (id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, pupil TEXT NOT NULL,
-    started TEXT NOT NULL, ended TEXT, build TEXT NOT NULL, word_list TEXT NOT NULL,
-    word_list_hash TEXT NOT NULL, settings TEXT NOT NULL);
-CREATE INDEX session_pupil ON session (pupil);
-CREATE TABLE word (id INTEGER PRIMARY KEY,
-    session_id INTEGER NOT NULL REFERENCES session (id) ON DELETE CASCADE, seq INTEGER NOT NULL,
-    text TEXT NOT NULL, type INTEGER NOT NULL, practised TEXT NOT NULL, phases TEXT NOT NULL,
-    right_keys INTEGER NOT NULL, wrong_keys INTEGER NOT NULL, seconds REAL NOT NULL,
-    finished INTEGER NOT NULL, UNIQUE (session_id, seq));
-CREATE TABLE wrong_key (word_id INTEGER NOT NULL REFERENCES word (id) ON DELETE CASCADE,
-    n INTEGER NOT NULL, asked TEXT NOT NULL, typed TEXT NOT NULL, phase INTEGER NOT NULL,
-    position INTEGER NOT NULL, PRIMARY KEY (word_id, n)) WITHOUT ROWID;
+    const std::string sql = std::string(kSchemaOne) + R"sql(
 INSERT INTO session VALUES (1, 'old1', 'Anna', '2026-10-05T09:00:00+02:00', '2026-10-05T09:10:00+02:00',
     'VGA 1.0.0', 'incorporato', '', 'fasi 3-4');
 INSERT INTO session VALUES (2, 'old2', 'Anna', '2026-10-12T09:00:00+02:00', NULL,
@@ -36,12 +24,10 @@ INSERT INTO session VALUES (2, 'old2', 'Anna', '2026-10-12T09:00:00+02:00', NULL
 INSERT INTO word VALUES (1, 1, 1, 'GATTO', 7, '2026-10-05T09:01:00+02:00', '34', 5, 0, 6.5, 1);
 INSERT INTO word VALUES (2, 2, 1, 'VOLPE', 1, '2026-10-12T09:01:00+02:00', '34', 5, 1, 7.5, 1);
 INSERT INTO wrong_key VALUES (2, 1, 'P', 'B', 3, 4);
-PRAGMA user_version = 1;
-PRAGMA application_id = 1416196716;
 )sql";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
 

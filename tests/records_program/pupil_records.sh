@@ -7,19 +7,7 @@
 set -u
 tool=$1
 build=$2
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/xdg HOME=$work/home
-
-check() {  # check WHAT GOT WANT
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: got '$2', expected '$3'"
-    fail=1
-  fi
-}
-
-q() { sqlite3 -batch -noheader "$@"; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # script NAME: standard input into the script NAME, as for the VGA build
 # (two keys end the picture and the title screens, the score line draws one

@@ -12,19 +12,7 @@ tool=$1
 report=$2
 build=$3
 tree=$4
-fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/xdg HOME=$work/home
-
-check() {  # check WHAT GOT WANT
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: got '$2', expected '$3'"
-    fail=1
-  fi
-}
-
-q() { sqlite3 -batch -noheader "$@"; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The VGA build's picture screen takes the first key; the CGA build has none.
 {
