@@ -535,6 +535,7 @@ var TirloRecords = (function () {
       ? 'File della classe: ' + kept.name + '.'
       : 'Nessun file della classe.';
     panel.querySelector('#records-class-drop').disabled = !kept;
+    panel.querySelector('#records-forget-class').disabled = !kept;
     var input = panel.querySelector('#records-class-file');
     panel.querySelector('#records-class-choose').addEventListener('click', function () { input.click(); });
     input.addEventListener('change', function () { chooseClass(input); });

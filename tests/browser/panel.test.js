@@ -105,6 +105,9 @@ async function panelPage(pupils, classText = null) {
     else d.accept(answer);
   });
   await page.click('#records-button');
+  // The panel has read the store: its pupils are listed.
+  await page.waitForFunction((n) => document.querySelectorAll('#records-pupils option').length === n,
+    { timeout: lib.WAIT_MS }, new Set(pupils).size);
   return { context, page, dir, stored };
 }
 
