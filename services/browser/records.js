@@ -25,6 +25,10 @@ var TirloRecords = (function () {
   var CSV_REPORT = 2;
   var EXPORT = 3;
   var CLASS_FILE = 4;
+  var FAMILY_REPORT = 5;
+  var FORGET_CLASS = 6;
+  var FORGET_ALL = 7;
+  var CONFIRM_FORGET = 8;
 
   var records = {
     opening: null,
@@ -181,24 +185,43 @@ var TirloRecords = (function () {
     });
   }
 
-  // Deletes every entry of the pupil; resolves with how many there were.
-  function forget(pupil) {
+  // Deletes every entry of each spelling in one transaction, so that a
+  // failure part way leaves them all; resolves with how many there were.
+  function forget(spellings) {
     return transaction('readwrite').then(function (t) {
       return new Promise(function (resolve, reject) {
         var count = 0;
-        var cursor = t.objectStore(STORE).index(BY_PUPIL).openCursor(IDBKeyRange.only(pupil));
-        cursor.onsuccess = function () {
-          var c = cursor.result;
-          if (!c) return;
-          c.delete();
-          count += 1;
-          c.continue();
-        };
+        var index = t.objectStore(STORE).index(BY_PUPIL);
+        spellings.forEach(function (spelling) {
+          var cursor = index.openCursor(IDBKeyRange.only(spelling));
+          cursor.onsuccess = function () {
+            var c = cursor.result;
+            if (!c) return;
+            c.delete();
+            count += 1;
+            c.continue();
+          };
+          cursor.onerror = function () { t.abort(); };
+        });
         t.oncomplete = function () { resolve(count); };
         t.onerror = function () { reject(t.error); };
-        t.onabort = function () { reject(t.error); };
+        t.onabort = function () { reject(t.error || new Error('cancellazione annullata')); };
       });
     });
+  }
+
+  // Two spellings of one pupil as the program compares them (foldedName):
+  // composed, in small letters, blanks folded into one and trimmed, the
+  // typographic apostrophe as the apostrophe. No question of the program
+  // groups the spellings of one pupil, so the page folds them alike here.
+  function folded(name) {
+    return String(name).normalize('NFC').toLowerCase().replace(/\u2019/g, '\'').replace(/\s+/g, ' ').trim();
+  }
+
+  // Every spelling the entries give the pupil named so.
+  function spellingsOf(entries, pupil) {
+    var key = folded(pupil);
+    return pupilsOf(entries).filter(function (p) { return folded(p) === key; });
   }
 
   function pupilsOf(entries) {
@@ -366,6 +389,57 @@ var TirloRecords = (function () {
     }, function (error) { status('Impossibile leggere il registro: ' + error); });
   }
 
+  // A name made fit to be part of a file's name.
+  function safeForFile(name) { return name.replace(/[^\w.\-]/g, '_') || 'alunno'; }
+
+  // The family's page of the pupil chosen: the program gives only that
+  // pupil's sessions, so nothing of a classmate goes home with it.
+  function offerFamily() {
+    var pupil = panel.querySelector('#records-pupils').value;
+    status('');
+    if (!pupil) return Promise.resolve();
+    return readAll().then(function (entries) {
+      var answer = ask(FAMILY_REPORT, pupil + '\n' + storedText(entries));
+      if (!answer.ok) {
+        status(answer.text);
+        return;
+      }
+      var name = 'famiglia-' + safeForFile(pupil) + '-' + dateToday() + '.html';
+      download(name, 'text/html;charset=utf-8', answer.text);
+      status('Scaricato: ' + name);
+    }, function (error) { status('Impossibile leggere il registro: ' + error); });
+  }
+
+  function afterForgetting() {
+    return readAll().then(function (left) {
+      if (!left.length) localStorage.removeItem(KEPT_KEY);
+      return refreshPupils();
+    });
+  }
+
+  // The end of the year: the class's pupils (or every pupil) go, once the
+  // teacher has typed the answer the program asks for, not by a click.
+  function forgetMany(question) {
+    status('');
+    return readAll().then(function (entries) {
+      var answer = ask(question, storedText(entries));
+      if (!answer.ok) {
+        status(answer.text);
+        return null;
+      }
+      var lines = answer.text.split('\n');
+      var typed = window.prompt(lines[0]);
+      if (typed === null || !ask(CONFIRM_FORGET, typed).ok) {
+        status('Nessun dato cancellato.');
+        return null;
+      }
+      return forget(lines.slice(1)).then(function (count) {
+        status('Dati cancellati: ' + count + ' voci.');
+        return afterForgetting();
+      });
+    }).catch(function (error) { status('Impossibile cancellare: ' + error); });
+  }
+
   function refreshPupils() {
     return readAll().then(function (entries) {
       var select = panel.querySelector('#records-pupils');
@@ -374,25 +448,32 @@ var TirloRecords = (function () {
       names.forEach(function (n) { select.appendChild(element('option', { value: n }, n)); });
       select.disabled = !names.length;
       panel.querySelector('#records-forget').disabled = !names.length;
+      panel.querySelector('#records-family').disabled = !names.length;
+      panel.querySelector('#records-forget-class').disabled = !names.length || !keptClass();
+      panel.querySelector('#records-forget-all').disabled = !names.length;
       panel.querySelector('#records-count').textContent = names.length
         ? 'Alunni in questo browser: ' + names.length + '.'
         : 'Nessun alunno registrato in questo browser.';
     }, function () {});
   }
 
+  // The name typed in full, not an OK a child may click by chance; every
+  // spelling of the pupil goes, "anna" with "Anna".
   function forgetChosen() {
     var pupil = panel.querySelector('#records-pupils').value;
     if (!pupil) return Promise.resolve();
-    if (!window.confirm('Dimenticare ' + pupil + '? Tutte le sue sessioni saranno cancellate da questo browser.')) {
+    var typed = window.prompt('Dimenticare ' + pupil + '? Tutte le sue sessioni saranno cancellate da questo ' +
+      'browser. Per confermare scrivi il nome dell\'alunno per intero:');
+    if (typed === null || folded(typed) !== folded(pupil)) {
+      status('Nessun dato cancellato.');
       return Promise.resolve();
     }
-    return forget(pupil).then(function (count) {
+    return readAll().then(function (entries) {
+      return forget(spellingsOf(entries, pupil));
+    }).then(function (count) {
       status(pupil + ' dimenticato: ' + count + ' voci cancellate.');
-      return readAll();
-    }).then(function (left) {
-      if (!left.length) localStorage.removeItem(KEPT_KEY);
-      return refreshPupils();
-    }, function (error) { status('Impossibile cancellare: ' + error); });
+      return afterForgetting();
+    }).catch(function (error) { status('Impossibile cancellare: ' + error); });
   }
 
   function chooseClass(input) {
@@ -438,9 +519,13 @@ var TirloRecords = (function () {
       '<button type="button" id="records-csv">Tabella (CSV)</button>' +
       '<button type="button" id="records-export">Esporta il registro</button>' +
       '<p>L\'esportazione si apre su un PC con <code>tirlo-report --records FILE</code>.</p>' +
-      '<h3>Dimentica un alunno</h3>' +
+      '<h3>Un alunno</h3>' +
       '<select id="records-pupils" aria-label="Alunno"></select>' +
+      '<button type="button" id="records-family">Pagina per la famiglia</button>' +
       '<button type="button" id="records-forget">Dimentica…</button>' +
+      '<h3>Fine dell\'anno</h3>' +
+      '<button type="button" id="records-forget-class">Cancella i dati della classe</button>' +
+      '<button type="button" id="records-forget-all">Cancella tutti i dati</button>' +
       '<p class="status" role="status"></p>';
     panel.querySelector('#records-who').textContent = pupil
       ? 'Questa lezione è registrata per ' + pupil + '.'
@@ -450,6 +535,7 @@ var TirloRecords = (function () {
       ? 'File della classe: ' + kept.name + '.'
       : 'Nessun file della classe.';
     panel.querySelector('#records-class-drop').disabled = !kept;
+    panel.querySelector('#records-forget-class').disabled = !kept;
     var input = panel.querySelector('#records-class-file');
     panel.querySelector('#records-class-choose').addEventListener('click', function () { input.click(); });
     input.addEventListener('change', function () { chooseClass(input); });
@@ -464,6 +550,9 @@ var TirloRecords = (function () {
       offer(EXPORT, 'registro-tirlo-' + dateToday() + '.txt', 'text/plain;charset=utf-8');
     });
     panel.querySelector('#records-forget').addEventListener('click', forgetChosen);
+    panel.querySelector('#records-family').addEventListener('click', offerFamily);
+    panel.querySelector('#records-forget-class').addEventListener('click', function () { forgetMany(FORGET_CLASS); });
+    panel.querySelector('#records-forget-all').addEventListener('click', function () { forgetMany(FORGET_ALL); });
     panel.querySelector('.close').addEventListener('click', function () { panel.close(); });
     document.body.appendChild(panel);
     showLasting();

@@ -225,7 +225,8 @@ test('the Registro control: the report as HTML and CSV and the export, each name
   const { resolved, file } = replayRecords(build, lessonSteps(build), held.shotDir);
   const { context, dir } = await contextWithDownloads();
   const page = await lib.openPage(context, build, { url: pupilUrl(build) });
-  page.on('dialog', (d) => d.accept());
+  // Forgetting asks for the pupil's name typed in full.
+  page.on('dialog', (d) => d.accept(d.type() === 'prompt' ? PUPIL : undefined));
   await lib.playOnPage(page, resolved);
   // "AGO", begun, is kept as cut short.
   await endProgram(page);
@@ -301,7 +302,7 @@ test('the Registro control with words whose session\'s start is gone from the st
 
   // Anna Maria's first word; then she is forgotten, and her lesson goes on.
   const page = await lib.openPage(context, build, { url: pupilUrl(build) });
-  page.on('dialog', (d) => d.accept());
+  page.on('dialog', (d) => d.accept(d.type() === 'prompt' ? PUPIL : undefined));
   const firstWord = steps.findIndex((s) => s.wait !== undefined) + 1;
   await lib.playOnPage(page, steps.slice(0, firstWord));
   assert.deepEqual(linesOf(await entries(page), 'W').filter((w) => w[1] !== wholeSession).map((w) => w[4]), ['UVA']);

@@ -1,0 +1,216 @@
+// The Registro panel's pages and clearings: the family's page of one pupil
+// holds nothing of a classmate; the end-of-year clearing asks with the
+// count of pupils and deletes only on the answer typed, every entry of
+// those pupils and nothing else; forgetting one pupil asks for the name
+// typed in full, and takes every spelling of it.
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const lib = require('./lib.js');
+
+const BUILD = 'vga';
+const held = lib.browserWithShots();
+// One real session of the page, whose lines each test gives to its pupils.
+let template = null;
+
+// "UVA" through the missing-letter phase with a wrong key, then F10.
+function lessonSteps() {
+  return [
+    { key: 'Enter' }, { key: 'Enter' },
+    { type: '7' }, { expected: true }, { expected: true }, { expected: true },
+    { type: 'u' }, { type: 'q' }, { type: 'v' }, { type: 'a' },
+    { wait: 2 },
+  ];
+}
+
+// Made by the first test that needs it, once the shared browser is up.
+async function makeTemplate() {
+  if (template) return;
+  const { steps } = lib.replayScript(BUILD, lessonSteps(), held.shotDir);
+  const context = await held.browser.createBrowserContext();
+  const page = await lib.openPage(context, BUILD, { url: `${lib.pageUrl(BUILD)}&pupil=Modello` });
+  await lib.playOnPage(page, steps);
+  await lib.pressNamed(page, 'F10');
+  await lib.settle(page);
+  await lib.pressNamed(page, 'Enter');
+  await page.waitForFunction(() => tirlo.state().ended, { timeout: lib.WAIT_MS });
+  template = await page.evaluate(() => TirloRecords.entries());
+  await context.close();
+  assert.ok(template.some((e) => e.text.startsWith('S\t')) && template.some((e) => /^W\t/m.test(e.text)),
+    'the lesson kept a start and a word');
+}
+
+// The template's entries as a session of `pupil` of its own.
+function sessionOf(pupil) {
+  const id = `${pupil.replace(/\W/g, '_')}-${Math.random().toString(36).slice(2)}`;
+  return template.map((e) => ({
+    pupil,
+    session: id,
+    text: e.text.split('\n').map((line) => {
+      const fields = line.split('\t');
+      if (!/^[SWE]$/.test(fields[0])) return line;
+      fields[1] = id;
+      if (fields[0] === 'S') fields[2] = pupil;
+      return fields.join('\t');
+    }).join('\n'),
+  }));
+}
+
+// A context with its own store and downloads; the page shows the control
+// with ?registro, and keeps `classText` as the class chosen before.
+async function panelPage(pupils, classText = null) {
+  await makeTemplate();
+  let context;
+  let dir;
+  if (lib.BROWSER === 'firefox') {
+    dir = held.browser.downloadDir;
+    for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f), { force: true });
+    context = await held.browser.createBrowserContext();
+  } else {
+    dir = fs.mkdtempSync(path.join(held.shotDir, 'downloads-'));
+    context = await held.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: dir } });
+  }
+  const url = `${lib.pageUrl(BUILD)}&registro`;
+  const page = await lib.openPage(context, BUILD, { url });
+  // The store made as the page makes it, then the sessions put in.
+  await page.evaluate(() => TirloRecords.entries());
+  const stored = pupils.flatMap(sessionOf);
+  await page.evaluate((entries) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tirlo');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction('registro', 'readwrite');
+      for (const e of entries) t.objectStore('registro').add(e);
+      t.oncomplete = () => { open.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }), stored);
+  if (classText !== null) {
+    await page.evaluate((text) => localStorage.setItem('tirlo.classe', JSON.stringify({ name: 'classe.txt', text })),
+      classText);
+    await page.goto(url, { waitUntil: 'load' });
+    page.keyWaits = 0;
+    await lib.settle(page);
+  }
+  // Each dialog answered with the next of `page.answers`, its text kept.
+  page.asked = [];
+  page.answers = [];
+  page.on('dialog', (d) => {
+    page.asked.push({ type: d.type(), message: d.message() });
+    const answer = page.answers.shift();
+    if (answer === null || answer === undefined) d.dismiss();
+    else d.accept(answer);
+  });
+  await page.click('#records-button');
+  // The panel has read the store: its pupils are listed.
+  await page.waitForFunction((n) => document.querySelectorAll('#records-pupils option').length === n,
+    { timeout: lib.WAIT_MS }, new Set(pupils).size);
+  return { context, page, dir, stored };
+}
+
+async function pupilsKept(page) {
+  const entries = await page.evaluate(() => TirloRecords.entries());
+  return entries.map((e) => e.pupil);
+}
+
+function count(list) {
+  const out = {};
+  for (const x of list) out[x] = (out[x] || 0) + 1;
+  return out;
+}
+
+// Clicks `button` and waits for the panel to say something.
+async function said(page, button) {
+  await page.$eval('#records .status', (e) => { e.textContent = ''; });
+  await page.click(button);
+  await page.waitForFunction(() => document.querySelector('#records .status').textContent !== '', { timeout: lib.WAIT_MS });
+  return page.$eval('#records .status', (e) => e.textContent);
+}
+
+test('the family\'s page of one of two pupils: downloaded with the pupil and the day in its name, and no name of the other', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const { context, page, dir } = await panelPage(['Anna Maria', 'Bruno']);
+  await page.select('#records-pupils', 'Anna Maria');
+  const status = await said(page, '#records-family');
+  const m = /^Scaricato: (famiglia-Anna_Maria-\d{4}-\d\d-\d\d\.html)$/.exec(status);
+  assert.ok(m, `the panel says "${status}"`);
+  const file = path.join(dir, m[1]);
+  const deadline = Date.now() + lib.WAIT_MS;
+  while (!fs.existsSync(file) || fs.statSync(file).size === 0) {
+    assert.ok(Date.now() < deadline, `${m[1]} was not downloaded`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await new Promise((r) => setTimeout(r, 300));
+  const html = fs.readFileSync(file, 'utf8');
+  assert.ok(html.includes('Anna Maria'), 'the page names its pupil');
+  assert.ok(!html.includes('Bruno'), 'nothing of the classmate');
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
+
+// Each clearing: the pupils in the store, the class kept (or none), the
+// button, the count the question must name, the pupils that go.
+const CLEARINGS = [
+  { what: 'the class', pupils: ['Anna', 'anna', 'Bruno', 'Carla'], classText: 'Anna\nBruno\n',
+    button: '#records-forget-class', counted: /\b2 alunni\b/, gone: ['Anna', 'anna', 'Bruno'] },
+  { what: 'every pupil', pupils: ['Anna', 'Bruno', 'Carla'], classText: null,
+    button: '#records-forget-all', counted: /\b3 alunni\b/, gone: ['Anna', 'Bruno', 'Carla'] },
+];
+
+for (const c of CLEARINGS) {
+  test(`the end-of-year clearing of ${c.what}: asked with the count, a wrong answer deletes nothing, "SI" deletes those pupils' entries and nothing else`, { timeout: lib.WAIT_MS * 4 }, async () => {
+    const { context, page, stored } = await panelPage(c.pupils, c.classText);
+    const before = count(stored.map((e) => e.pupil));
+    assert.equal(await page.$eval(c.button, (b) => b.disabled), false, `${c.button} is enabled`);
+
+    for (const wrong of ['no', 'OK', null]) {
+      page.answers.push(wrong);
+      assert.equal(await said(page, c.button), 'Nessun dato cancellato.', `answered ${wrong}`);
+      assert.deepEqual(count(await pupilsKept(page)), before, `answered ${wrong}: nothing deleted`);
+    }
+    assert.equal(page.asked.length, 3);
+    for (const a of page.asked) {
+      assert.equal(a.type, 'prompt');
+      assert.match(a.message, c.counted, `the question counts the pupils: ${a.message}`);
+      assert.match(a.message, /SI/);
+    }
+
+    page.answers.push('SI');
+    await said(page, c.button);
+    const left = count(await pupilsKept(page));
+    const expected = Object.fromEntries(Object.entries(before).filter(([p]) => !c.gone.includes(p)));
+    assert.deepEqual(left, expected, 'those pupils\' entries gone, the others\' all there');
+    assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), Object.keys(expected).sort());
+    assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), null);
+    assert.deepEqual(page.problems, [], 'the page reported errors');
+    await context.close();
+  });
+}
+
+test('with no class kept the class\'s clearing is not offered', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const { context, page } = await panelPage(['Anna']);
+  assert.equal(await page.$eval('#records-forget-class', (b) => b.disabled), true);
+  assert.equal(await page.$eval('#records-forget-all', (b) => b.disabled), false);
+  await context.close();
+});
+
+test('forgetting "Anna": the name typed in full, anything else deletes nothing; then "anna"\'s entries go with hers', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const { context, page, stored } = await panelPage(['Anna', 'anna', 'Bruno']);
+  const before = count(stored.map((e) => e.pupil));
+  await page.select('#records-pupils', 'Anna');
+  for (const wrong of ['', 'Ann', 'Bruno', null]) {
+    page.answers.push(wrong);
+    assert.equal(await said(page, '#records-forget'), 'Nessun dato cancellato.', `typed ${JSON.stringify(wrong)}`);
+    assert.deepEqual(count(await pupilsKept(page)), before, `typed ${JSON.stringify(wrong)}: nothing deleted`);
+  }
+  assert.ok(page.asked.every((a) => a.type === 'prompt'), 'the name is typed, not a click on OK');
+  // Typed as the teacher may type it: small letters, a blank too many.
+  page.answers.push(' anna ');
+  assert.match(await said(page, '#records-forget'), /dimenticato/);
+  assert.deepEqual(count(await pupilsKept(page)), { Bruno: before.Bruno });
+  assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), ['Bruno']);
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
