@@ -66,7 +66,10 @@ function sqlite(file, query) {
 
 function report(args) {
   const result = childProcess.spawnSync(REPORT_TOOL, args, { encoding: 'utf8' });
-  assert.equal(result.status, 0, `tirlo-report ${args.join(' ')}: ${result.stderr}`);
+  // A refused file is shown whole, so that a fault seen once can be read.
+  const read = args.filter((a, i) => args[i - 1] === '--records' && fs.existsSync(a));
+  assert.equal(result.status, 0, `tirlo-report ${args.join(' ')}: ${result.stderr}` +
+    read.map((f) => `\n---- ${f} ----\n${JSON.stringify(fs.readFileSync(f, 'utf8').split('\n'), null, 1)}`).join(''));
   return result.stdout;
 }
 
