@@ -953,6 +953,16 @@ var TirloPage = (function () {
     document.getElementById('builtin').hidden = !setup.words;
   }
 
+  // A locked lesson is the child's alone: the browser's context menu (save
+  // the picture, open it in a new tab, inspect the page) and a drag of the
+  // picture to another tab or the desktop would take the child out of it.
+  function keepBrowserOut() {
+    var prevent = function (event) { event.preventDefault(); };
+    document.addEventListener('contextmenu', prevent);
+    document.addEventListener('dragstart', prevent);
+    document.getElementById('picture').draggable = false;
+  }
+
   // The program stopped at its command line: its message stands on the
   // page, and nothing else starts.
   function onRunOver() {
@@ -971,7 +981,10 @@ var TirloPage = (function () {
     setup.locked = fromAddress.locked;
     setup.words = readKeptWords();
     setup.arguments = (setup.words ? ['--words', wordFilePath(setup.words.name)] : []).concat(fromAddress.args);
-    if (setup.locked) document.body.classList.add('locked');
+    if (setup.locked) {
+      document.body.classList.add('locked');
+      keepBrowserOut();
+    }
     showWordsInUse();
 
     module.arguments = setup.arguments.slice();

@@ -26,6 +26,7 @@ const SUITES = [
   { file: 'page.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'teacher.test.js', browsers: ['chromium', 'firefox'] },
   { file: 'records.test.js', browsers: ['chromium', 'firefox'] },
+  { file: 'child.test.js', browsers: ['chromium', 'firefox'] },
 ];
 const BROWSERS = ['chromium', 'firefox'];
 // The runner's own test, in no browser, run first.
