@@ -159,6 +159,13 @@ var TirloPage = (function () {
     if (event.isComposing || event.keyCode === 229) return;
     if (barKey(event)) return;
     var key = event.key;
+    if (key === 'Escape' && escapeKeptByPage()) {
+      // Held back until it is let go: a long press leaves full screen.
+      event.preventDefault();
+      if (!event.repeat) heldEscape = { repeated: false };
+      else if (heldEscape) heldEscape.repeated = true;
+      return;
+    }
     if (key === 'Alt' || key === 'AltGraph') {
       // Alone, Alt would take the next letter to the browser's menu bar.
       event.preventDefault();
@@ -190,7 +197,7 @@ var TirloPage = (function () {
     var named = (event.shiftKey && namedKey('Shift+' + key)) || namedKey(key);
     if (named) {
       event.preventDefault();
-      queueKey(named);
+      if (!event.repeat) queueKey(named);
       return;
     }
     // The browser's own shortcuts stay its own; AltGr, which some systems
@@ -200,9 +207,28 @@ var TirloPage = (function () {
     if (singleCharacter(key)) {
       // Taken here: nothing goes on to the text field or scrolls the page.
       event.preventDefault();
-      queueText(key);
+      if (!event.repeat) queueText(key);
     }
   }
+
+  // A key held down is one key: a child resting a finger on a key would
+  // otherwise make thirty wrong keys a second, and a key held on the class
+  // screen or on a question would go on to the next screen as wrong keys.
+  // No key of the program is meant to be held: every screen takes single
+  // presses (no arrow moves along a list, no word is typed and rubbed out).
+  // So the auto-repeat of every key is left out above, kept off the text
+  // field too; the first press is taken as it always was.
+  //
+  // In full screen, where the page keeps Esc from the browser (Chromium's
+  // keyboard lock), a long press of Esc leaves full screen: the page gives
+  // Esc to the program when it is let go, and only if it was not held
+  // (no repeat came) and full screen is still on.
+  var heldEscape = null;
+  var escapeLocked = false;
+
+  function fullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+
+  function escapeKeptByPage() { return escapeLocked && fullscreen(); }
 
   // The text field behind the picture: on a touch device a tap on the
   // picture focuses it and the system keyboard comes up. What it types
@@ -235,8 +261,15 @@ var TirloPage = (function () {
   }
 
   function onKeyUp(event) {
+    if (ended()) return;
     // The browser's menu bar opens as a lone Alt is let go.
-    if (!ended() && (event.key === 'Alt' || event.key === 'AltGraph')) event.preventDefault();
+    if (event.key === 'Alt' || event.key === 'AltGraph') event.preventDefault();
+    if (event.key === 'Escape' && heldEscape) {
+      var press = heldEscape;
+      heldEscape = null;
+      event.preventDefault();
+      if (!press.repeated && escapeKeptByPage()) queueKey(namedKey('Escape'));
+    }
   }
 
   function focusTyping() {
@@ -468,12 +501,17 @@ var TirloPage = (function () {
   // page lock the key, Esc stays the program's (and a long press leaves
   // full screen); elsewhere a note says how it goes.
   function onFullscreenChange() {
-    var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    var full = fullscreen();
     var lock = navigator.keyboard && navigator.keyboard.lock;
     var note = document.getElementById('esc-note');
+    escapeLocked = false;
+    heldEscape = null;
     if (full && lock) {
       var locked = navigator.keyboard.lock(['Escape']);
-      if (locked && locked.catch) locked.catch(function () { if (note) note.hidden = false; });
+      if (locked && locked.then) {
+        locked.then(function () { escapeLocked = fullscreen(); },
+                    function () { if (note) note.hidden = false; });
+      }
     } else if (full) {
       if (note) {
         note.hidden = false;

@@ -52,3 +52,115 @@ for (const [query, locked] of [['lock=on', true], ['', false], ['lock=off', fals
     await page.close();
   });
 }
+
+// --- a key held down is one key ---------------------------------------------------
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function titleSteps(build) {
+  return build === 'vga' ? [{ key: 'Enter' }, { key: 'Enter' }] : [{ key: 'Enter' }];
+}
+
+// A class for the name screen, kept on this browser as the Registro panel
+// keeps it, and the same file for the replay tool.
+const CLASS = { name: '2A.txt', text: 'Anna\nBruno\nChiara\n' };
+
+function classArgs() {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const file = path.join(held.shotDir, CLASS.name);
+  fs.writeFileSync(file, CLASS.text);
+  return ['--class', file, '--records', path.join(held.shotDir, `registro-${process.pid}-${Date.now()}.sqlite`)];
+}
+
+// A page of a browser context of its own (nothing kept from another test),
+// with the class kept when asked for.
+async function freshPage(build, { withClass = false, query = '' } = {}) {
+  const context = await held.browser.createBrowserContext();
+  let page = await lib.openPage(context, build, { query });
+  if (withClass) {
+    await page.evaluate((c) => localStorage.setItem('tirlo.classe', JSON.stringify(c)), CLASS);
+    await page.reload({ waitUntil: 'load' });
+    page.keyWaits = 0;
+    await lib.settle(page);
+  }
+  page.context = context;
+  return page;
+}
+
+// The key held down as a keyboard sends it: its keydown, half a second
+// later the keydowns of its auto-repeat, 30 a second, for a second and a
+// half, and its keyup.
+const REPEAT_DELAY_MS = 500;
+const REPEAT_INTERVAL_MS = 33;
+const REPEATS = 46;
+async function holdKey(page, key) {
+  await page.keyboard.down(key);
+  await pause(REPEAT_DELAY_MS);
+  for (let i = 0; i < REPEATS; i += 1) {
+    await page.keyboard.down(key);
+    await pause(REPEAT_INTERVAL_MS);
+  }
+  await page.keyboard.up(key);
+}
+
+// Once the page has taken all its keys and the program waits again.
+async function quiet(page) {
+  await pause(300);
+  await page.waitForFunction(() => tirlo.state().activity === 'key' && tirlo.state().keysQueued === 0,
+    { timeout: lib.WAIT_MS });
+  await pause(300);
+}
+
+// Where a key held down came in: the steps before it, the key as the page
+// holds it and as the replay tool types it once.
+const HELD_KEYS = [
+  { where: 'a wrong letter on the word', before: [], key: 'z', once: [{ type: 'z' }] },
+  { where: 'Esc on the word', before: [], key: 'Escape', once: [{ key: 'Esc' }] },
+  { where: 'S on the question VA BENE? (S/N) after the phases', before: [{ key: 'F3' }, { key: 'Esc' }],
+    key: 's', once: [{ type: 's' }, { replay: 'wait 0' }] },
+  { where: 'a name\'s key on the class screen', withClass: true, before: [], key: '2', once: [{ type: '2' }] },
+];
+
+for (const c of HELD_KEYS) {
+  test(`vga: ${c.where}, held down, is one key`, { timeout: lib.WAIT_MS * 4 }, async () => {
+    const build = 'vga';
+    const args = c.withClass ? classArgs() : [];
+    const before = [...titleSteps(build), ...c.before];
+    const replay = lib.replayScript(build, [...before, ...c.once, { shot: 'once' }], held.shotDir, args);
+    const page = await freshPage(build, { withClass: c.withClass });
+    await lib.playOnPage(page, replay.steps.slice(0, before.length));
+    await holdKey(page, c.key);
+    await quiet(page);
+    lib.assertSamePicture(await lib.pageFrame(page), replay.shots[0].picture, `after ${c.key} held`);
+    assert.deepEqual(page.problems, []);
+    await page.context.close();
+  });
+}
+
+// Held in full screen, Esc leaves full screen (Chromium, where the page
+// keeps Esc: a long press) or is the browser's (Firefox): either way the
+// child on the class screen has chosen nothing. A short Esc afterwards is
+// the program's: practise without a name.
+test('vga: Esc held in full screen on the class screen chooses nothing; a short Esc then does', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const build = 'vga';
+  const page = await freshPage(build, { withClass: true });
+  await lib.playOnPage(page, titleSteps(build));
+  await page.waitForFunction(() => /CHI SEI\?/.test(tirlo.screenText()), { timeout: lib.WAIT_MS });
+  const names = await page.evaluate(() => tirlo.screenText());
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => !!document.fullscreenElement, { timeout: lib.WAIT_MS });
+  await pause(300);
+  const waits = (await lib.state(page)).keyWaits;
+  await holdKey(page, 'Escape');
+  await pause(500);
+  assert.equal((await lib.state(page)).keyWaits, waits, 'the held Esc reached the program');
+  assert.equal(await page.evaluate(() => tirlo.screenText()), names, 'the class screen is gone');
+  const args = classArgs();
+  const replay = lib.replayScript(build, [...titleSteps(build), { key: 'Esc' }, { shot: 'no-name' }], held.shotDir, args);
+  await lib.pressNamed(page, 'Esc');
+  await lib.settle(page);
+  lib.assertSamePicture(await lib.pageFrame(page), replay.shots[0].picture, 'after a short Esc');
+  assert.deepEqual(page.problems, []);
+  await page.context.close();
+});
