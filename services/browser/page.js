@@ -446,7 +446,7 @@ var TirloPage = (function () {
   var SCREEN_TEXT_DELAY = 300;
   var screenText = { shown: '', pending: '', timer: null };
   page.screenText = function (text) {
-    screenText.pending = text;
+    screenText.pending = readableText(text);
     if (screenText.timer !== null) clearTimeout(screenText.timer);
     screenText.timer = setTimeout(function () {
       screenText.timer = null;
@@ -456,6 +456,19 @@ var TirloPage = (function () {
       if (region) region.textContent = screenText.shown;
     }, SCREEN_TEXT_DELAY);
   };
+
+  // The screen's rows as the program hands them over are its glyphs, and
+  // some of its drawing is made of glyphs too: the frames of the letters and
+  // the rule under a menu read as runs of "_" (6 to 77 of them), which a
+  // screen reader reads out one by one. Those runs, and the box and block
+  // characters, are drawing; the words, the score line and the menus' texts
+  // stay, and a single "_" or "-" and a double "--" are text.
+  var DRAWING = /([_\-=~])\1{2,}|[\u2500-\u259F]+/g;
+  function readableText(text) {
+    return text.split('\n').map(function (line) {
+      return line.replace(DRAWING, ' ').replace(/ {2,}/g, ' ').trim();
+    }).filter(function (line) { return line !== ''; }).join('\n');
+  }
 
   // Both modes fill the same 4:3 picture. The frame is first blown up by
   // whole factors, every pixel the same number of texels, and only then

@@ -164,3 +164,54 @@ test('vga: Esc held in full screen on the class screen chooses nothing; a short 
   assert.deepEqual(page.problems, []);
   await page.context.close();
 });
+
+// --- the live region: words, not drawing -------------------------------------------
+
+// The words of a screen's text (what has a letter or a digit), in order.
+function wordsOf(text) {
+  return text.split(/\s+/).filter((w) => /[\p{L}\p{N}]/u.test(w));
+}
+
+// The screen's text as the replay tool reads it, cells that are no glyph
+// as blanks.
+function replayText(build, lines, args) {
+  const out = lib.runReplay(build, [...lines, 'screen'], lib.SEED, args);
+  return out.split('\n').filter((l) => /^\d\d\|/.test(l)).map((l) => l.slice(3).replace(/░/g, ' ')).join('\n');
+}
+
+// A run of one line character, as the frames of the letters and the rule
+// under a menu read.
+const DRAWING = /([_\-=~])\1{2,}|[\u2500-\u259f]/u;
+
+const SCREENS = [
+  { build: 'vga', what: 'the copy phase, its letters framed', args: ['--phases', '1-1'], lines: [] },
+  { build: 'cga', what: 'the copy phase, its letters framed', args: ['--phases', '1-1'], lines: [] },
+  { build: 'cga', what: 'the missing letter', args: [], lines: [] },
+  { build: 'vga', what: 'the main menu', args: [], lines: ['key F2'] },
+  { build: 'cga', what: 'the phases and their question', args: [], lines: ['key F3', 'key Esc'] },
+];
+
+for (const s of SCREENS) {
+  test(`${s.build}: on ${s.what} the live region has the screen's words and no drawing`, { timeout: lib.WAIT_MS * 3 }, async () => {
+    const title = titleSteps(s.build).map(lib.replayLine);
+    const lines = [...title, ...s.lines];
+    const screen = replayText(s.build, lines, s.args);
+    assert.match(screen, DRAWING, 'the replay tool\'s screen has no drawing to leave out');
+    const query = s.args.length ? `phases=${s.args[1]}` : '';
+    const page = await lib.openPage(held.browser, s.build, { query });
+    for (const line of lines) {
+      await lib.pressNamed(page, line.replace(/^key /, ''));
+      await lib.settle(page);
+    }
+    const wanted = wordsOf(screen);
+    await page.waitForFunction((w) => {
+      const words = document.getElementById('screen-text').textContent.split(/\s+/).filter((x) => /[\p{L}\p{N}]/u.test(x));
+      return words.join(' ') === w.join(' ');
+    }, { timeout: 5000 }, wanted).catch(() => {});
+    const live = await page.$eval('#screen-text', (e) => e.textContent);
+    assert.deepEqual(wordsOf(live), wanted, 'the words of the screen');
+    assert.doesNotMatch(live, DRAWING);
+    assert.ok(live.split('\n').every((l) => l.trim() !== '' && !/ {2}/.test(l)), `blank rows or runs of blanks: ${JSON.stringify(live)}`);
+    await page.close();
+  });
+}
