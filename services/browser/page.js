@@ -800,7 +800,11 @@ var TirloPage = (function () {
 
   // The word list a teacher picked, kept for the next visits: the file's
   // name and its text, in the browser's local storage. The program reads it
-  // as --words from the page's own file system.
+  // as --words from the page's own file system. Each tab also keeps the
+  // list it practises in its session storage, under the same name (the
+  // built-in words as { builtIn: true }): a reload, the teacher's or the
+  // browser's, goes on with the tab's own list even when another tab has
+  // picked another one meanwhile; a new tab takes the list picked last.
   var KEPT_WORDS = 'tirlo.parole';
   var WORDS_FOLDER = '/parole';
   // More than any word file may hold (the reader says when one is too
@@ -838,27 +842,53 @@ var TirloPage = (function () {
     return { args: args, faults: faults, locked: args.indexOf('--lock') >= 0 };
   }
 
+  function wordList(value) {
+    return value && typeof value.name === 'string' && typeof value.text === 'string' ? value : null;
+  }
+
   function readKeptWords() {
     try {
-      var kept = JSON.parse(localStorage.getItem(KEPT_WORDS) || 'null');
-      if (kept && typeof kept.name === 'string' && typeof kept.text === 'string') return kept;
+      return wordList(JSON.parse(localStorage.getItem(KEPT_WORDS) || 'null'));
     } catch (e) {
       // no storage, or nothing readable in it: the built-in words
     }
     return null;
   }
 
-  // Gives false, with the reason on the page, when the browser keeps nothing.
-  function keepWords(kept) {
+  // This tab's list: a list, null for the built-in words, undefined when
+  // the tab has none yet (it is new) or keeps nothing.
+  function readTabWords() {
+    try {
+      var tab = JSON.parse(sessionStorage.getItem(KEPT_WORDS) || 'null');
+      if (tab && tab.builtIn === true) return null;
+      return wordList(tab) || undefined;
+    } catch (e) {
+      return undefined;
+    }
+  }
+
+  function keepTabWords(list) {
+    try {
+      sessionStorage.setItem(KEPT_WORDS, JSON.stringify(list || { builtIn: true }));
+    } catch (e) {
+      // a tab that keeps nothing of its own takes the list kept last
+    }
+  }
+
+  // The list picked: kept for new tabs and for this one (`forTab`, when
+  // given, for this one). Gives false, with the reason on the page, when
+  // the browser keeps nothing.
+  function keepWords(kept, forTab) {
     try {
       if (kept) localStorage.setItem(KEPT_WORDS, JSON.stringify(kept));
       else localStorage.removeItem(KEPT_WORDS);
-      return true;
     } catch (e) {
       showWordErrors(kept ? kept.name : '', ['Questo browser non lascia alla pagina conservare l\'elenco di ' +
         'parole (la memoria locale del sito è spenta o piena).']);
       return false;
     }
+    keepTabWords(forTab === undefined ? kept : forTab);
+    return true;
   }
 
   // The kept list's file in the page's file system: its own name, with
@@ -936,7 +966,7 @@ var TirloPage = (function () {
         var kept = { name: name, text: new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes) };
         var before = readKeptWords();
         if (!keepWords(kept)) return;
-        if (!startAgain('Le parole di «' + name + '» sono pronte.')) keepWords(before);
+        if (!startAgain('Le parole di «' + name + '» sono pronte.')) keepWords(before, setup.words);
       });
     }, unreadable);
   }
@@ -945,7 +975,7 @@ var TirloPage = (function () {
     if (setup.locked) return;
     var before = readKeptWords();
     if (!keepWords(null)) return;
-    if (!startAgain('Tornano le parole incorporate.')) keepWords(before);
+    if (!startAgain('Tornano le parole incorporate.')) keepWords(before, setup.words);
   }
 
   function afterReady(work) {
@@ -1030,7 +1060,9 @@ var TirloPage = (function () {
   page.setUp = function (module) {
     var fromAddress = addressArguments(location.search);
     setup.locked = fromAddress.locked;
-    setup.words = readKeptWords();
+    var tab = readTabWords();
+    setup.words = tab === undefined ? readKeptWords() : tab;
+    keepTabWords(setup.words);
     setup.arguments = (setup.words ? ['--words', wordFilePath(setup.words.name)] : []).concat(fromAddress.args);
     if (setup.locked) {
       document.body.classList.add('locked');

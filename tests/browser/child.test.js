@@ -215,3 +215,77 @@ for (const s of SCREENS) {
     await page.close();
   });
 }
+
+// --- a lesson keeps its word list ---------------------------------------------------
+
+const LISTS = ['animali.txt', 'accenti.txt', 'doppie.txt'];
+
+// The word list a teacher picks in a tab: the page starts again on it. A
+// lesson going on asks first; the teacher says yes.
+async function pickList(page, name) {
+  const path = require('node:path');
+  const file = path.join(lib.ROOT, 'examples', 'parole', name);
+  // The file chooser opens from the tab in front.
+  await page.bringToFront();
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: lib.WAIT_MS }), page.click('#words')]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: lib.WAIT_MS }), chooser.accept([file])]);
+  page.keyWaits = 0;
+  await lib.settle(page);
+}
+
+async function reload(page) {
+  await page.reload({ waitUntil: 'load' });
+  page.keyWaits = 0;
+  await lib.settle(page);
+}
+
+// The list the tab's program practises, and that its row says.
+async function listOf(page) {
+  const s = await lib.state(page);
+  const row = await page.$eval('#words-in-use', (e) => e.title || e.textContent);
+  return { words: s.words, row: s.words ? row.includes(s.words) : row === 'Parole incorporate' };
+}
+
+// A lesson under way in the tab: its first key.
+async function startLesson(page) {
+  await lib.pressNamed(page, 'Enter');
+  await lib.settle(page);
+}
+
+test('cga: a tab keeps the word list it started with across a reload, whatever list another tab picks; a new tab takes the last one picked', { timeout: lib.WAIT_MS * 8 }, async () => {
+  const build = 'cga';
+  const context = await held.browser.createBrowserContext();
+  const open = async () => {
+    const page = await lib.openPage(context, build);
+    page.on('dialog', (d) => d.accept().catch(() => {}));
+    return page;
+  };
+  const first = await open();
+  await startLesson(first);
+  const second = await open();
+  await pickList(second, LISTS[0]);
+  assert.deepEqual(await listOf(second), { words: LISTS[0], row: true });
+  // The first tab started on the built-in words: a reload keeps them.
+  await reload(first);
+  assert.deepEqual(await listOf(first), { words: null, row: true }, 'the first tab took the other tab\'s list');
+  // Its own choice it keeps, as the second tab keeps its own.
+  await pickList(first, LISTS[1]);
+  await startLesson(second);
+  await reload(second);
+  assert.deepEqual(await listOf(second), { words: LISTS[0], row: true }, 'the second tab took the first tab\'s list');
+  // A new tab takes the list picked last, and keeps it when another tab
+  // picks again.
+  const third = await open();
+  assert.deepEqual(await listOf(third), { words: LISTS[1], row: true });
+  await startLesson(third);
+  await pickList(second, LISTS[2]);
+  await reload(third);
+  assert.deepEqual(await listOf(third), { words: LISTS[1], row: true }, 'the third tab took the second tab\'s new list');
+  await reload(first);
+  assert.deepEqual(await listOf(first), { words: LISTS[1], row: true });
+  const fourth = await open();
+  assert.deepEqual(await listOf(fourth), { words: LISTS[2], row: true });
+  for (const page of [first, second, third, fourth]) assert.deepEqual(page.problems.filter((p) => !/beforeunload/.test(p)), []);
+  await context.close();
+});
+
