@@ -1029,9 +1029,43 @@ var TirloPage = (function () {
   }
 
   function showWordsInUse() {
-    document.getElementById('words-in-use').textContent =
-      setup.words ? 'Parole di «' + setup.words.name + '»' : 'Parole incorporate';
     document.getElementById('builtin').hidden = !setup.words;
+    fitWordsInUse();
+  }
+
+  // The word list's name on its row, whole where it fits. A name too long
+  // for the row loses letters from its middle, where they tell least: its
+  // start and its end (the extension) stay, and the row's title holds the
+  // whole name. Fitted again when the row changes size.
+  function fitWordsInUse() {
+    var label = document.getElementById('words-in-use');
+    if (!setup.words) {
+      label.textContent = 'Parole incorporate';
+      label.removeAttribute('title');
+      return;
+    }
+    var letters = Array.from(setup.words.name);
+    var shown = function (kept) {
+      if (kept >= letters.length) return 'Parole di «' + letters.join('') + '»';
+      var head = Math.ceil(kept / 2);
+      return 'Parole di «' + letters.slice(0, head).join('') + '…' +
+        letters.slice(letters.length - (kept - head)).join('') + '»';
+    };
+    var fits = function (kept) {
+      label.textContent = shown(kept);
+      return label.scrollWidth <= label.clientWidth;
+    };
+    label.title = setup.words.name;
+    // Not laid out (hidden, or the page not shown yet): the whole name.
+    if (label.clientWidth === 0 || fits(letters.length)) return;
+    var low = 0;
+    var high = letters.length - 1;
+    while (low < high) {
+      var middle = Math.ceil((low + high) / 2);
+      if (fits(middle)) low = middle;
+      else high = middle - 1;
+    }
+    fits(low);
   }
 
   // A locked lesson is the child's alone: the browser's context menu (save
@@ -1093,6 +1127,9 @@ var TirloPage = (function () {
     });
     document.getElementById('builtin').addEventListener('click', useBuiltInWords);
     document.getElementById('words-errors-close').addEventListener('click', hideWordErrors);
+    if (window.ResizeObserver) new ResizeObserver(fitWordsInUse).observe(document.getElementById('words-in-use'));
+    else window.addEventListener('resize', fitWordsInUse);
+    if (document.fonts && document.fonts.ready) document.fonts.ready.then(fitWordsInUse);
     document.addEventListener('dragover', onDragOver);
     document.addEventListener('dragleave', onDragLeave);
     document.addEventListener('drop', onDrop);

@@ -289,3 +289,70 @@ test('cga: a tab keeps the word list it started with across a reload, whatever l
   await context.close();
 });
 
+// --- the bar on a phone, with the records button and a long file name --------------
+
+const LONG_NAME = 'parole_della_classe_seconda_B_ottobre_2026.txt';
+
+// What the page shows at the bottom: the bar's buttons and the word
+// list's row.
+async function bottomRows(page) {
+  return page.evaluate(() => {
+    const buttons = [...document.querySelectorAll('#bar button')].filter((b) => b.offsetParent !== null).map((b) => {
+      const r = b.getBoundingClientRect();
+      const label = b.querySelector('.label') || b;
+      const l = label.getBoundingClientRect();
+      return { id: b.id, top: Math.round(r.top), left: r.left, right: r.right, width: r.width, height: r.height,
+        cut: label.scrollWidth > label.clientWidth + 0.5 || l.right > r.right + 0.5 || l.left < r.left - 0.5 };
+    });
+    const row = document.getElementById('words-in-use');
+    return { buttons, row: { text: row.textContent, title: row.title, cut: row.scrollWidth > row.clientWidth },
+      screen: document.getElementById('screen').getBoundingClientRect().height };
+  });
+}
+
+for (const [width, height] of [[320, 480], [360, 640]]) {
+  for (const build of lib.BUILDS) {
+    for (const records of [true, false]) {
+      test(`${build}: at ${width}x${height}${records ? ' with the records button' : ''} the bar takes two rows at most and the word list's name is whole`, { timeout: lib.WAIT_MS * 3 }, async () => {
+        const context = await held.browser.createBrowserContext();
+        const fs = require('node:fs');
+        const path = require('node:path');
+        const text = fs.readFileSync(path.join(lib.ROOT, 'examples', 'parole', 'animali.txt'), 'utf8');
+        let page = await lib.openPage(context, build);
+        for (const name of [LONG_NAME, 'animali.txt']) {
+          // The list kept in the browser, taken by a new tab.
+          await page.evaluate((n, t) => localStorage.setItem('tirlo.parole', JSON.stringify({ name: n, text: t })), name, text);
+          await page.close();
+          page = await lib.openPage(context, build, { width, height, query: records ? 'pupil=Anna' : '' });
+          assert.equal((await lib.state(page)).words, name);
+          const shown = await bottomRows(page);
+          assert.equal(shown.buttons.some((b) => b.id === 'records-button'), records, 'the records button');
+          const rows = new Set(shown.buttons.map((b) => b.top)).size;
+          assert.ok(rows <= 2, `the bar takes ${rows} rows: ${JSON.stringify(shown.buttons.map((b) => [b.id, b.top]))}`);
+          for (const b of shown.buttons) {
+            assert.ok(b.width >= 40 && b.height >= 40, `${b.id} is ${b.width}x${b.height}`);
+            assert.equal(b.cut, false, `the label of ${b.id} is cut`);
+            assert.ok(b.left >= 0 && b.right <= width, `${b.id} lies outside the page`);
+          }
+          // The picture keeps the page's whole width.
+          assert.ok(shown.screen >= width * 3 / 4, `the picture has ${shown.screen} px of height`);
+          // The name: whole, or its start and end with an ellipsis between.
+          assert.equal(shown.row.title, name);
+          assert.equal(shown.row.cut, false, `the row's text is cut: ${shown.row.text}`);
+          const m = /^Parole di «(.*)»$/.exec(shown.row.text);
+          assert.ok(m, `the row says ${shown.row.text}`);
+          if (name === 'animali.txt') {
+            assert.equal(m[1], name);
+          } else {
+            const [head, tail, more] = m[1].split('…');
+            assert.equal(more, undefined, m[1]);
+            assert.ok(tail !== undefined && name.startsWith(head) && name.endsWith(tail), `${m[1]} is no part of ${name}`);
+            assert.ok(tail.length >= 8 && head.length >= 8, `too little of the name: ${m[1]}`);
+          }
+        }
+        assert.deepEqual(page.problems, []);
+        await context.close();
+      });
+    }
+  }
+}
