@@ -153,7 +153,6 @@ var TirloPage = (function () {
     // Once the program has ended the keys are the page's: Tab, Enter and
     // Space work the button that starts again.
     if (ended()) return;
-    startAudio();
     // A key that an input method is still composing comes as text when
     // the composition ends.
     if (event.isComposing || event.keyCode === 229) return;
@@ -566,20 +565,39 @@ var TirloPage = (function () {
   var AUDIO_SLEEP_AFTER = 3000;
 
   // Browsers let a page sound only after the person has done something on
-  // it: the first key or tap starts the audio. Until it runs, tones keep
+  // it. The audio starts at the first thing done anywhere on the page (a
+  // key, a click, a tap), and each one after it wakes it or keeps it awake
+  // for a while: a browser takes a moment to start its audio (Chromium up
+  // to a second the first time, Firefox with a sound server up to two, and
+  // as long to wake it), and the first key of the exercise after the title
+  // screens finds it running, its tone on time. Until it runs, tones keep
   // their timing in silence.
+  function onGesture() {
+    if (!ended()) startAudio();
+  }
+
   function startAudio() {
-    if (audio.context) return;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      audio.context = new Context({ latencyHint: 'interactive' });
-    } catch (e) {
+    var c = audio.context;
+    if (!c) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio.context = new Context({ latencyHint: 'interactive' });
+      } catch (e) {
+        return;
+      }
+      // Asked for even when it says it runs: its clock has yet to start.
+      askAudio();
+    } else if (c.state === 'closed' || audio.voice) {
+      // A tone plays, and the audio stays awake until it is over.
       return;
+    } else if (c.state !== 'running' || audio.sleeping) {
+      // Asleep, or held back by a browser that took the first gesture for
+      // none (Esc is no gesture to Chromium).
+      askAudio();
     }
-    // Asked for even when it says it runs: its clock has yet to start.
-    askAudio();
-    // With the sound off no tone comes to put it to sleep.
+    // With nothing to play, the audio sleeps a while after the last gesture.
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
     audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
   }
 
@@ -702,6 +720,12 @@ var TirloPage = (function () {
   function sleepAudio() {
     audio.sleepTimer = null;
     if (audio.voice) return;
+    if (audio.context.state === 'suspended' && audio.askedAt >= 0 &&
+        performance.now() - audio.askedAt < AUDIO_ASK_AGAIN) {
+      // Still starting: it sleeps once it has started.
+      audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
+      return;
+    }
     if (audio.context.state === 'running' && !audio.sleeping) {
       var sleeping = audio.context.suspend() || Promise.resolve();
       audio.sleeping = sleeping;
@@ -764,12 +788,15 @@ var TirloPage = (function () {
     window.addEventListener('beforeunload', onBeforeUnload);
     document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('webkitfullscreenchange', onFullscreenChange);
-    canvas.addEventListener('pointerdown', function () { startAudio(); });
+    // The gestures a browser lets a page sound after, anywhere on it; seen
+    // first, before a panel takes its keys for itself.
+    ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend'].forEach(function (type) {
+      window.addEventListener(type, onGesture, { capture: true, passive: true });
+    });
     canvas.addEventListener('click', onPictureTap);
     typing.addEventListener('beforeinput', onBeforeInput);
     typing.addEventListener('compositionend', onCompositionEnd);
     typing.addEventListener('input', function (e) { if (!e.isComposing) clearTyping(); });
-    document.addEventListener('touchend', function () { startAudio(); }, { passive: true });
 
     // Only a change of size draws the picture again.
     if (window.ResizeObserver) new ResizeObserver(function () { compose(); }).observe(screenBox);

@@ -356,3 +356,66 @@ for (const [width, height] of [[320, 480], [360, 640]]) {
     }
   }
 }
+
+// --- the audio runs before the first key of the exercise ---------------------------
+
+// Whether the audio clock runs: the context says so and its time moves.
+async function audioRuns(page) {
+  return page.evaluate(async () => {
+    const before = tirlo.state();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const after = tirlo.state();
+    return before.audio === 'running' && after.audio === 'running' && after.audioTime > before.audioTime;
+  });
+}
+
+// A browser takes a moment to start its audio (a second, the first time).
+async function waitForAudio(page) {
+  const until = Date.now() + 10000;
+  while (Date.now() < until) {
+    if (await audioRuns(page)) return true;
+  }
+  return false;
+}
+
+// The first thing a teacher or a child does on the page, before any key of
+// the lesson.
+const GESTURES = [
+  { what: 'a click on the word list\'s row', act: (page) => page.click('#words-in-use') },
+  { what: 'a click on the picture', act: (page) => page.click('#picture') },
+  { what: 'Shift alone', act: (page) => page.keyboard.press('Shift') },
+];
+
+for (const g of GESTURES) {
+  test(`vga: after ${g.what} the audio runs, before the first key`, { timeout: lib.WAIT_MS * 2 }, async () => {
+    const page = await lib.openPage(held.browser, 'vga', { query: 'sound=on' });
+    assert.equal((await lib.state(page)).audio, 'none', 'the page made an audio context before anyone touched it');
+    const waits = (await lib.state(page)).keyWaits;
+    await g.act(page);
+    assert.equal(await waitForAudio(page), true, `the audio does not run after ${g.what}: ${JSON.stringify(await lib.state(page))}`);
+    assert.equal((await lib.state(page)).keyWaits, waits, 'a key reached the program');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
+
+// The audio sleeps when nobody has done anything on the page for three
+// seconds and nothing has played; each gesture keeps it awake that long
+// again, so that the first key of the exercise after the title screens
+// finds it running.
+test('vga: each gesture keeps the audio awake for three seconds more; then it sleeps', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const page = await lib.openPage(held.browser, 'vga');
+  const first = Date.now();
+  await page.keyboard.press('Shift');
+  assert.equal(await waitForAudio(page), true);
+  await pause(Math.max(0, 2000 - (Date.now() - first)));
+  await page.keyboard.press('Shift');
+  const last = Date.now();
+  // Past the three seconds of the first gesture, within those of the last.
+  await pause(1500);
+  assert.ok(Date.now() - last < 3000, 'the machine was too slow to look in time');
+  assert.equal(await audioRuns(page), true, `the audio went to sleep ${Date.now() - last} ms after the last gesture`);
+  await page.waitForFunction(() => tirlo.state().audio === 'suspended', { timeout: 10000 }).catch(() => {});
+  assert.equal((await lib.state(page)).audio, 'suspended', 'the audio runs on with nothing to play and nobody there');
+  await page.close();
+});
