@@ -153,12 +153,18 @@ var TirloPage = (function () {
     // Once the program has ended the keys are the page's: Tab, Enter and
     // Space work the button that starts again.
     if (ended()) return;
-    startAudio();
     // A key that an input method is still composing comes as text when
     // the composition ends.
     if (event.isComposing || event.keyCode === 229) return;
     if (barKey(event)) return;
     var key = event.key;
+    if (key === 'Escape' && escapeKeptByPage()) {
+      // Held back until it is let go: a long press leaves full screen.
+      event.preventDefault();
+      if (!event.repeat) heldEscape = { repeated: false };
+      else if (heldEscape) heldEscape.repeated = true;
+      return;
+    }
     if (key === 'Alt' || key === 'AltGraph') {
       // Alone, Alt would take the next letter to the browser's menu bar.
       event.preventDefault();
@@ -190,7 +196,7 @@ var TirloPage = (function () {
     var named = (event.shiftKey && namedKey('Shift+' + key)) || namedKey(key);
     if (named) {
       event.preventDefault();
-      queueKey(named);
+      if (!event.repeat) queueKey(named);
       return;
     }
     // The browser's own shortcuts stay its own; AltGr, which some systems
@@ -200,9 +206,28 @@ var TirloPage = (function () {
     if (singleCharacter(key)) {
       // Taken here: nothing goes on to the text field or scrolls the page.
       event.preventDefault();
-      queueText(key);
+      if (!event.repeat) queueText(key);
     }
   }
+
+  // A key held down is one key: a child resting a finger on a key would
+  // otherwise make thirty wrong keys a second, and a key held on the class
+  // screen or on a question would go on to the next screen as wrong keys.
+  // No key of the program is meant to be held: every screen takes single
+  // presses (no arrow moves along a list, no word is typed and rubbed out).
+  // So the auto-repeat of every key is left out above, kept off the text
+  // field too; the first press is taken as it always was.
+  //
+  // In full screen, where the page keeps Esc from the browser (Chromium's
+  // keyboard lock), a long press of Esc leaves full screen: the page gives
+  // Esc to the program when it is let go, and only if it was not held
+  // (no repeat came) and full screen is still on.
+  var heldEscape = null;
+  var escapeLocked = false;
+
+  function fullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+
+  function escapeKeptByPage() { return escapeLocked && fullscreen(); }
 
   // The text field behind the picture: on a touch device a tap on the
   // picture focuses it and the system keyboard comes up. What it types
@@ -235,8 +260,15 @@ var TirloPage = (function () {
   }
 
   function onKeyUp(event) {
+    if (ended()) return;
     // The browser's menu bar opens as a lone Alt is let go.
-    if (!ended() && (event.key === 'Alt' || event.key === 'AltGraph')) event.preventDefault();
+    if (event.key === 'Alt' || event.key === 'AltGraph') event.preventDefault();
+    if (event.key === 'Escape' && heldEscape) {
+      var press = heldEscape;
+      heldEscape = null;
+      event.preventDefault();
+      if (!press.repeated && escapeKeptByPage()) queueKey(namedKey('Escape'));
+    }
   }
 
   function focusTyping() {
@@ -413,7 +445,7 @@ var TirloPage = (function () {
   var SCREEN_TEXT_DELAY = 300;
   var screenText = { shown: '', pending: '', timer: null };
   page.screenText = function (text) {
-    screenText.pending = text;
+    screenText.pending = readableText(text);
     if (screenText.timer !== null) clearTimeout(screenText.timer);
     screenText.timer = setTimeout(function () {
       screenText.timer = null;
@@ -423,6 +455,19 @@ var TirloPage = (function () {
       if (region) region.textContent = screenText.shown;
     }, SCREEN_TEXT_DELAY);
   };
+
+  // The screen's rows as the program hands them over are its glyphs, and
+  // some of its drawing is made of glyphs too: the frames of the letters and
+  // the rule under a menu read as runs of "_" (6 to 77 of them), which a
+  // screen reader reads out one by one. Those runs, and the box and block
+  // characters, are drawing; the words, the score line and the menus' texts
+  // stay, and a single "_" or "-" and a double "--" are text.
+  var DRAWING = /([_\-=~])\1{2,}|[\u2500-\u259F]+/g;
+  function readableText(text) {
+    return text.split('\n').map(function (line) {
+      return line.replace(DRAWING, ' ').replace(/ {2,}/g, ' ').trim();
+    }).filter(function (line) { return line !== ''; }).join('\n');
+  }
 
   // Both modes fill the same 4:3 picture. The frame is first blown up by
   // whole factors, every pixel the same number of texels, and only then
@@ -468,12 +513,17 @@ var TirloPage = (function () {
   // page lock the key, Esc stays the program's (and a long press leaves
   // full screen); elsewhere a note says how it goes.
   function onFullscreenChange() {
-    var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    var full = fullscreen();
     var lock = navigator.keyboard && navigator.keyboard.lock;
     var note = document.getElementById('esc-note');
+    escapeLocked = false;
+    heldEscape = null;
     if (full && lock) {
       var locked = navigator.keyboard.lock(['Escape']);
-      if (locked && locked.catch) locked.catch(function () { if (note) note.hidden = false; });
+      if (locked && locked.then) {
+        locked.then(function () { escapeLocked = fullscreen(); },
+                    function () { if (note) note.hidden = false; });
+      }
     } else if (full) {
       if (note) {
         note.hidden = false;
@@ -515,20 +565,39 @@ var TirloPage = (function () {
   var AUDIO_SLEEP_AFTER = 3000;
 
   // Browsers let a page sound only after the person has done something on
-  // it: the first key or tap starts the audio. Until it runs, tones keep
+  // it. The audio starts at the first thing done anywhere on the page (a
+  // key, a click, a tap), and each one after it wakes it or keeps it awake
+  // for a while: a browser takes a moment to start its audio (Chromium up
+  // to a second the first time, Firefox with a sound server up to two, and
+  // as long to wake it), and the first key of the exercise after the title
+  // screens finds it running, its tone on time. Until it runs, tones keep
   // their timing in silence.
+  function onGesture() {
+    if (!ended()) startAudio();
+  }
+
   function startAudio() {
-    if (audio.context) return;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      audio.context = new Context({ latencyHint: 'interactive' });
-    } catch (e) {
+    var c = audio.context;
+    if (!c) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio.context = new Context({ latencyHint: 'interactive' });
+      } catch (e) {
+        return;
+      }
+      // Asked for even when it says it runs: its clock has yet to start.
+      askAudio();
+    } else if (c.state === 'closed' || audio.voice) {
+      // A tone plays, and the audio stays awake until it is over.
       return;
+    } else if (c.state !== 'running' || audio.sleeping) {
+      // Asleep, or held back by a browser that took the first gesture for
+      // none (Esc is no gesture to Chromium).
+      askAudio();
     }
-    // Asked for even when it says it runs: its clock has yet to start.
-    askAudio();
-    // With the sound off no tone comes to put it to sleep.
+    // With nothing to play, the audio sleeps a while after the last gesture.
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
     audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
   }
 
@@ -651,6 +720,12 @@ var TirloPage = (function () {
   function sleepAudio() {
     audio.sleepTimer = null;
     if (audio.voice) return;
+    if (audio.context.state === 'suspended' && audio.askedAt >= 0 &&
+        performance.now() - audio.askedAt < AUDIO_ASK_AGAIN) {
+      // Still starting: it sleeps once it has started.
+      audio.sleepTimer = setTimeout(sleepAudio, AUDIO_SLEEP_AFTER);
+      return;
+    }
     if (audio.context.state === 'running' && !audio.sleeping) {
       var sleeping = audio.context.suspend() || Promise.resolve();
       audio.sleeping = sleeping;
@@ -713,12 +788,15 @@ var TirloPage = (function () {
     window.addEventListener('beforeunload', onBeforeUnload);
     document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('webkitfullscreenchange', onFullscreenChange);
-    canvas.addEventListener('pointerdown', function () { startAudio(); });
+    // The gestures a browser lets a page sound after, anywhere on it; seen
+    // first, before a panel takes its keys for itself.
+    ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend'].forEach(function (type) {
+      window.addEventListener(type, onGesture, { capture: true, passive: true });
+    });
     canvas.addEventListener('click', onPictureTap);
     typing.addEventListener('beforeinput', onBeforeInput);
     typing.addEventListener('compositionend', onCompositionEnd);
     typing.addEventListener('input', function (e) { if (!e.isComposing) clearTyping(); });
-    document.addEventListener('touchend', function () { startAudio(); }, { passive: true });
 
     // Only a change of size draws the picture again.
     if (window.ResizeObserver) new ResizeObserver(function () { compose(); }).observe(screenBox);
@@ -749,7 +827,11 @@ var TirloPage = (function () {
 
   // The word list a teacher picked, kept for the next visits: the file's
   // name and its text, in the browser's local storage. The program reads it
-  // as --words from the page's own file system.
+  // as --words from the page's own file system. Each tab also keeps the
+  // list it practises in its session storage, under the same name (the
+  // built-in words as { builtIn: true }): a reload, the teacher's or the
+  // browser's, goes on with the tab's own list even when another tab has
+  // picked another one meanwhile; a new tab takes the list picked last.
   var KEPT_WORDS = 'tirlo.parole';
   var WORDS_FOLDER = '/parole';
   // More than any word file may hold (the reader says when one is too
@@ -787,27 +869,53 @@ var TirloPage = (function () {
     return { args: args, faults: faults, locked: args.indexOf('--lock') >= 0 };
   }
 
+  function wordList(value) {
+    return value && typeof value.name === 'string' && typeof value.text === 'string' ? value : null;
+  }
+
   function readKeptWords() {
     try {
-      var kept = JSON.parse(localStorage.getItem(KEPT_WORDS) || 'null');
-      if (kept && typeof kept.name === 'string' && typeof kept.text === 'string') return kept;
+      return wordList(JSON.parse(localStorage.getItem(KEPT_WORDS) || 'null'));
     } catch (e) {
       // no storage, or nothing readable in it: the built-in words
     }
     return null;
   }
 
-  // Gives false, with the reason on the page, when the browser keeps nothing.
-  function keepWords(kept) {
+  // This tab's list: a list, null for the built-in words, undefined when
+  // the tab has none yet (it is new) or keeps nothing.
+  function readTabWords() {
+    try {
+      var tab = JSON.parse(sessionStorage.getItem(KEPT_WORDS) || 'null');
+      if (tab && tab.builtIn === true) return null;
+      return wordList(tab) || undefined;
+    } catch (e) {
+      return undefined;
+    }
+  }
+
+  function keepTabWords(list) {
+    try {
+      sessionStorage.setItem(KEPT_WORDS, JSON.stringify(list || { builtIn: true }));
+    } catch (e) {
+      // a tab that keeps nothing of its own takes the list kept last
+    }
+  }
+
+  // The list picked: kept for new tabs and for this one (`forTab`, when
+  // given, for this one). Gives false, with the reason on the page, when
+  // the browser keeps nothing.
+  function keepWords(kept, forTab) {
     try {
       if (kept) localStorage.setItem(KEPT_WORDS, JSON.stringify(kept));
       else localStorage.removeItem(KEPT_WORDS);
-      return true;
     } catch (e) {
       showWordErrors(kept ? kept.name : '', ['Questo browser non lascia alla pagina conservare l\'elenco di ' +
         'parole (la memoria locale del sito è spenta o piena).']);
       return false;
     }
+    keepTabWords(forTab === undefined ? kept : forTab);
+    return true;
   }
 
   // The kept list's file in the page's file system: its own name, with
@@ -885,7 +993,7 @@ var TirloPage = (function () {
         var kept = { name: name, text: new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes) };
         var before = readKeptWords();
         if (!keepWords(kept)) return;
-        if (!startAgain('Le parole di «' + name + '» sono pronte.')) keepWords(before);
+        if (!startAgain('Le parole di «' + name + '» sono pronte.')) keepWords(before, setup.words);
       });
     }, unreadable);
   }
@@ -894,7 +1002,7 @@ var TirloPage = (function () {
     if (setup.locked) return;
     var before = readKeptWords();
     if (!keepWords(null)) return;
-    if (!startAgain('Tornano le parole incorporate.')) keepWords(before);
+    if (!startAgain('Tornano le parole incorporate.')) keepWords(before, setup.words);
   }
 
   function afterReady(work) {
@@ -948,9 +1056,53 @@ var TirloPage = (function () {
   }
 
   function showWordsInUse() {
-    document.getElementById('words-in-use').textContent =
-      setup.words ? 'Parole di «' + setup.words.name + '»' : 'Parole incorporate';
     document.getElementById('builtin').hidden = !setup.words;
+    fitWordsInUse();
+  }
+
+  // The word list's name on its row, whole where it fits. A name too long
+  // for the row loses letters from its middle, where they tell least: its
+  // start and its end (the extension) stay, and the row's title holds the
+  // whole name. Fitted again when the row changes size.
+  function fitWordsInUse() {
+    var label = document.getElementById('words-in-use');
+    if (!setup.words) {
+      label.textContent = 'Parole incorporate';
+      label.removeAttribute('title');
+      return;
+    }
+    var letters = Array.from(setup.words.name);
+    var shown = function (kept) {
+      if (kept >= letters.length) return 'Parole di «' + letters.join('') + '»';
+      var head = Math.ceil(kept / 2);
+      return 'Parole di «' + letters.slice(0, head).join('') + '…' +
+        letters.slice(letters.length - (kept - head)).join('') + '»';
+    };
+    var fits = function (kept) {
+      label.textContent = shown(kept);
+      return label.scrollWidth <= label.clientWidth;
+    };
+    label.title = setup.words.name;
+    // Not laid out (hidden, or the page not shown yet): the whole name.
+    if (label.clientWidth === 0 || fits(letters.length)) return;
+    var low = 0;
+    var high = letters.length - 1;
+    while (low < high) {
+      var middle = Math.ceil((low + high) / 2);
+      if (fits(middle)) low = middle;
+      else high = middle - 1;
+    }
+    fits(low);
+  }
+
+  // A locked lesson is the child's alone: the browser's context menu (save
+  // the picture, open it in a new tab, inspect the page) and a drag of the
+  // picture to another tab or the desktop would take the child out of it.
+  function keepBrowserOut() {
+    var prevent = function (event) { event.preventDefault(); };
+    document.addEventListener('contextmenu', prevent);
+    document.addEventListener('dragstart', prevent);
+    document.getElementById('picture').draggable = false;
   }
 
   // The program stopped at its command line: its message stands on the
@@ -969,9 +1121,14 @@ var TirloPage = (function () {
   page.setUp = function (module) {
     var fromAddress = addressArguments(location.search);
     setup.locked = fromAddress.locked;
-    setup.words = readKeptWords();
+    var tab = readTabWords();
+    setup.words = tab === undefined ? readKeptWords() : tab;
+    keepTabWords(setup.words);
     setup.arguments = (setup.words ? ['--words', wordFilePath(setup.words.name)] : []).concat(fromAddress.args);
-    if (setup.locked) document.body.classList.add('locked');
+    if (setup.locked) {
+      document.body.classList.add('locked');
+      keepBrowserOut();
+    }
     showWordsInUse();
 
     module.arguments = setup.arguments.slice();
@@ -997,6 +1154,9 @@ var TirloPage = (function () {
     });
     document.getElementById('builtin').addEventListener('click', useBuiltInWords);
     document.getElementById('words-errors-close').addEventListener('click', hideWordErrors);
+    if (window.ResizeObserver) new ResizeObserver(fitWordsInUse).observe(document.getElementById('words-in-use'));
+    else window.addEventListener('resize', fitWordsInUse);
+    if (document.fonts && document.fonts.ready) document.fonts.ready.then(fitWordsInUse);
     document.addEventListener('dragover', onDragOver);
     document.addEventListener('dragleave', onDragLeave);
     document.addEventListener('drop', onDrop);

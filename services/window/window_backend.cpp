@@ -292,10 +292,12 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
             showPointer(false);
             handleKeyDown(event.key);
             break;
+        case SDL_KEYUP: keyRepeating_ = false; break;
         case SDL_TEXTINPUT:
             noteKeyEvent();
             showPointer(false);
-            handleText(event.text.text);
+            // The text of a repeat comes after its key event.
+            if (!keyRepeating_) handleText(event.text.text);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.xrel != 0 || event.motion.yrel != 0) showPointer(true);
@@ -332,6 +334,12 @@ void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
         if (!key.repeat) toggleFullscreen();
         return;
     }
+    // A key held down is one key, as in the browser pages: a child resting
+    // a finger on a key would make thirty wrong keys a second, and a key
+    // held on the class screen or on a question would go on to the next
+    // screen. No key of the program is meant to be held.
+    keyRepeating_ = key.repeat != 0;
+    if (keyRepeating_) return;
     const std::string pressed = pcKey(sym, key.keysym.scancode, mod);
     if (!pressed.empty()) pressKey(pressed);
 }

@@ -106,6 +106,9 @@ class WindowBackend : public Backend {
     double refreshSeconds_ = 1.0 / 60.0;
     bool closed_ = false;
     bool pointerShown_ = true;
+    // A key held down repeats: its repeats, and the text they type, are
+    // left out until a key is pressed or let go.
+    bool keyRepeating_ = false;
     Clock::time_point lastPump_;
 
     // Picture

@@ -20,12 +20,13 @@ function titleSteps(build) {
 }
 
 // The screen's text as the replay tool reads it, put as the live region
-// has it: cells that are no glyph as blanks, runs of blanks as one, no
-// empty rows.
+// has it: cells that are no glyph as blanks, runs of a line character (the
+// drawing of frames and rules) left out, runs of blanks as one, no empty
+// rows.
 function replayScreenText(build, lines) {
   const out = lib.runReplay(build, [...lines, 'screen']);
   return out.split('\n').filter((l) => /^\d\d\|/.test(l))
-    .map((l) => l.slice(3).replace(/░/g, ' ').replace(/ +/g, ' ').trim())
+    .map((l) => l.slice(3).replace(/░/g, ' ').replace(/([_\-=~])\1{2,}/g, ' ').replace(/ +/g, ' ').trim())
     .filter((l) => l !== '').join('\n');
 }
 

@@ -33,6 +33,7 @@ const SUITES = [
   { file: 'panel.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'records_lasting.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'page.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'child.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'teacher.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'match.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'dist.test.js', browsers: ['firefox', 'chromium'] },
