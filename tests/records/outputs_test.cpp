@@ -37,6 +37,16 @@ std::map<std::string, std::string> folderContents(const TempFolder& folder) {
     return contents;
 }
 
+// A records file of one session of one word.
+void writeOneSession(const std::string& path) {
+    std::string error;
+    auto recorder = records::Recorder::open(path, error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
+    recorder->recordWord(word("CASA", 0, 4, 1));
+    recorder->endSession("2026-11-02T09:10:00+01:00");
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> args;  // names in the test's folder, or options
@@ -48,13 +58,9 @@ class ReportOutputRefused : public ::testing::TestWithParam<Refusal> {};
 TEST_P(ReportOutputRefused, NothingWrittenAndTheOutputNamed) {
     TempFolder folder;
     const std::string records = folder / "registro.sqlite";
+    ASSERT_NO_FATAL_FAILURE(writeOneSession(records));
     {
         std::string error;
-        auto recorder = records::Recorder::open(records, error);
-        ASSERT_TRUE(recorder) << error;
-        recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
-        recorder->recordWord(word("CASA", 0, 4, 1));
-        recorder->endSession("2026-11-02T09:10:00+01:00");
         ASSERT_TRUE(records::Recorder::open(folder / "altro.sqlite", error)) << error;
     }
     writeBytes(folder / "esportato.txt", "tirlo-registro 1\n");
@@ -105,14 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, ReportOutputRefused, ::testing::Values(
 TEST(ReportOutputAllowed, NewFilesAndOldReports) {
     TempFolder folder;
     const std::string records = folder / "registro.sqlite";
-    {
-        std::string error;
-        auto recorder = records::Recorder::open(records, error);
-        ASSERT_TRUE(recorder) << error;
-        recorder->beginSession(session("Anna", "a1", "2026-11-02T09:00:00+01:00"));
-        recorder->recordWord(word("CASA", 0, 4, 1));
-        recorder->endSession("2026-11-02T09:10:00+01:00");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeOneSession(records));
     writeBytes(folder / "vecchia.html", "<html>la pagina di ieri</html>\n");
     const std::string bytes = fileBytes(records);
     const ToolRun run =
