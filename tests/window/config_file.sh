@@ -16,7 +16,6 @@ probe=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/display.sh"
 scratch_folder tirlo-config-file
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start_display
 cd "$work" || exit 1
 mkdir -p "$work/faulty/tirlo" "$work/locked/tirlo" "$work/none"

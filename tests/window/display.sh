@@ -11,6 +11,15 @@
 # typed before it reads them again are thrown away (a key wait empties the
 # type-ahead first), so the tests wait until the program says it waits.
 
+# The sanitizer build's leak check, with the libraries' own leaks left out,
+# for every program a window test starts.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The checks' outcome: fail counts, and the script ends with the count.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
 # ours PID: the process is still one this script started (and not yet
 # reaped), not another that has been given its number since: process
 # numbers come round again on a busy machine, and a number kept too long

@@ -21,11 +21,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/display.sh"
 # Under the sanitizers, the system libraries' own leaks (lsan.supp) are
 # not the program's and would add lines to standard error.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 scratch_folder
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 
 # A runtime folder of our own, with no Wayland socket in it, so that a
 # desktop session around the test is not found by the library's defaults.

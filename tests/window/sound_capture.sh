@@ -22,7 +22,6 @@ probe=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/display.sh"
 scratch_folder tirlo-sound-capture
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 rate=48000
 
 # The keys: the key xdotool types, then the same key as a replay script

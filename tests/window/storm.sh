@@ -34,7 +34,6 @@ probe=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/display.sh"
 scratch_folder tirlo-storm
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 RANDOM=$seed
 
 # The keys, as xdotool names them.
