@@ -127,7 +127,7 @@ bool recordsFilesIn(const std::string& folder, std::vector<std::string>& files, 
         const std::string path = base + entry->d_name;
         struct stat info {};
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (startsWith(path, kSqliteMagic) || isExportFile(path)) found.push_back(path);
+        if (recordsFileKind(path) != RecordsFileKind::None) found.push_back(path);
     }
     closedir(dir);
     if (found.empty()) {
@@ -230,6 +230,13 @@ int changeDatabase(const std::string& path, const std::vector<Change>& changes, 
 }
 
 }  // namespace
+
+RecordsFileKind recordsFileKind(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return RecordsFileKind::None;
+    if (startsWith(path, kSqliteMagic)) return RecordsFileKind::Sqlite;
+    return isExportFile(path) ? RecordsFileKind::Export : RecordsFileKind::None;
+}
 
 struct RecordsFiles::File {
     std::unique_ptr<Database> database;  // an SQLite file, read in one transaction

@@ -20,6 +20,11 @@ namespace records {
 // records file.
 bool loadRecords(const std::vector<std::string>& paths, Records& records, std::string& error);
 
+// What a regular file is by its first bytes: an SQLite file, an export of
+// the browser pages, or neither. (A FIFO or device is not read.)
+enum class RecordsFileKind { None, Sqlite, Export };
+RecordsFileKind recordsFileKind(const std::string& path);
+
 // The records of a set of files, as a report goes over them: the sessions'
 // starts are read at once, merged as loadRecords merges them, and each
 // session's words only when the report comes to it, from the file that

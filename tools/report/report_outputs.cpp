@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 
-#include "records/export.h"
+#include "records/files.h"
 
 namespace report_tool {
 namespace {
@@ -61,15 +59,11 @@ bool samePlace(const Place& a, const Place& b) {
 
 // Records of either kind, told by their first bytes.
 const char* recordsKind(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    char start[16] = {};
-    in.read(start, sizeof start);
-    const std::string first(start, static_cast<std::size_t>(in.gcount()));
-    if (first == std::string("SQLite format 3\0", 16)) return "è un file SQLite / it is an SQLite file";
-    if (first.compare(0, records::kExportMagic.size(), records::kExportMagic) == 0)
-        return "è un registro esportato / it is a records export";
+    switch (records::recordsFileKind(path)) {
+        case records::RecordsFileKind::Sqlite: return "è un file SQLite / it is an SQLite file";
+        case records::RecordsFileKind::Export: return "è un registro esportato / it is a records export";
+        case records::RecordsFileKind::None: break;
+    }
     return nullptr;
 }
 
