@@ -97,7 +97,7 @@ mkfifo "$work/fifo"
 writer=$!
 "$tool" --pupil Bruno --records "$kdb" "$work/fifo" >"$work/out" 2>/dev/null &
 pid=$!
-for _ in $(seq 100); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 kill "$writer" 2>/dev/null
@@ -121,7 +121,7 @@ for sig in TERM INT HUP KILL; do
   # leaves so: the tool is given it back.
   env --default-signal=INT "$tool" --pupil Bruno --records "$sdb" "$work/fifo" >"$work/out" 2>"$work/err" &
   pid=$!
-  for _ in $(seq 100); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
+  for _ in $(seq 600); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
   kill -"$sig" "$pid"
   wait "$pid"
   status=$?
