@@ -95,6 +95,9 @@ kdb=$work/killed.sqlite
 mkfifo "$work/fifo"
 { head -n "$two_words" "$work/lesson.replay"; echo state; exec sleep 30; } >"$work/fifo" &
 writer=$!
+# The output emptied here, not by the redirection in the child, which the
+# wait below could overtake and find the last run's state line.
+: >"$work/out"
 "$tool" --pupil Bruno --records "$kdb" "$work/fifo" >"$work/out" 2>/dev/null &
 pid=$!
 for _ in $(seq 600); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
@@ -119,6 +122,7 @@ for sig in TERM INT HUP KILL; do
   writer=$!
   # A job in the background starts with SIGINT ignored, which the program
   # leaves so: the tool is given it back.
+  : >"$work/out"
   env --default-signal=INT "$tool" --pupil Bruno --records "$sdb" "$work/fifo" >"$work/out" 2>"$work/err" &
   pid=$!
   for _ in $(seq 600); do grep -q '^elapsedSeconds' "$work/out" && break; sleep 0.1; done
