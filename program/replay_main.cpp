@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,7 +39,8 @@ constexpr std::size_t kLongestLine = 65536;
 constexpr std::size_t kQuotedBytes = 200;
 
 std::FILE* script = nullptr;
-std::string scriptName = "standard input";
+// The script's path as messages show it; empty for standard input.
+std::string scriptName;
 int lineNumber = 0;
 std::string currentLine;
 std::unique_ptr<ReplayBackend> replay;
@@ -80,7 +80,8 @@ std::string quotedLine() {
 
 [[noreturn]] void scriptError(const std::string& what) {
     flushOutput();
-    std::fprintf(stderr, "replay: line %d: %s: %s\n", lineNumber, quotedLine().c_str(), printable(what).c_str());
+    const std::string message = tr("line %s: %s: %s", {std::to_string(lineNumber), quotedLine(), printable(what)});
+    std::fprintf(stderr, "replay: %s\n", message.c_str());
     std::exit(2);
 }
 
@@ -96,6 +97,7 @@ std::string quotedLine() {
 char scriptBuffer[65536];
 std::size_t scriptBuffered = 0, scriptTaken = 0;
 bool scriptFailed = false;
+int scriptReadError = 0;  // errno of the read that failed
 
 [[noreturn]] void endBySignal(int signal) {
     flushOutput();
@@ -114,6 +116,7 @@ int nextScriptByte() {
         if (got < 0 && pendingEndSignal() != 0) endBySignal(pendingEndSignal());
         if (got <= 0) {
             scriptFailed = got < 0;
+            scriptReadError = errno;
             return EOF;
         }
         scriptBuffered = static_cast<std::size_t>(got);
@@ -134,12 +137,15 @@ bool readScriptLine(std::string& line) {
         if (line.size() == kLongestLine) {
             ++lineNumber;
             currentLine = line;
-            scriptError("a line longer than " + std::to_string(kLongestLine) + " bytes");
+            scriptError(tr("a line longer than %s bytes", {std::to_string(kLongestLine)}));
         }
         line += static_cast<char>(c);
     }
     if (scriptFailed) {
-        std::fprintf(stderr, "replay: cannot read %s: %s\n", scriptName.c_str(), std::strerror(errno));
+        const std::string why = systemErrorText(scriptReadError);
+        const std::string message = scriptName.empty() ? tr("cannot read standard input: %s", {why})
+                                                       : tr("cannot read %s: %s", {scriptName, why});
+        std::fprintf(stderr, "replay: %s\n", message.c_str());
         std::exit(2);
     }
     if (!any) return false;
@@ -153,20 +159,21 @@ bool readScriptLine(std::string& line) {
 
 // The code page 437 bytes of a UTF-8 text; a character the code page
 // lacks is an error of the script, not a key or byte silently dropped.
+// `where` names the text in the message, in its language.
 std::string exactlyCp437(const std::string& utf8, const std::string& where) {
     const std::string bytes = utf8ToCp437(utf8);
     const auto characters =
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     if (static_cast<std::ptrdiff_t>(bytes.size()) != characters)
-        scriptError(where + " has a character that code page 437 lacks");
+        scriptError(tr("%s has a character that code page 437 lacks", {where}));
     return bytes;
 }
 
 std::string keyOfName(const std::string& name) {
     auto it = namedKeys().find(name);
     if (it != namedKeys().end()) return it->second;
-    const std::string bytes = exactlyCp437(name, "key name '" + name + "'");
-    if (bytes.size() != 1) scriptError("unknown key name '" + name + "'");
+    const std::string bytes = exactlyCp437(name, tr("key name '%s'", {name}));
+    if (bytes.size() != 1) scriptError(tr("unknown key name '%s'", {name}));
     return bytes;
 }
 
@@ -208,19 +215,19 @@ bool readDecimal(const std::string& text, double& value) {
 // infinite in single precision.
 double parseDecimal(const std::string& text) {
     double v = 0;
-    if (!readDecimal(text, v)) scriptError("not a finite decimal number: '" + text + "'");
+    if (!readDecimal(text, v)) scriptError(tr("not a finite decimal number: '%s'", {text}));
     return v;
 }
 
 float parseNumber(const std::string& text) {
     const double v = parseDecimal(text);
-    if (!std::isfinite(static_cast<float>(v))) scriptError("not a finite single-precision number: '" + text + "'");
+    if (!std::isfinite(static_cast<float>(v))) scriptError(tr("not a finite single-precision number: '%s'", {text}));
     return static_cast<float>(v);
 }
 
 std::string unquoteText(const std::string& quoted) {
     if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
-        scriptError("a text must stand in double quotes: " + quoted);
+        scriptError(tr("a text must stand in double quotes: %s", {quoted}));
     const std::string body = quoted.substr(1, quoted.size() - 2);
     std::string out, plain;
     const auto flushPlain = [&] {
@@ -229,12 +236,12 @@ std::string unquoteText(const std::string& quoted) {
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
         if (body[i] != '\\') {
-            if (body[i] == '"') scriptError("an unescaped quote inside " + quoted);
+            if (body[i] == '"') scriptError(tr("an unescaped quote inside %s", {quoted}));
             plain += body[i];
             continue;
         }
         flushPlain();
-        if (++i >= body.size()) scriptError("a text ends with a lone backslash");
+        if (++i >= body.size()) scriptError(tr("a text ends with a lone backslash"));
         const char e = body[i];
         if (e == '0') {
             out += '\0';
@@ -245,7 +252,7 @@ std::string unquoteText(const std::string& quoted) {
             out += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16));
             i += 2;
         } else {
-            scriptError(std::string("unknown escape \\") + e);
+            scriptError(tr("unknown escape \\%s", {std::string(1, e)}));
         }
     }
     flushPlain();
@@ -279,7 +286,7 @@ bool someText(const Arguments& a) { return !a.text.empty(); }
 // A whole number; one far outside the screen simply reads colour 0.
 double parseCoordinate(const std::string& text) {
     const double v = parseDecimal(text);
-    if (v != std::floor(v)) scriptError("not a whole number: " + text);
+    if (v != std::floor(v)) scriptError(tr("not a whole number: %s", {text}));
     return v;
 }
 
@@ -287,20 +294,21 @@ double parseCoordinate(const std::string& text) {
 // give, up to its next input point.
 
 void typeText(const Arguments& a) {
-    for (char b : exactlyCp437(a.text, "the text")) pressKey(std::string(1, b));
+    for (char b : exactlyCp437(a.text, tr("the text"))) pressKey(std::string(1, b));
 }
 
 void pressKeys(const Arguments& a) {
-    if (a.words.empty()) scriptError("key needs at least one key name");
+    if (a.words.empty()) scriptError(tr("key needs at least one key name"));
     std::vector<std::string> keys;
     for (const std::string& name : a.words) keys.push_back(keyOfName(name));
     for (const std::string& k : keys) pressKey(k);
 }
 
 void startWait(const Arguments& a) {
-    if (a.words.size() != 1) scriptError("wait needs one number of seconds");
+    if (a.words.size() != 1) scriptError(tr("wait needs one number of seconds"));
     const double seconds = parseDecimal(a.words[0]);
-    if (seconds < 0 || seconds > kLongestWait) scriptError("wait takes 0 to 86400 seconds (one day): " + a.words[0]);
+    if (seconds < 0 || seconds > kLongestWait)
+        scriptError(tr("wait takes 0 to 86400 seconds (one day): %s", {a.words[0]}));
     replay->startWait(seconds);
 }
 
@@ -351,7 +359,7 @@ void printState(const Arguments&) {
 
 void setField(const Arguments& a) {
     const std::size_t space = a.text.find(' ');
-    if (space == std::string::npos) scriptError("set needs a name and a value");
+    if (space == std::string::npos) scriptError(tr("set needs a name and a value"));
     const std::string name = a.text.substr(0, space), value = a.text.substr(space + 1);
     for (const StateField& f : stateFields()) {
         if (name != f.name) continue;
@@ -361,14 +369,14 @@ void setField(const Arguments& a) {
             *f.text = unquoteText(value);
         return;
     }
-    scriptError("no field named '" + name + "'");
+    scriptError(tr("no field named '%s'", {name}));
 }
 
 void queueRandomValues(const Arguments& a) {
     std::vector<float> values;
     for (const std::string& w : a.words) {
         const float v = parseNumber(w);
-        if (!(v >= 0 && v < 1)) scriptError("a random value must lie in [0, 1): " + w);
+        if (!(v >= 0 && v < 1)) scriptError(tr("a random value must lie in [0, 1): %s", {w}));
         values.push_back(v);
     }
     for (float v : values) queueRandomValue(v);
@@ -387,8 +395,9 @@ void writeShot(const Arguments& a) {
     std::string reason;
     if (!writePng(a.text, fb.width, fb.height, frameToRgb(), &reason)) {
         flushOutput();
-        std::fprintf(stderr, "replay: line %d: cannot write the shot %s: %s\n", lineNumber, printable(a.text).c_str(),
-                     reason.c_str());
+        const std::string message =
+            tr("line %s: cannot write the shot %s: %s", {std::to_string(lineNumber), printable(a.text), reason});
+        std::fprintf(stderr, "replay: %s\n", message.c_str());
         std::exit(1);
     }
 }
@@ -438,7 +447,7 @@ void inputPoint() {
         if (space != std::string::npos) arguments.text = line.substr(space + 1);
         arguments.words = words(arguments.text);
         const ScriptCommand* command = commandNamed(line.substr(0, space));
-        if (!command || !command->takes(arguments)) scriptError("not understood");
+        if (!command || !command->takes(arguments)) scriptError(tr("not understood"));
         command->run(arguments);
         if (command->then == Then::Program) return;
     }
@@ -449,22 +458,21 @@ void inputPoint() {
 
 // A script path must name a readable regular file or FIFO; a folder, a
 // device or anything else is refused before the program starts.
+[[noreturn]] void refuseScript(const std::string& message) {
+    std::fprintf(stderr, "replay: %s\n", message.c_str());
+    std::exit(2);
+}
+
 std::FILE* openScript(const std::string& path) {
+    const std::string shown = printable(path);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        std::fprintf(stderr, "replay: cannot read the script %s: %s\n", printable(path).c_str(), std::strerror(errno));
-        std::exit(2);
-    }
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-        std::fprintf(stderr, "replay: the script %s is %s, not a regular file or FIFO\n", printable(path).c_str(),
-                     S_ISDIR(st.st_mode) ? "a folder" : "a special file");
-        std::exit(2);
-    }
+    if (stat(path.c_str(), &st) != 0)
+        refuseScript(tr("cannot read the script %s: %s", {shown, systemErrorText(errno)}));
+    if (S_ISDIR(st.st_mode)) refuseScript(tr("the script %s is a folder, not a regular file or FIFO", {shown}));
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        refuseScript(tr("the script %s is a special file, not a regular file or FIFO", {shown}));
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        std::fprintf(stderr, "replay: cannot read the script %s: %s\n", printable(path).c_str(), std::strerror(errno));
-        std::exit(2);
-    }
+    if (!f) refuseScript(tr("cannot read the script %s: %s", {shown, systemErrorText(errno)}));
     return f;
 }
 

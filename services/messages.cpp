@@ -198,6 +198,9 @@ std::string systemErrorText(int number) {
         case ELOOP: return tr("Too many levels of symbolic links");
         case ENAMETOOLONG: return tr("File name too long");
         case EIO: return tr("Input/output error");
+        case ENOSPC: return tr("No space left on device");
+        case EROFS: return tr("Read-only file system");
+        case EPIPE: return tr("Broken pipe");
         default: return std::strerror(number);
     }
 }

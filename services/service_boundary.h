@@ -13,7 +13,8 @@ void serviceBoundary();
 // the data folder of an installed program (../share/tirlo/ from the
 // executable) and the current folder, each once. `where` says which place
 // it is, for the message when none holds a good picture (empty for a file
-// named outright).
+// named outright): English marked with trLater(), translated in the
+// message.
 struct PicturePlace {
     std::string path;
     const char* where;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/backend.h"
+#include "services/messages.h"
 #include "services/service_boundary.h"
 #include "services/services.h"
 
@@ -169,10 +170,10 @@ std::vector<PicturePlace> picturePlaces(const std::string& file) {
     // current folder comes last, for a program that has none of its own.
     const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (!ec) {
-        add(folder / file, "beside the program");
-        add(folder / ".." / "share" / "tirlo" / file, "the program's data folder");
+        add(folder / file, trLater("beside the program"));
+        add(folder / ".." / "share" / "tirlo" / file, trLater("the program's data folder"));
     }
-    add(fs::path(file), "the current folder");
+    add(fs::path(file), trLater("the current folder"));
     return places;
 }
 

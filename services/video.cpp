@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include "services/adapter.h"
 #include "services/backend.h"
 #include "services/font.h"
+#include "services/messages.h"
 #include "services/palette.h"
 #include "services/service_boundary.h"
 #include "services/video.h"
@@ -396,17 +396,17 @@ struct Picture {
 // regular file is a picture: opening does not wait for a pipe's writer.
 // Gives what is wrong with the file, or the empty text.
 std::string readPictureFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    if (path.empty()) return "no file named";
+    if (path.empty()) return tr("no file named");
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return err == ENOENT ? "file not found" : std::strerror(err);
+        return err == ENOENT ? tr("file not found") : systemErrorText(err);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        return folder ? "is a folder, not a picture file" : "not a regular file";
+        return folder ? tr("is a folder, not a picture file") : tr("not a regular file");
     }
     constexpr std::size_t kMostBytes = 7 + kScreenMemorySize + 1;
     bytes.assign(kMostBytes, 0);
@@ -417,7 +417,7 @@ std::string readPictureFile(const std::string& path, std::vector<unsigned char>&
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            return std::strerror(err);
+            return systemErrorText(err);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -433,16 +433,17 @@ std::string readPicture(const std::string& path, Picture& picture) {
     std::vector<unsigned char>& bytes = picture.bytes;
     const std::string unreadable = readPictureFile(path, bytes);
     if (!unreadable.empty()) return unreadable;
-    if (bytes.size() < 7) return "too short for a picture header";
-    if (bytes[0] != 0xFD) return "not a picture file (first byte is not 0xFD)";
+    if (bytes.size() < 7) return tr("too short for a picture header");
+    if (bytes[0] != 0xFD) return tr("not a picture file (first byte is not 0xFD)");
     const long segment = bytes[1] | (bytes[2] << 8);
     const long offset = bytes[3] | (bytes[4] << 8);
     picture.length = bytes[5] | (bytes[6] << 8);
     picture.start = segment * 16 + offset - kScreenSegmentStart;
-    if (picture.start < 0 || picture.start >= kScreenMemorySize) return "its bytes would go outside the screen memory";
+    if (picture.start < 0 || picture.start >= kScreenMemorySize)
+        return tr("its bytes would go outside the screen memory");
     if (picture.start + picture.length > kScreenMemorySize)
-        return "its length reaches past the end of the screen memory";
-    if (static_cast<long>(bytes.size()) - 7 < picture.length) return "shorter than its header says";
+        return tr("its length reaches past the end of the screen memory");
+    if (static_cast<long>(bytes.size()) - 7 < picture.length) return tr("shorter than its header says");
     return "";
 }
 
@@ -458,9 +459,9 @@ Picture findPicture(const std::string& file) {
         if (problem.empty()) return picture;
         const std::string named = place.path.empty() ? "\"\"" : place.path;
         if (places.size() == 1) fatalError(named + ": " + problem);
-        problems += "\n  " + named + " (" + place.where + "): " + problem;
+        problems += "\n  " + named + " (" + tr(place.where) + "): " + problem;
     }
-    fatalError("no good picture " + file + " in any place tried:" + problems);
+    fatalError(tr("no good picture %s in any place tried:%s", {file, problems}));
 }
 
 }  // namespace

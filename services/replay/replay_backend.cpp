@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "services/backend_clock.h"
 #include "services/cp437.h"
+#include "services/messages.h"
 #include "services/pc_keys.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr double kEmptyReadSeconds = 0.001;  // each empty read during a wait
 void flushOutput() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
     const int error = errno;
-    std::fprintf(stderr, "replay: cannot write standard output: %s\n", std::strerror(error));
+    std::fprintf(stderr, "replay: %s\n", tr("cannot write standard output: %s", {systemErrorText(error)}).c_str());
     std::_Exit(1);  // no second try to write what has failed
 }
 

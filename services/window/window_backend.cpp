@@ -18,6 +18,7 @@
 #include "services/adapter.h"
 #include "services/cp437.h"
 #include "services/icon.h"
+#include "services/messages.h"
 #include "services/video.h"
 #include "services/window/pc_keys.h"
 #include "services/window/window_manners.h"
@@ -52,7 +53,7 @@ bool driverBuiltIn(const char* name) {
 }
 
 [[noreturn]] void noWindow(const std::string& what, const std::string& hint = "") {
-    std::fprintf(stderr, "tirlo: cannot open a window: %s\n", what.c_str());
+    std::fprintf(stderr, "tirlo: %s\n", tr("cannot open a window: %s", {what}).c_str());
     if (!hint.empty()) std::fprintf(stderr, "tirlo: %s\n", hint.c_str());
     SDL_Quit();
     std::exit(1);
@@ -75,14 +76,14 @@ void WindowBackend::openVideo() {
     std::string tried;
     for (const WindowDriver& driver : kWindowDrivers) {
         const char* where = std::getenv(driver.displayVariable);
-        tried += tried.empty() ? "tried " : ", ";
-        tried += driver.name;
+        if (!tried.empty()) tried += ", ";
         if (!driverBuiltIn(driver.name)) {
-            tried += " (not in this SDL)";
+            tried += tr("%s (not in this SDL)", {driver.name});
             continue;
         }
-        tried += where != nullptr && *where != '\0' ? std::string(" with ") + driver.displayVariable + "=" + where
-                                                    : std::string(" with ") + driver.displayVariable + " not set";
+        tried += where != nullptr && *where != '\0'
+                     ? tr("%s with %s", {driver.name, std::string(driver.displayVariable) + "=" + where})
+                     : tr("%s with %s not set", {driver.name, driver.displayVariable});
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.name);
         bool opened;
         {
@@ -93,8 +94,8 @@ void WindowBackend::openVideo() {
         }
         if (opened) return;
     }
-    noWindow("no display server answered (" + tried + ")",
-             "a graphical session (X11 or Wayland) is needed: start Tirlo from the desktop");
+    noWindow(tr("no display server answered (tried %s)", {tried}),
+             tr("a graphical session (X11 or Wayland) is needed: start Tirlo from the desktop"));
 }
 
 // ---------------------------------------------------------------------------
@@ -148,7 +149,7 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     window_ = SDL_CreateWindow("Tirlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
-        std::fprintf(stderr, "tirlo: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tirlo: %s\n", tr("cannot open a window: %s", {SDL_GetError()}).c_str());
         SDL_Quit();
         std::exit(1);
     }
@@ -161,7 +162,7 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     }
     SDL_ShowWindow(window_);
     if (SDL_GetWindowSurface(window_) == nullptr) {
-        std::fprintf(stderr, "tirlo: cannot draw in the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tirlo: %s\n", tr("cannot draw in the window: %s", {SDL_GetError()}).c_str());
         SDL_DestroyWindow(window_);
         SDL_Quit();
         std::exit(1);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "services/backend.h"
@@ -77,7 +78,7 @@ class WindowBackend : public Backend {
     void closeAudio();
     void restAudioIfIdle();
     void wakeAudio();
-    void goSilent(const char* message, double queuedSeconds);
+    void goSilent(const std::string& message, double queuedSeconds);
     void queueTone(double frequency, double seconds);
     void toneWait();
     std::int64_t queuedSamples();

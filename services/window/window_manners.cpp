@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "services/backend.h"
+#include "services/messages.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int onXError(Display* display, XErrorEvent* error) {
 // finds no display at start, without a word more to the server.
 int onXIOError(Display*) {
     windowEnded = true;
-    std::fputs("tirlo: the display has gone away\n", stderr);
+    std::fprintf(stderr, "tirlo: %s\n", tr("the display has gone away").c_str());
     exitProcess(1);
 }
 #endif

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "services/messages.h"
 #include "services/window/square_voice.h"
 #include "services/window/window_backend.h"
 #include "services/window/window_manners.h"
@@ -63,7 +64,7 @@ void WindowBackend::openAudio() {
     if (openAudioDevice()) return;
     // Nothing to play on: no driver threads left running for nothing.
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    goSilent("tirlo: no sound device; running silent", 0.0);
+    goSilent(tr("no sound device; running silent"), 0.0);
 }
 
 void WindowBackend::closeAudio() {
@@ -124,15 +125,15 @@ void WindowBackend::wakeAudio() {
         opened = openAudioDevice();
     }
     if (!opened) {
-        goSilent("tirlo: the sound device cannot be opened again; running silent", 0.0);
+        goSilent(tr("the sound device cannot be opened again; running silent"), 0.0);
         return;
     }
     if (timing_)
         std::fprintf(stderr, "tirlo timing: sound device opened again in %.2f ms\n", (steadySeconds() - t0) * 1000.0);
 }
 
-void WindowBackend::goSilent(const char* message, double queuedSeconds) {
-    if (!silent_) std::fprintf(stderr, "%s\n", message);
+void WindowBackend::goSilent(const std::string& message, double queuedSeconds) {
+    if (!silent_) std::fprintf(stderr, "tirlo: %s\n", message.c_str());
     silent_ = true;
     clock_.extendTonesTo(steadySeconds() + queuedSeconds);
 }
@@ -256,7 +257,7 @@ void WindowBackend::toneWait() {
             // The device has stopped asking for audio: go on by the clock
             // rather than wait for ever.
             audioStalled_ = true;
-            goSilent("tirlo: the sound device stopped; running silent", double(queued) / sampleRate_);
+            goSilent(tr("the sound device stopped; running silent"), double(queued) / sampleRate_);
             continue;
         }
         waitForEvents(std::min(0.05, double(queued - drainSamples_) / sampleRate_));

@@ -1,7 +1,8 @@
 // Files that are no picture: each ends the program with a message naming
 // the file and what is wrong with it, and exit code 1. Nothing is read
 // beyond what a picture can hold, so a device or an endless file ends the
-// same way at once.
+// same way at once. The messages are the English of the code: each
+// death test sets it in the process that dies.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ TEST_P(PictureLoader, EndsWithAMessageNamingTheFile) {
     const BadPicture& c = GetParam();
     EXPECT_EXIT(
         {
+            setUpMessages(MessageLanguage::English, "");
             overridePicturePath(c.path);
             setMode(VideoMode::Menu);
             loadPicture("1.pic");
@@ -73,6 +75,7 @@ TEST(PictureLoaderPipe, PipeWithoutWriterIsNoPicture) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EXIT(
         {
+            setUpMessages(MessageLanguage::English, "");
             overridePicturePath(pipe);
             loadPicture("1.pic");
         },

@@ -1,6 +1,7 @@
 // Writing a file whole: what already stands at the path decides how. A file
 // written again keeps its modes, a link keeps pointing at the file it names,
-// a device is written in place, a folder is refused.
+// a device is written in place, a folder is refused (with its reason in the
+// unit tests' Italian, messages_test.cpp).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,7 +75,7 @@ TEST_F(WholeFile, ADeviceIsWrittenInPlaceAndAFolderRefused) {
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
     std::string why;
     EXPECT_FALSE(write(folder_, "niente", &why));
-    EXPECT_EQ(why, "it is a folder");
+    EXPECT_EQ(why, "è una cartella");
 }
 
 }  // namespace
