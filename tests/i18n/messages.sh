@@ -4,7 +4,13 @@
 # a missing value, the pointer to --help, a word type the word file lacks,
 # --help itself, the configuration file (read by frvga, which refuses it
 # before it opens any window), the word file, the class file and a pupil's
-# name. Under every English locale each message is the English one and
+# name; the replay tool's script (a line it does not take, a line too long,
+# a script path that is a folder or a device, standard input that cannot be
+# read), a shot it cannot write, standard output that cannot be written;
+# the title picture, named outright or looked for beside the program, in
+# its data folder and in the current folder (by copies of the tools in a
+# folder with no picture); and the window's message when no display
+# answers. Under every English locale each message is the English one and
 # holds none of the Italian, and the other way round: Italian under
 # LANG=it_IT.UTF-8 though this system may not have that locale installed,
 # under LC_MESSAGES alone, and under LANGUAGE=it with another locale; and,
@@ -14,17 +20,54 @@
 #   messages.sh REPLAY_TOOL [FRVGA]
 # FRVGA is empty when the window build is off: its cases are skipped.
 set -u
-replay=$1
-frvga=${2:-}
+# The tools by their full paths: the cases run in a folder of their own.
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+replay=$(absolute "$1")
+frvga=${2:+$(absolute "$2")}
 data=$(cd "$(dirname "$0")/../replay/data" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The folder's real path: the picture's places are named by theirs.
+scratch=$(cd "$(mktemp -d)" && pwd -P)
+trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 fail=0
 
 mkdir -p "$scratch/config/tirlo"
 printf 'lock = on\nphases = 6-7\n' >"$scratch/config/tirlo/tirlo.conf"
 printf 'Anna\nR2-D2\n' >"$scratch/classe.txt"
 printf 'state\n' >"$scratch/state.replay"
+# Scripts with one bad line each, and shots that cannot be written: into a
+# folder that is not there, onto a folder, into a folder the user may not
+# write in.
+printf 'time\nbogus\n' >"$scratch/bogus.replay"
+printf 'wait 0x10\n' >"$scratch/hex.replay"
+printf 'key €\n' >"$scratch/euro.replay"
+printf 'set bannerText "a\\q"\n' >"$scratch/escape.replay"
+{ printf '#'; head -c 65536 /dev/zero | tr '\0' x; printf '\n'; } >"$scratch/long.replay"
+printf 'shot %s\n' "$scratch/nessuna/foto.png" >"$scratch/shot_nowhere.replay"
+printf 'shot %s\n' "$scratch" >"$scratch/shot_folder.replay"
+mkdir "$scratch/chiusa"
+chmod 555 "$scratch/chiusa"
+printf 'shot %s\n' "$scratch/chiusa/foto.png" >"$scratch/shot_locked.replay"
+# Title pictures: one that is none, in the folder the tools are started
+# from; the copies of the tools in bin/, beside no picture, with the
+# build's catalog.
+printf 'not a picture\n' >"$scratch/brutta.pic"
+mkdir -p "$scratch/here" "$scratch/bin" "$scratch/runtime"
+cp "$scratch/brutta.pic" "$scratch/here/1.pic"
+chmod 700 "$scratch/runtime"
+cp "$replay" "$scratch/bin/"
+[ -z "$frvga" ] || cp "$frvga" "$scratch/bin/"
+ln -s "$(cd "$(dirname "$replay")/locale" && pwd)" "$scratch/bin/locale"
+# A user the folder's permissions hold back: root writes into any folder,
+# so as root the cases of a locked folder run as nobody.
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  if command -v setpriv >/dev/null; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 755 "$scratch"
+  else
+    as_user=(none)
+  fi
+fi
 
 # The locales, each as variables of the environment, the messages' language
 # it must give first.
@@ -50,10 +93,14 @@ else
   echo "localedef cannot make it_IT.UTF-8 here: the case of the installed locale is left out"
 fi
 
-# A case, its fields between '^': the tool (replay or frvga), its
-# arguments, the stream (err or out), the exit code, then the English text
-# and the Italian text the stream must hold. @TOOL@ is the tool's name, @DATA@ the fixtures' data
-# folder, @S@ the test's scratch folder.
+# A case, its fields between '^': the tool (replay or frvga; lone-replay and
+# lone-frvga for their copies beside no picture; user-replay for the tool
+# run by a user who is not root), its arguments, the stream (err or out),
+# the exit code, then the English text and the Italian text the stream must
+# hold. @DATA@ is the fixtures' data folder, @S@ the test's scratch folder.
+# Among the arguments, NAME=VALUE before the first argument is a variable
+# of the environment, <FILE standard input (else /dev/null) and >FILE
+# standard output. Every case runs in @S@/here.
 cases=$(cat <<'CASES'
 replay^--melody 9^err^2^frvga-replay: bad value '9' for option '--melody': a melody from 0 to 7^frvga-replay: valore «9» non valido per l'opzione «--melody»: una melodia da 0 a 7
 replay^--phases 0-3^err^2^bad value '0-3' for option '--phases': two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3^valore «0-3» non valido per l'opzione «--phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3, o una fase sola, come 3
@@ -78,32 +125,82 @@ replay^--pupil Anna<3^err^2^bad value 'Anna<3' for option '--pupil': 1 to 40 let
 frvga^--help^out^0^Exit status: 0 at the end through F10 or when the window is closed, 1 when^Stato d'uscita: 0 alla fine con F10 o quando si chiude la finestra, 1 quando
 frvga^--melody 8^err^2^frvga: bad value '8' for option '--melody': a melody from 0 to 7^frvga: valore «8» non valido per l'opzione «--melody»: una melodia da 0 a 7
 frvga^^err^2^frvga: @S@/config/tirlo/tirlo.conf:2: bad value '6-7' for 'phases': two phases from 1 to 5^frvga: @S@/config/tirlo/tirlo.conf:2: valore «6-7» non valido per «phases»: due fasi da 1 a 5
+replay^@S@/bogus.replay^err^2^replay: line 2: "bogus": not understood^replay: riga 2: "bogus": comando sconosciuto o scritto male
+replay^@S@/hex.replay^err^2^replay: line 1: "wait 0x10": not a finite decimal number: '0x10'^replay: riga 1: "wait 0x10": non è un numero decimale finito: «0x10»
+replay^@S@/euro.replay^err^2^replay: line 1: "key €": key name '€' has a character that code page 437 lacks^replay: riga 1: "key €": il nome di tasto «€» contiene un carattere che il programma non ha (non è nella code page 437)
+replay^@S@/escape.replay^err^2^replay: line 1: "set bannerText "a\q"": unknown escape \q^replay: riga 1: "set bannerText "a\q"": barra rovesciata seguita da un carattere che non vale: \q
+replay^@S@/long.replay^err^2^"...: a line longer than 65536 bytes^"...: una riga più lunga di 65536 byte
+replay^@S@^err^2^replay: the script @S@ is a folder, not a regular file or FIFO^replay: lo script «@S@» è una cartella, non un file normale né una FIFO
+replay^/dev/zero^err^2^replay: the script /dev/zero is a special file, not a regular file or FIFO^replay: lo script «/dev/zero» è un file speciale, non un file normale né una FIFO
+replay^@S@/nessuno.replay^err^2^replay: cannot read the script @S@/nessuno.replay: No such file or directory^replay: impossibile leggere lo script «@S@/nessuno.replay»: File o directory non esistente
+replay^<@S@^err^2^replay: cannot read standard input: Is a directory^replay: impossibile leggere lo script che arriva in ingresso: È una directory
+replay^@S@/shot_nowhere.replay^err^1^replay: line 1: cannot write the shot @S@/nessuna/foto.png: No such file or directory^replay: riga 1: impossibile scrivere la foto dello schermo «@S@/nessuna/foto.png»: File o directory non esistente
+replay^@S@/shot_folder.replay^err^1^replay: line 1: cannot write the shot @S@: it is a folder^replay: riga 1: impossibile scrivere la foto dello schermo «@S@»: è una cartella
+user-replay^@S@/shot_locked.replay^err^1^replay: line 1: cannot write the shot @S@/chiusa/foto.png: Permission denied^replay: riga 1: impossibile scrivere la foto dello schermo «@S@/chiusa/foto.png»: Permesso negato
+replay^>/dev/full @S@/state.replay^err^1^replay: cannot write standard output: No space left on device^replay: impossibile scrivere l'uscita: Spazio esaurito sul dispositivo
+replay^--picture @S@/brutta.pic @S@/state.replay^err^1^frvga-replay: @S@/brutta.pic: not a picture file (first byte is not 0xFD)^frvga-replay: @S@/brutta.pic: non è un file di immagine (il primo byte non è 0xFD)
+replay^--picture @S@/nessuna.pic @S@/state.replay^err^1^frvga-replay: @S@/nessuna.pic: file not found^frvga-replay: @S@/nessuna.pic: file non trovato
+replay^--picture @S@ @S@/state.replay^err^1^frvga-replay: @S@: is a folder, not a picture file^frvga-replay: @S@: è una cartella, non un file di immagine
+lone-replay^@S@/state.replay^err^1^frvga-replay: no good picture 1.pic in any place tried:^frvga-replay: nessuna immagine «1.pic» valida in nessuno dei posti provati:
+lone-replay^@S@/state.replay^err^1^  @S@/bin/1.pic (beside the program): file not found^  @S@/bin/1.pic (accanto al programma): file non trovato
+lone-replay^@S@/state.replay^err^1^  @S@/share/tirlo/1.pic (the program's data folder): file not found^  @S@/share/tirlo/1.pic (la cartella dei dati del programma): file non trovato
+lone-replay^@S@/state.replay^err^1^  @S@/here/1.pic (the current folder): not a picture file (first byte is not 0xFD)^  @S@/here/1.pic (la cartella da cui è partito): non è un file di immagine (il primo byte non è 0xFD)
+lone-frvga^XDG_CONFIG_HOME=@S@/none^err^1^frvga: no good picture 1.pic in any place tried:^frvga: nessuna immagine «1.pic» valida in nessuno dei posti provati:
+lone-frvga^XDG_CONFIG_HOME=@S@/none^err^1^  @S@/here/1.pic (the current folder): not a picture file (first byte is not 0xFD)^  @S@/here/1.pic (la cartella da cui è partito): non è un file di immagine (il primo byte non è 0xFD)
+frvga^XDG_CONFIG_HOME=@S@/none XDG_RUNTIME_DIR=@S@/runtime SDL_AUDIODRIVER=dummy^err^1^tirlo: cannot open a window: no display server answered (tried x11 with DISPLAY not set^tirlo: impossibile aprire una finestra: nessuno schermo grafico ha risposto (provati: x11 con DISPLAY non impostato
+frvga^XDG_CONFIG_HOME=@S@/none XDG_RUNTIME_DIR=@S@/runtime SDL_AUDIODRIVER=dummy^err^1^tirlo: a graphical session (X11 or Wayland) is needed: start Tirlo from the desktop^tirlo: serve una sessione grafica (X11 o Wayland): avvia Tirlo dal desktop
 CASES
 )
 
 runs=0
+cd "$scratch/here" || exit 1
 while IFS='^' read -r which args stream code english italian; do
   [ -n "$which" ] || continue
+  runner=()
   case $which in
     replay) tool=$replay ;;
     frvga) tool=$frvga ;;
+    lone-replay) tool=$scratch/bin/$(basename "$replay") ;;
+    lone-frvga) tool=${frvga:+$scratch/bin/$(basename "$frvga")} ;;
+    user-replay)
+      tool=$replay
+      runner=("${as_user[@]}")
+      ;;
   esac
   if [ -z "$tool" ]; then
     echo "skipped (no window build): $which $args"
+    continue
+  fi
+  if [ "${runner[*]}" = none ]; then
+    echo "skipped (root, and no setpriv to run as another user): $which $args"
     continue
   fi
   args=${args//@DATA@/$data}
   args=${args//@S@/$scratch}
   english=${english//@S@/$scratch}
   italian=${italian//@S@/$scratch}
-  read -r -a words <<<"$args"
+  read -r -a given <<<"$args"
+  environment=() words=() input=/dev/null output=$scratch/out
+  for word in ${given[@]+"${given[@]}"}; do
+    if [ ${#words[@]} = 0 ] && [[ $word =~ ^[A-Z_]+= ]]; then
+      environment+=("$word")
+    elif [[ $word == '<'* ]]; then
+      input=${word#<}
+    elif [[ $word == '>'* ]]; then
+      output=${word#>}
+    else
+      words+=("$word")
+    fi
+  done
   for entry in "${locales[@]}"; do
     language=${entry%%|*}
     read -r -a variables <<<"${entry#*|}"
     if [ "$language" = it ]; then want=$italian other=$english; else want=$english other=$italian; fi
-    timeout 20 env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE -u DISPLAY -u WAYLAND_DISPLAY \
-      XDG_CONFIG_HOME="$scratch/config" "${variables[@]}" "$tool" "${words[@]}" \
-      </dev/null >"$scratch/out" 2>"$scratch/err"
+    : >"$scratch/out"
+    timeout 20 env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+      XDG_CONFIG_HOME="$scratch/config" "${variables[@]}" ${environment[@]+"${environment[@]}"} \
+      ${runner[@]+"${runner[@]}"} "$tool" ${words[@]+"${words[@]}"} \
+      <"$input" >"$output" 2>"$scratch/err"
     got=$?
     runs=$((runs + 1))
     if [ "$got" != "$code" ] || ! grep -qF -- "$want" "$scratch/$stream" ||

@@ -14,6 +14,7 @@
 #                 F10 and a key end the program with 0;
 #   display-gone  the X server stopped under the program while it waits
 #                 and in a melody: the program's own line, exit status 1;
+#                 the line in Italian under an Italian locale;
 #   records       a pupil's lesson (--pupil) with the window closed in the
 #                 melody of the word just finished: the word is in the
 #                 records file, finished, and the session has its end.
@@ -43,6 +44,7 @@ scratch_folder
 rate=48000
 silent_line="tirlo: no sound device; running silent"
 gone_line="tirlo: the display has gone away"
+gone_line_italian="tirlo: lo schermo grafico non c'è più"
 
 # key KEY: types it and waits until the program waits again, its screen
 # changed by the key.
@@ -210,14 +212,21 @@ no-sound)
     done
     ;;
 display-gone)
-    for where in wait melody; do
-        start_program
+    # The line in Italian too, under an Italian locale.
+    for where in wait melody italian; do
+        line=$gone_line what="display gone in the $where"
+        if [ "$where" = italian ]; then
+            start_program LANG=it_IT.UTF-8 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.pipe"
+            line=$gone_line_italian what="display gone in the wait, in Italian"
+        else
+            start_program
+        fi
         case "$where" in
-        wait) key Return; key Return ;;
+        wait | italian) key Return; key Return ;;
         melody) to_last_letter; start_melody ;;
         esac
         stop_display
-        ended_with 1 "$gone_line" "display gone in the $where"
+        ended_with 1 "$line" "$what"
         [ "$where" = melody ] && melody_cut "display gone"
         start_display
     done

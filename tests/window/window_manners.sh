@@ -105,21 +105,27 @@ ended_with 130 "Ctrl+C in the window"
 
 # --- no sound device -----------------------------------------------------------
 # The sound is opened before the first screen is drawn: once the program
-# waits on it, its line is there. A thread of the driver that failed to
-# open may take a moment to go: it is waited for, a minute at most.
-start_program SDL_AUDIODRIVER=alsa AUDIODEV=tirlo-no-such-device
-expected="tirlo: no sound device; running silent"
-if [ "$(program_errors)" = "$expected" ]; then
-    pass "without a sound device: the program's line alone"
-else
-    fail "without a sound device, standard error was:"; program_errors
-fi
+# waits on it, its line is there, in the language of the locale (Italian
+# though this system may not have the Italian locale installed). A thread
+# of the driver that failed to open may take a moment to go: it is waited
+# for, a minute at most.
 threads_are_one() { [ "$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)" = 1 ]; }
-poll_until 60 threads_are_one && pass "without a sound device: no thread but the program's" ||
-    fail "without a sound device: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
-kill -TERM "$app_pid"
-wait_for_exit "$app_pid" 60 >/dev/null
-app_pid=""
+while IFS='|' read -r locale expected; do
+    start_program "$locale" SDL_AUDIODRIVER=alsa AUDIODEV=tirlo-no-such-device
+    if [ "$(program_errors)" = "$expected" ]; then
+        pass "without a sound device, $locale: the program's line alone"
+    else
+        fail "without a sound device, $locale, standard error was:"; program_errors
+    fi
+    poll_until 60 threads_are_one && pass "without a sound device, $locale: no thread but the program's" ||
+        fail "without a sound device, $locale: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
+    kill -TERM "$app_pid"
+    wait_for_exit "$app_pid" 60 >/dev/null
+    app_pid=""
+done <<'CASES'
+LANG=C.UTF-8|tirlo: no sound device; running silent
+LANG=it_IT.UTF-8|tirlo: nessun dispositivo per i suoni: Tirlo va avanti senza suoni
+CASES
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]
