@@ -97,7 +97,7 @@ function asKept(row) {
 // What does not hang on the clock: the time of day and the seconds differ
 // between the page and the replay tool.
 function figures(rows) {
-  return rows.map((r) => [r.alunno, r.parola, r.tipo, r.fasi, r.giuste, r.sbagliate, r.finita].join(' '));
+  return rows.map((r) => [r.alunno, r.parola, r.tipo, r.fasi, r['tasti giusti'], r['tasti sbagliati'], r.finita].join(' '));
 }
 
 // The entries' lines of one kind, split into their fields.
