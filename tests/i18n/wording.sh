@@ -99,7 +99,7 @@ scan() {
 }
 
 # The scan itself, on a file whose hits are known.
-cd "$scratch"
+cd "$scratch" || exit 1
 printf '%s\n' "Una riga giusta, ognuno con da 1 a 50 parole." "Dieci tipi, ognuno con" \
   "   1 a 50 parole." "" "A schermo intero, nel menu." "Tenete il registro; nel menù." \
   'nessun men\(`u si apre' >prova.md
@@ -119,7 +119,7 @@ echo "ok: the scan finds the old wordings of a known file, one of them over two 
 
 # The tree: each set of files must name at least one, so that a file moved
 # away cannot leave the scan with nothing to read.
-cd "$tree"
+cd "$tree" || exit 1
 files=()
 for set in po/it.po 'services/browser/*.js' 'services/browser/*.html' 'records/*.cpp' 'tools/report/*.cpp' \
   'assets/dist/*' 'assets/man/*' web/index.html docs/insegnanti.md docs/lezione.md docs/parole.md docs/registro.md; do
