@@ -35,6 +35,9 @@ const char* const kTypeNames[10] = {
 // clang-format on
 
 const char* const kBuiltInList = "incorporato";
+// The built-in list as the report and the table name it: the words the page
+// and the guides call "le parole di Tirlo". The records keep kBuiltInList.
+const char* const kBuiltInListShown = "parole di Tirlo";
 
 // Up to this many sessions a pupil's table is one column; more, two.
 constexpr std::size_t kOneColumnOfSessions = 14;
@@ -299,7 +302,7 @@ bool isBuiltIn(const SessionRow& session) { return session.wordList == kBuiltInL
 
 // A word list as the report names it.
 std::string listShown(const std::string& name) {
-    return name == kBuiltInList || name.empty() ? "l'elenco incorporato" : name;
+    return name == kBuiltInList || name.empty() ? kBuiltInListShown : name;
 }
 
 // The title of a type as a session knew it. A session of a teacher's list
@@ -404,7 +407,7 @@ struct PupilFigures {
     }
 };
 
-// "l'elenco incorporato (3 sessioni), animali.txt (1 sessione)".
+// "parole di Tirlo (3 sessioni), animali.txt (1 sessione)".
 std::string listsShown(const std::map<std::string, int>& lists) {
     std::string text;
     for (const auto& list : lists)
@@ -442,15 +445,15 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
         std::string rows = twoColumns ? tableHead({{"Data", false},
                                                    {"Min.", true},
                                                    {"Parole", true},
-                                                   {"Giuste", true},
-                                                   {"Sbagl.", true},
+                                                   {"Tasti giusti", true},
+                                                   {"Tasti sbagl.", true},
                                                    {"Prec.", true},
                                                    {"s/lett.", true}})
                                       : tableHead({{"Data", false},
                                                    {"Minuti", true},
                                                    {"Parole", true},
-                                                   {"Giuste", true},
-                                                   {"Sbagliate", true},
+                                                   {"Tasti giusti", true},
+                                                   {"Tasti sbagliati", true},
                                                    {"Precisione", true},
                                                    {"Secondi per lettera", true}});
         for (std::size_t i = from; i < to; ++i) {
@@ -494,7 +497,7 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
     if (letters.empty()) {
         left << "<p class=\"nota\">Nessuna lettera sbagliata.</p>";
     } else {
-        left << tableHead({{"Lettera chiesta", false}, {"Volte sbagliata", true}, {"Scritto al suo posto", false}});
+        left << tableHead({{"Lettera chiesta", false}, {"Errori", true}, {"Scritto al suo posto", false}});
         for (const auto& letter : letters) {
             const auto& typedAt = f.confusion.at(letter.first);
             std::vector<std::pair<std::string, int>> typed(typedAt.begin(), typedAt.end());
@@ -541,7 +544,7 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
     if (hardest.empty()) {
         right << "<p class=\"nota\">Nessuna parola con errori.</p>";
     } else {
-        right << tableHead({{"Parola", false}, {"Volte", true}, {"Sbagliati", true}, {"Per lettera", true}});
+        right << tableHead({{"Parola", false}, {"Volte", true}, {"Tasti sbagliati", true}, {"Per lettera", true}});
         for (const auto& word : hardest) {
             const Hard& hard = f.byWord.at(word.first);
             right << "<tr" + attribute("word", word.first) + attribute("wrong", std::to_string(hard.wrong)) +
@@ -568,7 +571,7 @@ void writePupil(Output& out, const std::string& pupil, const PupilFigures& f) {
     right << "</tbody></table></div>";
 
     left << "<div class=\"blocco\"><h3>Fasi</h3>" +
-                tableHead({{"Fase", false}, {"Parole", true}, {"Sbagliati", true}, {"Per parola", true}});
+                tableHead({{"Fase", false}, {"Parole", true}, {"Tasti sbagliati", true}, {"Per parola", true}});
     for (const auto& phase : f.byPhase) {
         double perWord = phase.second.first > 0 ? double(phase.second.second) / phase.second.first : 0;
         left << "<tr" + attribute("phase", std::to_string(phase.first)) +
@@ -802,9 +805,9 @@ void writeFamily(Output& out, const std::string& pupil, const PupilFigures& f, c
         out << "<p>Le parole pi\xc3\xb9 difficili sono state quelle del tipo \xc2\xab" + htmlEscape(hardestTitle) +
                    "\xc2\xbb: su 100 tasti premuti, ne erano giusti " + percentShown(hardest->accuracy()) + ".</p>";
     if (!letters.empty())
-        out << "<p>Un consiglio: leggete insieme queste parole ad alta voce; poi " + name +
-                   " le scrive su un foglio, una lettera alla volta, e le controllate insieme. Bastano pochi minuti "
-                   "al giorno.</p>";
+        out << "<p>Un consiglio: si leggono insieme queste parole ad alta voce; poi " + name +
+                   " le scrive su un foglio, una lettera alla volta, e insieme si controlla che siano giuste. Bastano "
+                   "pochi minuti al giorno.</p>";
     out << "</section><p class=\"nota\">Preparato il " + htmlEscape(madeOn) + ". Questo foglio riguarda soltanto " +
                name + ".</p></body></html>\n";
 }
@@ -1112,7 +1115,7 @@ bool writeCsvReport(SessionSource& source, CsvFormat format, Output& out, std::s
     }
     // The byte-order mark tells a spreadsheet the table is UTF-8.
     out << "\xef\xbb\xbf"
-           "alunno;inizio sessione;parola;tipo;elenco di parole;fasi;giuste;sbagliate;secondi;finita\r\n";
+           "alunno;inizio sessione;parola;tipo;elenco di parole;fasi;tasti giusti;tasti sbagliati;secondi;finita\r\n";
     return source.forEach(
         [&](const SessionRow& session) {
             // On the pupil's clock, without its offset: the form a spreadsheet
@@ -1120,7 +1123,8 @@ bool writeCsvReport(SessionSource& source, CsvFormat format, Output& out, std::s
             const std::string started =
                 isTimestamp(session.started) ? session.started.substr(0, 19) : csvCell(session.started, ';');
             const std::string start = csvCell(session.pupil, ';') + ";" + started + ";";
-            const std::string list = ";" + csvCell(isBuiltIn(session) ? kBuiltInList : session.wordList, ';') + ";";
+            const std::string list =
+                ";" + csvCell(isBuiltIn(session) ? kBuiltInListShown : session.wordList, ';') + ";";
             std::map<int, std::string> titles;
             std::string rows;
             for (const WordRow& w : session.words) {

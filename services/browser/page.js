@@ -947,8 +947,8 @@ var TirloPage = (function () {
   }
 
   function showWordErrors(name, messages) {
-    var title = name ? 'Le parole di «' + name + '» non sono state prese: il file ha questi errori ' +
-      '(dopo il nome, la riga e la colonna).' : 'Le parole non sono state prese.';
+    var title = name ? 'Le parole di «' + name + '» non sono state caricate: il file ha questi errori ' +
+      '(dopo il nome, la riga e la colonna).' : 'Le parole non sono state caricate.';
     document.getElementById('words-errors-title').textContent = title;
     document.getElementById('words-errors-text').textContent = messages.join('\n');
     document.getElementById('words-errors').hidden = false;
@@ -1002,7 +1002,7 @@ var TirloPage = (function () {
     if (setup.locked) return;
     var before = readKeptWords();
     if (!keepWords(null)) return;
-    if (!startAgain('Tornano le parole incorporate.')) keepWords(before, setup.words);
+    if (!startAgain('Tornano le parole di Tirlo.')) keepWords(before, setup.words);
   }
 
   function afterReady(work) {
@@ -1067,7 +1067,7 @@ var TirloPage = (function () {
   function fitWordsInUse() {
     var label = document.getElementById('words-in-use');
     if (!setup.words) {
-      label.textContent = 'Parole incorporate';
+      label.textContent = 'Parole di Tirlo';
       label.removeAttribute('title');
       return;
     }

@@ -244,12 +244,12 @@ var TirloRecords = (function () {
       'si riempie.',
     refused: 'Attenzione: il browser non ha promesso di conservare il registro. Se il disco si riempie può ' +
       'cancellarlo da solo, e in una finestra anonima (in incognito) il registro sparisce quando la si chiude. ' +
-      'Esportate il registro spesso.',
+      'Esporta il registro spesso.',
     private: 'Attenzione: questa è una finestra anonima (navigazione privata). Il registro sparisce quando la ' +
-      'finestra si chiude: aprite la pagina in una finestra normale.',
+      'finestra si chiude: apri la pagina in una finestra normale.',
     asking: 'Il browser non ha ancora detto se conserverà il registro: se chiede il permesso di conservare ' +
-      'i dati, rispondete di sì.',
-    unknown: 'Questo browser non dice se conserverà il registro: esportatelo spesso.',
+      'i dati, rispondi di sì.',
+    unknown: 'Questo browser non dice se conserverà il registro: esportalo spesso.',
     none: ''
   };
 
@@ -356,6 +356,9 @@ var TirloRecords = (function () {
 
   function status(text) { panel.querySelector('.status').textContent = text; }
 
+  // How many entries of the store went: "1 voce", "3 voci".
+  function entriesCounted(count) { return count + (count === 1 ? ' voce' : ' voci'); }
+
   function dateToday() {
     var d = new Date();
     var two = function (n) { return (n < 10 ? '0' : '') + n; };
@@ -434,7 +437,7 @@ var TirloRecords = (function () {
         return null;
       }
       return forget(lines.slice(1)).then(function (count) {
-        status('Dati cancellati: ' + count + ' voci.');
+        status('Dati cancellati: ' + entriesCounted(count) + '.');
         return afterForgetting();
       });
     }).catch(function (error) { status('Impossibile cancellare: ' + error); });
@@ -462,8 +465,8 @@ var TirloRecords = (function () {
   function forgetChosen() {
     var pupil = panel.querySelector('#records-pupils').value;
     if (!pupil) return Promise.resolve();
-    var typed = window.prompt('Dimenticare ' + pupil + '? Tutte le sue sessioni saranno cancellate da questo ' +
-      'browser. Per confermare scrivi il nome dell\'alunno per intero:');
+    var typed = window.prompt('Cancellare i dati di ' + pupil + '? Tutte le sue sessioni saranno cancellate da ' +
+      'questo browser. Per confermare scrivi il nome dell\'alunno per intero:');
     if (typed === null || folded(typed) !== folded(pupil)) {
       status('Nessun dato cancellato.');
       return Promise.resolve();
@@ -471,7 +474,7 @@ var TirloRecords = (function () {
     return readAll().then(function (entries) {
       return forget(spellingsOf(entries, pupil));
     }).then(function (count) {
-      status(pupil + ' dimenticato: ' + count + ' voci cancellate.');
+      status('Cancellati i dati di ' + pupil + ': ' + entriesCounted(count) + '.');
       return afterForgetting();
     }).catch(function (error) { status('Impossibile cancellare: ' + error); });
   }
@@ -522,7 +525,7 @@ var TirloRecords = (function () {
       '<h3>Un alunno</h3>' +
       '<select id="records-pupils" aria-label="Alunno"></select>' +
       '<button type="button" id="records-family">Pagina per la famiglia</button>' +
-      '<button type="button" id="records-forget">Dimentica…</button>' +
+      '<button type="button" id="records-forget">Cancella i dati di un alunno…</button>' +
       '<h3>Fine dell\'anno</h3>' +
       '<button type="button" id="records-forget-class">Cancella i dati della classe</button>' +
       '<button type="button" id="records-forget-all">Cancella tutti i dati</button>' +
@@ -530,7 +533,7 @@ var TirloRecords = (function () {
     panel.querySelector('#records-who').textContent = pupil
       ? 'Questa lezione è registrata per ' + pupil + '.'
       : kept ? 'Dopo le schermate del titolo ogni alunno sceglie il suo nome.'
-        : 'Nessun alunno nominato: questa lezione non è registrata.';
+        : 'Nessun nome di alunno: questa lezione non è registrata.';
     panel.querySelector('#records-class').textContent = kept
       ? 'File della classe: ' + kept.name + '.'
       : 'Nessun file della classe.';

@@ -243,7 +243,7 @@ async function reload(page) {
 async function listOf(page) {
   const s = await lib.state(page);
   const row = await page.$eval('#words-in-use', (e) => e.title || e.textContent);
-  return { words: s.words, row: s.words ? row.includes(s.words) : row === 'Parole incorporate' };
+  return { words: s.words, row: s.words ? row.includes(s.words) : row === 'Parole di Tirlo' };
 }
 
 // A lesson under way in the tab: its first key.

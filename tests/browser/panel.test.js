@@ -2,7 +2,8 @@
 // holds nothing of a classmate; the end-of-year clearing asks with the
 // count of pupils and deletes only on the answer typed, every entry of
 // those pupils and nothing else; forgetting one pupil asks for the name
-// typed in full, and takes every spelling of it.
+// typed in full, and takes every spelling of it; what the panel says after
+// counts the entries deleted, "1 voce" or "2 voci".
 'use strict';
 
 const { test } = require('node:test');
@@ -60,8 +61,9 @@ function sessionOf(pupil) {
 }
 
 // A context with its own store and downloads; the page shows the control
-// with ?registro, and keeps `classText` as the class chosen before.
-async function panelPage(pupils, classText = null) {
+// with ?registro, and keeps `classText` as the class chosen before. Each
+// pupil's entries are `entriesOf(pupil)`: a whole session by default.
+async function panelPage(pupils, classText = null, entriesOf = sessionOf) {
   await makeTemplate();
   let context;
   let dir;
@@ -77,7 +79,7 @@ async function panelPage(pupils, classText = null) {
   const page = await lib.openPage(context, BUILD, { url });
   // The store made as the page makes it, then the sessions put in.
   await page.evaluate(() => TirloRecords.entries());
-  const stored = pupils.flatMap(sessionOf);
+  const stored = pupils.flatMap(entriesOf);
   await page.evaluate((entries) => new Promise((resolve, reject) => {
     const open = indexedDB.open('tirlo');
     open.onerror = () => reject(open.error);
@@ -208,9 +210,31 @@ test('forgetting "Anna": the name typed in full, anything else deletes nothing; 
   assert.ok(page.asked.every((a) => a.type === 'prompt'), 'the name is typed, not a click on OK');
   // Typed as the teacher may type it: small letters, a blank too many.
   page.answers.push(' anna ');
-  assert.match(await said(page, '#records-forget'), /dimenticato/);
+  assert.equal(await said(page, '#records-forget'), `Cancellati i dati di Anna: ${before.Anna + before.anna} voci.`);
   assert.deepEqual(count(await pupilsKept(page)), { Bruno: before.Bruno });
   assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), ['Bruno']);
   assert.deepEqual(page.problems, [], 'the page reported errors');
   await context.close();
 });
+
+// What the panel says once entries are deleted counts them in words, one
+// entry as "1 voce": Anna's store holds only the first entries of a session.
+const COUNTED = [
+  { entries: 1, one: 'Cancellati i dati di Anna: 1 voce.', all: 'Dati cancellati: 1 voce.' },
+  { entries: 2, one: 'Cancellati i dati di Anna: 2 voci.', all: 'Dati cancellati: 2 voci.' },
+];
+
+for (const c of COUNTED) {
+  test(`deleting ${c.entries} of Anna's entries, alone and with every pupil: the panel says "${c.one}" and "${c.all}"`, { timeout: lib.WAIT_MS * 4 }, async () => {
+    const some = (pupil) => sessionOf(pupil).slice(0, c.entries);
+    for (const [button, answer, says] of [['#records-forget', 'Anna', c.one], ['#records-forget-all', 'SI', c.all]]) {
+      const { context, page } = await panelPage(['Anna'], null, some);
+      await page.select('#records-pupils', 'Anna');
+      page.answers.push(answer);
+      assert.equal(await said(page, button), says, button);
+      assert.deepEqual(await pupilsKept(page), [], `${button}: Anna's entries gone`);
+      assert.deepEqual(page.problems, [], 'the page reported errors');
+      await context.close();
+    }
+  });
+}

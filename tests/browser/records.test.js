@@ -97,7 +97,7 @@ function asKept(row) {
 // What does not hang on the clock: the time of day and the seconds differ
 // between the page and the replay tool.
 function figures(rows) {
-  return rows.map((r) => [r.alunno, r.parola, r.tipo, r.fasi, r.giuste, r.sbagliate, r.finita].join(' '));
+  return rows.map((r) => [r.alunno, r.parola, r.tipo, r.fasi, r['tasti giusti'], r['tasti sbagliati'], r.finita].join(' '));
 }
 
 // The entries' lines of one kind, split into their fields.
@@ -271,7 +271,7 @@ test('the Registro control: the report as HTML and CSV and the export, each name
   // Forgetting, once confirmed, leaves nothing of the pupil in IndexedDB.
   assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), [PUPIL]);
   await page.click('#records-forget');
-  await page.waitForFunction(() => /dimenticato/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  await page.waitForFunction(() => /^Cancellati i dati di /.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
   assert.deepEqual(await entries(page), []);
   assert.equal(await page.evaluate(() => localStorage.getItem('tirlo.registro')), null,
     'with nothing kept the control no longer shows on the next visit');
@@ -312,7 +312,7 @@ test('the Registro control with words whose session\'s start is gone from the st
   await page.click('#records-button');
   await page.select('#records-pupils', PUPIL);
   await page.click('#records-forget');
-  await page.waitForFunction(() => /dimenticato/.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
+  await page.waitForFunction(() => /^Cancellati i dati di /.test(document.querySelector('#records .status').textContent), { timeout: lib.WAIT_MS });
   await page.click('#records .close');
   await lib.playOnPage(page, steps.slice(firstWord));
   await endProgram(page);

@@ -93,7 +93,7 @@ for (const build of lib.BUILDS) {
     assert.equal(withList.shots[0].picture.rgb.equals(builtIn.shots[0].picture.rgb), false,
       'the list starts on the same screen as the built-in words');
     const page = await lib.openPage(held.browser, build);
-    assert.equal(await page.$eval('#words-in-use', (e) => e.textContent), 'Parole incorporate');
+    assert.equal(await page.$eval('#words-in-use', (e) => e.textContent), 'Parole di Tirlo');
     assert.equal(await shown(page, '#builtin'), false, 'the way back to the built-in words is there already');
     await loadWordFile(page, ANIMALS);
     const s = await lib.state(page);
@@ -126,7 +126,7 @@ test('vga: a bad word file shows every message of the reader with its line and c
   assert.match(text, /^sbagliato\.txt:3:2: /m);
   assert.match(text, /^sbagliato\.txt:4:1: /m);
   assert.match(text, /^sbagliato\.txt:5:\d+: /m);
-  assert.match(await page.$eval('#words-errors-title', (e) => e.textContent), /«sbagliato\.txt» non sono state prese/);
+  assert.match(await page.$eval('#words-errors-title', (e) => e.textContent), /«sbagliato\.txt» non sono state caricate/);
   // Nothing started: the same lesson, where it was, and nothing kept.
   await pause(500);
   const s = await lib.state(page);
@@ -168,7 +168,7 @@ test('vga: the list is kept across a reload, a bad file leaves it in use, and th
   const question = await Promise.race([asked, new Promise((r) => { giveUp = setTimeout(() => r(null), lib.WAIT_MS); })]);
   clearTimeout(giveUp);
   assert.notEqual(question, null, 'the page did not ask');
-  assert.match(question, /parole incorporate/i);
+  assert.match(question, /parole di Tirlo/i);
   // Time for the reload a yes would have begun.
   await pause(500);
   assert.equal((await kept(page)).name, 'accenti.txt');
@@ -182,7 +182,7 @@ test('vga: the list is kept across a reload, a bad file leaves it in use, and th
   assert.equal(s.words, null);
   assert.deepEqual(s.arguments, []);
   assert.equal(await kept(page), null);
-  assert.equal(await page.$eval('#words-in-use', (e) => e.textContent), 'Parole incorporate');
+  assert.equal(await page.$eval('#words-in-use', (e) => e.textContent), 'Parole di Tirlo');
   assert.equal(await shown(page, '#builtin'), false);
   frames = await lib.playOnPage(page, builtIn.steps);
   lib.assertSamePicture(frames[0].picture, builtIn.shots[0].picture, 'the built-in words again');

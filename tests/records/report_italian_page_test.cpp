@@ -1,7 +1,8 @@
 // What the page says in Italian beyond its figures: the period it covers and
 // the word lists used, the plots' axes (dates along the bottom, the values'
 // range up the side), plurals, words with their accents, the keys that are
-// no letter apart from the letters, and a bad date refused.
+// no letter apart from the letters, the tables' heads, and a bad date
+// refused.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -111,12 +112,12 @@ std::string* ItalianPage::text_ = nullptr;
 
 TEST_F(ItalianPage, StatesItsPeriodAndWordLists) {
     EXPECT_NE(text_->find("Periodo: dal 02/11/2026 al 16/11/2026."), std::string::npos) << *text_;
-    EXPECT_NE(text_->find("Elenchi di parole: animali.txt (1 sessione), l'elenco incorporato (3 sessioni)."),
+    EXPECT_NE(text_->find("Elenchi di parole: animali.txt (1 sessione), parole di Tirlo (3 sessioni)."),
               std::string::npos)
         << *text_;
     const std::string annaText = textOf(anna());
     EXPECT_NE(annaText.find("3 sessioni dal 02/11/2026 al 16/11/2026"), std::string::npos) << annaText;
-    EXPECT_NE(annaText.find("Elenchi di parole: animali.txt (1 sessione), l'elenco incorporato (2 sessioni)."),
+    EXPECT_NE(annaText.find("Elenchi di parole: animali.txt (1 sessione), parole di Tirlo (2 sessioni)."),
               std::string::npos)
         << annaText;
 }
@@ -185,6 +186,57 @@ TEST_F(ItalianPage, KeysThatAreNoLetterStandApart) {
     for (const char* key : {"Backspace", "Su", "Invio", "Tab"})
         EXPECT_EQ(dataOf(section, "key", key)["times"], "1") << key;
     EXPECT_NE(section.find("Altri tasti premuti"), std::string::npos);
+}
+
+// The column heads of every table of the page, in order, each table's as
+// "Head|Head|...".
+std::vector<std::string> tableHeads(const std::string& html) {
+    std::vector<std::string> tables;
+    static const std::regex head(R"(<thead><tr>(.*?)</tr></thead>)");
+    static const std::regex column(R"(<th[^>]*>([^<]*)</th>)");
+    for (std::sregex_iterator t(html.begin(), html.end(), head), last; t != last; ++t) {
+        const std::string row = (*t)[1];
+        std::string heads;
+        for (std::sregex_iterator c(row.begin(), row.end(), column); c != last; ++c)
+            heads += (heads.empty() ? "" : "|") + std::string((*c)[1]);
+        tables.push_back(heads);
+    }
+    return tables;
+}
+
+// Where a table counts keys its heads say so ("Tasti giusti", not "Giuste"
+// after "Parole", which reads as words right), in the one table of a few
+// sessions and in the two side by side of a year.
+TEST_F(ItalianPage, EveryTableSaysWhatItCounts) {
+    EXPECT_EQ(tableHeads(anna()), (std::vector<std::string>{
+                                      "Data|Minuti|Parole|Tasti giusti|Tasti sbagliati|Precisione|Secondi per lettera",
+                                      "Lettera chiesta|Errori|Scritto al suo posto", "Tasto|Volte",
+                                      "Fase|Parole|Tasti sbagliati|Per parola",
+                                      "Parola|Volte|Tasti sbagliati|Per lettera", "Tipo|Parole|Precisione"}));
+}
+
+TEST(ItalianPageYear, TheTwoSessionTablesSayWhatTheyCount) {
+    TempFolder folder;
+    {
+        std::string error;
+        auto recorder = records::Recorder::open(folder / "registro.sqlite", error);
+        ASSERT_TRUE(recorder) << error;
+        for (int s = 0; s < 15; ++s) {
+            const std::string day = std::string("2026-10-") + char('0' + (s + 1) / 10) + char('0' + (s + 1) % 10);
+            recorder->beginSession(session("Anna", "y" + std::to_string(s), day + "T09:00:00+01:00"));
+            recorder->recordWord(word("SOLE", 0, 4, 1, 4));
+            recorder->endSession(day + "T09:10:00+01:00");
+        }
+    }
+    ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--html", folder / "r.html"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string html = fileBytes(folder / "r.html");
+    const std::size_t start = html.find("<section class=\"alunno\"");
+    ASSERT_NE(start, std::string::npos);
+    const std::vector<std::string> heads = tableHeads(html.substr(start));
+    ASSERT_GE(heads.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(heads[i], "Data|Min.|Parole|Tasti giusti|Tasti sbagl.|Prec.|s/lett.") << "table " << i;
 }
 
 TEST(ItalianPagePeriod, TheDatesAskedForAreStated) {

@@ -71,7 +71,7 @@ TEST(ReportTypes, AnOlderFileIsMigratedAndKeepsItsSessions) {
     // The teacher's list of before has no titles: its type by number, never
     // by the built-in list's name of that number.
     EXPECT_EQ(typesShown(fileBytes(folder / "r.html")),
-              "1) Tipo 1 (animali.txt)|2) Animali del mare (animali.txt)|7) Doppie (l&#39;elenco incorporato)");
+              "1) Tipo 1 (animali.txt)|2) Animali del mare (animali.txt)|7) Doppie (parole di Tirlo)");
 }
 
 TEST(ReportTypes, TheExportCarriesTheTitles) {
@@ -107,7 +107,7 @@ TEST(ReportTypes, TheExportCarriesTheTitles) {
     const std::string html = records::htmlReport(again, "oggi");
     EXPECT_EQ(typesShown(html),
               "1) Animali del bosco (animali.txt)|1) Parole semplici pi\xc3\xb9 lunghe, anche con articolo "
-              "(l&#39;elenco incorporato)");
+              "(parole di Tirlo)");
 }
 
 struct Title {
