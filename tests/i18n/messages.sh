@@ -108,7 +108,7 @@ replay^--volume 3^err^2^frvga-replay: unknown option '--volume'^frvga-replay: op
 replay^--sound^err^2^option '--sound' needs a value (on|off)^l'opzione «--sound» vuole un valore (on|off)
 replay^--pupil^err^2^option '--pupil' needs a value (NAME)^l'opzione «--pupil» vuole un valore (NOME)
 replay^--lock=on^err^2^option '--lock' takes no value^l'opzione «--lock» non prende un valore
-replay^-x^err^2^Try 'frvga-replay --help' for more information.^Usare «frvga-replay --help» per maggiori informazioni.
+replay^-x^err^2^Try 'frvga-replay --help' for more information.^Usa «frvga-replay --help» per saperne di più.
 replay^@S@/state.replay extra^err^2^one SCRIPT only: 'extra' is one too many^un solo SCRIPT: «extra» è di troppo
 replay^--words @DATA@/classe.txt --type 2^err^2^bad value '2' for option '--type': a word type from 0 to 1, as the F5 menu numbers them^valore «2» non valido per l'opzione «--type»: un tipo di parole da 0 a 1, con il numero che ha nel menu di F5
 replay^--help^out^0^Usage: frvga-replay [OPTION]... [SCRIPT]^Uso: frvga-replay [OPZIONE]... [SCRIPT]

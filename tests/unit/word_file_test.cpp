@@ -327,11 +327,11 @@ TEST_P(BadFiles, EveryFaultListed) {
 }
 
 const std::string kAllowed = " non ammesso in una parola (solo lettere, spazi, apostrofo e à è é ì ò ù)";
-const std::string kNotUtf8 = "): salvare il file con la codifica UTF-8";
+const std::string kNotUtf8 = "): salva il file con la codifica UTF-8";
 const std::string kTooManyWords = ": questa è la cinquantunesima";
 const std::string kNoLetter = " (solo apostrofi o spazi)";
 const std::string kStrayMark =
-    "carattere invisibile BOM (U+FEFF), che può stare solo all'inizio del file: cancellare la riga e riscriverla";
+    "carattere invisibile (U+FEFF), che può stare solo all'inizio del file: cancella la riga e riscrivila";
 
 // Two types of 30 words that are all faults: lines 2 to 31 and 33 to 62.
 const std::string kSixtyBadWords =
