@@ -7,7 +7,6 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -47,8 +46,8 @@ bool engineReady() {
 extern "C" int tirloVoiceSynth(const char* utf8, int rate, int pitch) {
     samples.clear();
     if (!utf8 || !engineReady()) return -1;
-    espeak_ng_SetParameter(espeakRATE, std::clamp(rate, kVoiceSlowest, kVoiceFastest), 0);
-    espeak_ng_SetParameter(espeakPITCH, std::clamp(pitch, 0, 100), 0);
+    espeak_ng_SetParameter(espeakRATE, rate, 0);
+    espeak_ng_SetParameter(espeakPITCH, pitch, 0);
     if (espeak_ng_Synthesize(utf8, std::strlen(utf8) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr) !=
             ENS_OK ||
         espeak_ng_Synchronize() != ENS_OK) {

@@ -5,7 +5,7 @@ var TirloVoice = (function () {
   'use strict';
 
   // Gives { samples: Int16Array, sampleRate } for `text` at `rate` words a
-  // minute and `pitch` 0 to 100 (the engine's usual 175 and 50 when left
+  // minute and `pitch` 0 to 99 (the engine's usual 175 and 50 when left
   // out), or null when the voice cannot speak it.
   function synth(text, rate, pitch) {
     var size = lengthBytesUTF8(text) + 1;
