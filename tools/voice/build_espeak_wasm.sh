@@ -233,4 +233,4 @@ mkdir -p "$out/include"
 cp -r "$source/src/include/espeak-ng" "$out/include/espeak-ng"
 
 echo "$key" >"$out/done"
-say "built in $out: libespeak-ng.a, espeak-ng-data/ ($(du -sb "$data" | cut -f1) bytes)"
+say "built in $out: libespeak-ng.a, espeak-ng-data/ ($(find "$data" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes)"
