@@ -55,9 +55,12 @@ for tool in dpkg-source apt-get sha256sum "$EMCC" "$EMAR" "$CC" "$CXX"; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (Debian: dpkg-dev, apt, coreutils, emscripten, gcc, g++)"
 done
 
-# The engine's compile options, here and for the native compilers alike.
-# The C library's endian.h, which the engine's own stand-in for it takes
-# only when told there is one (its configure script would say so).
+# The engine's compile options, for WebAssembly and natively alike, as its
+# Makefile.am gives them. HAVE_ENDIAN_H: the engine's stand-in for
+# endian.h takes the C library's only when told there is one (its
+# configure script would say so). -w: the engine's warnings are its
+# authors' to mend; the tree's own code (the driver, voice.cpp) is
+# compiled with warnings on.
 ENGINE_FLAGS=(-D_BSD_SOURCE -D_DEFAULT_SOURCE -D_POSIX_C_SOURCE=200112L -DLIBESPEAK_NG_EXPORT
   -DHAVE_ENDIAN_H=1 -fno-exceptions -w)
 WASM_FLAGS=(-Os -DPATH_ESPEAK_DATA=\"/espeak-ng-data\")
