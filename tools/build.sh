@@ -38,7 +38,10 @@ esac
 case "$action" in
   web) packages+=(emscripten) ;;
   test)
-    packages+=(emscripten chromium firefox-esr pulseaudio)
+    # The page with the voice is built from Debian's source package of
+    # espeak-ng (dpkg-source unpacks it) and checked against the native
+    # espeak-ng of the same version.
+    packages+=(emscripten chromium firefox-esr pulseaudio espeak-ng)
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
 esac
@@ -72,6 +75,12 @@ web_pages() {  # the browser pages in build-web/
     cmake --build build-web -j "$jobs"
 }
 
+web_voice_page() {  # the VGA page with the Italian voice in build-web-voice/, for its test
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S services/browser -B build-web-voice -DCMAKE_BUILD_TYPE=Release -DTIRLO_WEB_VOICE=ON >/dev/null &&
+    cmake --build build-web-voice -j "$jobs" --target tirlo-vga
+}
+
 browser_tests() {  # the pages in headless Chromium and Firefox, against the replay tools of build/
   # A sound server of the tests' own, on a silent output: without one
   # Firefox's audio never starts on a machine with no sound card.
@@ -84,7 +93,7 @@ browser_tests() {  # the pages in headless Chromium and Firefox, against the rep
   local status=0
   (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error &&
     PULSE_SERVER="unix:$pulse/pulse/native" TIRLO_WEB_DIR="$here/build-web" \
-    TIRLO_REPLAY_DIR="$here/build" npm test) || status=$?
+    TIRLO_REPLAY_DIR="$here/build" TIRLO_WEB_VOICE_DIR="$here/build-web-voice" npm test) || status=$?
   kill "$pulse_pid" 2>/dev/null || true
   wait "$pulse_pid" 2>/dev/null || true
   rm -rf "$pulse"
@@ -100,10 +109,12 @@ case "$action" in
   test)
     install_missing
     # Every stage runs even when another fails: a failed build is named and
-    # counted, and the stages that do not need it still run. The three
-    # builds go side by side, then the three test stages: CTest in build/
-    # and in build-sanitize/ and the browser tests (which use build/'s replay
-    # tools); each stage's output is kept and shown whole when all are over.
+    # counted, and the stages that do not need it still run. The four
+    # builds (the native Release and sanitizer builds, the pages, the page
+    # with the voice) go side by side, then the three test stages: CTest in
+    # build/ and in build-sanitize/ and the browser tests (which use build/'s
+    # replay tools); each stage's output is kept and shown whole when all are
+    # over.
     results=$(mktemp -d)
     trap 'rm -rf "$results"' EXIT
     stage_failed=0
@@ -137,6 +148,7 @@ case "$action" in
     stage build build build -DCMAKE_BUILD_TYPE=Release
     stage build-sanitize build build-sanitize -DTIRLO_SANITIZE=ON -DTIRLO_WINDOW=ON -DCMAKE_BUILD_TYPE=Debug
     stage build-web web_pages
+    stage build-web-voice web_voice_page
     stages_done
     # The two CTest runs share the machine's cores with each other and with
     # the browsers.

@@ -53,34 +53,11 @@ function address(name, query = '') {
   return url.pathToFileURL(path.join(folder, name)).href + query;
 }
 
-const LOCAL = /^(file|data|blob):/;
-
-// No network: the browser offline, and any request for an address that
-// is not on this machine failed and kept in page.blocked.
-async function cutNetwork(page) {
-  page.blocked = [];
-  await page.setOfflineMode(true);
-  await page.setRequestInterception(true);
-  page.on('request', (r) => {
-    if (LOCAL.test(r.url())) {
-      r.continue();
-    } else {
-      page.blocked.push(r.url());
-      r.abort();
-    }
-  });
-}
-
-function checkNothingLeft(page) {
-  assert.deepEqual(page.blocked, [], 'the page asked the network');
-  assert.deepEqual(page.requests.filter((u) => !LOCAL.test(u)), [], 'the page asked the network');
-}
-
 for (const p of PAGES) {
   test(`"${p.name}" from a folder with blanks and an accent, no network: the title screen, and a key reaches the program`,
     { timeout: lib.WAIT_MS * 3 }, async () => {
       const page = await lib.openPage(held.browser, p.build,
-        { url: address(p.name, `?seed=${lib.SEED}`), beforeLoad: cutNetwork });
+        { url: address(p.name, `?seed=${lib.SEED}`), beforeLoad: lib.cutNetwork });
       assert.equal(await page.evaluate(() => decodeURIComponent(location.pathname)), path.join(folder, p.name),
         'the page is not the one in the folder');
       // The page's frames against the replay tool's for the build the
@@ -100,7 +77,7 @@ for (const p of PAGES) {
       assert.equal(labels.includes('F9Colore'), said !== NO_F9,
         `LEGGIMI.txt says "${said}" ${said === NO_F9 ? 'has no' : 'has the'} F9 (Colore)`);
       assert.deepEqual(page.problems, []);
-      checkNothingLeft(page);
+      lib.checkNothingLeft(page);
       await page.close();
     });
 }
@@ -114,7 +91,7 @@ test('the network is cut: a request of the page fails and never reaches a server
     const there = `http://127.0.0.1:${server.address().port}/parole.txt`;
     try {
       const page = await lib.openPage(held.browser, PAGES[0].build,
-        { url: address(PAGES[0].name, `?seed=${lib.SEED}`), beforeLoad: cutNetwork });
+        { url: address(PAGES[0].name, `?seed=${lib.SEED}`), beforeLoad: lib.cutNetwork });
       const answer = await page.evaluate((u) => fetch(u).then((r) => r.text(), (e) => `failed: ${e.name}`), there);
       assert.match(answer, /^failed/);
       assert.equal(reached, 0, 'the request reached the server');
@@ -136,7 +113,7 @@ test('the class of the folder\'s examples chosen as LEGGIMI.txt says, with no ne
       .map((l) => l.replace(/#.*/, '').trim()).filter((l) => l);
     assert.ok(names.length >= 2, 'the example class has no names');
     const context = await held.browser.createBrowserContext();
-    const page = await lib.openPage(context, p.build, { url: address(p.name, '?registro'), beforeLoad: cutNetwork });
+    const page = await lib.openPage(context, p.build, { url: address(p.name, '?registro'), beforeLoad: lib.cutNetwork });
     await page.click('#records-button');
     const reloaded = page.waitForNavigation({ waitUntil: 'load', timeout: lib.WAIT_MS });
     await (await page.$('#records-class-file')).uploadFile(classFile);
@@ -153,6 +130,6 @@ test('the class of the folder\'s examples chosen as LEGGIMI.txt says, with no ne
     const keys = '123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0';
     names.forEach((n, i) => assert.ok(screen.includes(`${keys[i]}.. ${n}`), `${keys[i]}.. ${n} on the name screen`));
     assert.deepEqual(page.problems.filter((m) => !/beforeunload/.test(m)), []);
-    checkNothingLeft(page);
+    lib.checkNothingLeft(page);
     await context.close();
   });

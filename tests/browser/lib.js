@@ -138,6 +138,29 @@ async function openPage(browser, build, { width = 1280, height = 1024, seed = SE
   return page;
 }
 
+const LOCAL = /^(file|data|blob):/;
+
+// No network: the browser offline, and any request for an address that
+// is not on this machine failed and kept in page.blocked.
+async function cutNetwork(page) {
+  page.blocked = [];
+  await page.setOfflineMode(true);
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (LOCAL.test(r.url())) {
+      r.continue();
+    } else {
+      page.blocked.push(r.url());
+      r.abort();
+    }
+  });
+}
+
+function checkNothingLeft(page) {
+  assert.deepEqual(page.blocked, [], 'the page asked the network');
+  assert.deepEqual(page.requests.filter((u) => !LOCAL.test(u)), [], 'the page asked the network');
+}
+
 // The program takes a key and waits for the next one: resolves when it
 // has come back to a key wait (or ended).
 async function settle(page) {
@@ -517,7 +540,7 @@ function browserWithShots() {
 module.exports = {
   browserWithShots,
   BUILDS, BROWSER, ROOT, SEED, WAIT_MS, WEB_DIR, REPLAY_DIR, onlyIn,
-  pageUrl, launch, openPage, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
+  pageUrl, launch, openPage, cutNetwork, checkNothingLeft, settle, state, pressNamed, typeComposed, pressDeadKey, typeCharacter, cdpOf,
   replayLine, replayScript, replayState, runReplay, replaySounds, takeTones, playOnPage,
   pageFrame, canvasPixels, readPng, assertSamePicture, readScreenText, textAt,
 };

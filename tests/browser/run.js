@@ -44,6 +44,8 @@ const SUITES = [
   { file: 'title.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'keys.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'sound.test.js', browsers: ['firefox', 'chromium'] },
+  // The page built with the voice (TIRLO_WEB_VOICE_DIR).
+  { file: 'voice.test.js', browsers: ['firefox', 'chromium'] },
   // How long the page goes without painting under a flood of keys: beside
   // other browsers, many times longer.
   { file: 'flood.test.js', browsers: ['chromium'], alone: ['chromium'] },
