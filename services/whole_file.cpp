@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "services/messages.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ bool WholeFileWriter::open(const std::string& given, std::string* reason, int ne
     struct stat st;
     const bool exists = stat(given.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return fail(reason, "it is a folder");
+        if (S_ISDIR(st.st_mode)) return fail(reason, tr("it is a folder"));
         file_ = std::fopen(given.c_str(), "wb");
-        if (!file_) return fail(reason, std::strerror(errno));
+        if (!file_) return fail(reason, systemErrorText(errno));
         path_ = given;
         return true;
     }
@@ -44,13 +45,13 @@ bool WholeFileWriter::open(const std::string& given, std::string* reason, int ne
     const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
     std::string temporary = folder + ".partial-XXXXXX";
     const int fd = mkstemp(temporary.data());
-    if (fd < 0) return fail(reason, std::strerror(errno));
+    if (fd < 0) return fail(reason, systemErrorText(errno));
     file_ = fdopen(fd, "wb");
     if (!file_) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
-        return fail(reason, std::strerror(error));
+        return fail(reason, systemErrorText(error));
     }
     temporary_ = temporary;
     // mkstemp makes the file private. A file written again keeps the modes
@@ -75,7 +76,7 @@ bool WholeFileWriter::write(const void* bytes, std::size_t size) {
 }
 
 bool WholeFileWriter::finish(std::string* reason) {
-    if (!file_) return fail(reason, "not open");
+    if (!file_) return fail(reason, tr("not open"));
     if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
     if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
     file_ = nullptr;
@@ -83,7 +84,7 @@ bool WholeFileWriter::finish(std::string* reason) {
     if (error_ != 0) {
         if (!temporary_.empty()) unlink(temporary_.c_str());
         temporary_.clear();
-        return fail(reason, std::strerror(error_));
+        return fail(reason, systemErrorText(error_));
     }
     temporary_.clear();
     return true;
