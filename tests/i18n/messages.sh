@@ -4,18 +4,27 @@
 # a missing value, the pointer to --help, a word type the word file lacks,
 # --help itself, the configuration file (read by frvga, which refuses it
 # before it opens any window), the word file, the class file and a pupil's
-# name. Under every English locale each message is the English one and
-# holds none of the Italian, and the other way round: Italian under
+# name; the pupils' records (a file missing, empty, not a records file,
+# foreign, of a newer schema, an export with a bad line, a folder without
+# records files, a file the lesson cannot write); and tirlo-report (a bad
+# option, a missing value, --help, its refusals of a command line and of an
+# output, the family's page of no pupil and of no session, an unknown
+# pupil, a bad name, a bad class file, the question before deleting and its
+# answer, what it deleted, its lists). Under every English locale each
+# message is the English one and holds none of the Italian, nor the
+# records' Italian prefix "Registro:" anywhere, and the other way round
+# (no "Records:" under an Italian one): Italian under
 # LANG=it_IT.UTF-8 though this system may not have that locale installed,
 # under LC_MESSAGES alone, and under LANGUAGE=it with another locale; and,
 # where localedef can make it_IT.UTF-8 in a folder of the test's own
 # (LOCPATH), with the locale installed too.
 #
-#   messages.sh REPLAY_TOOL [FRVGA]
+#   messages.sh REPLAY_TOOL REPORT_TOOL [FRVGA]
 # FRVGA is empty when the window build is off: its cases are skipped.
 set -u
 replay=$1
-frvga=${2:-}
+report=$2
+frvga=${3:-}
 data=$(cd "$(dirname "$0")/../replay/data" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -25,6 +34,21 @@ mkdir -p "$scratch/config/tirlo"
 printf 'lock = on\nphases = 6-7\n' >"$scratch/config/tirlo/tirlo.conf"
 printf 'Anna\nR2-D2\n' >"$scratch/classe.txt"
 printf 'state\n' >"$scratch/state.replay"
+printf 'key Enter\nkey Enter\nkey Enter\nstate\n' >"$scratch/lesson.replay"
+
+# The records the cases read, kept apart and put back before every run, so
+# that a case that deletes finds them whole: an export of one session of
+# Anna's, an export with a bad line, a records file of a newer schema, an
+# empty file, a folder with no records file.
+pristine=$scratch/pristine
+mkdir -p "$pristine" "$scratch/aula"
+printf 'tirlo-registro 2\nS\ta1\tAnna\t2026-11-02T09:00:00+01:00\tVGA 1.0.0\tincorporato\t\tfasi 3-4\nE\ta1\t2026-11-02T09:10:00+01:00\n' \
+  >"$pristine/anna.txt"
+printf 'tirlo-registro 2\nX\tid\n' >"$pristine/danneggiato.txt"
+sqlite3 "$pristine/nuovo.sqlite" "PRAGMA application_id = 1416196716; PRAGMA user_version = 99; CREATE TABLE t (x);" ||
+  { echo "sqlite3 could not make the records file of a newer schema"; exit 1; }
+: >"$pristine/vuoto.sqlite"
+printf 'appunti\n' >"$scratch/aula/note.txt"
 
 # The locales, each as variables of the environment, the messages' language
 # it must give first.
@@ -50,10 +74,10 @@ else
   echo "localedef cannot make it_IT.UTF-8 here: the case of the installed locale is left out"
 fi
 
-# A case, its fields between '^': the tool (replay or frvga), its
+# A case, its fields between '^': the tool (replay, report or frvga), its
 # arguments, the stream (err or out), the exit code, then the English text
-# and the Italian text the stream must hold. @TOOL@ is the tool's name, @DATA@ the fixtures' data
-# folder, @S@ the test's scratch folder.
+# and the Italian text the stream must hold. @DATA@ is the fixtures' data
+# folder, @S@ the test's scratch folder, @TAB@ a tab.
 cases=$(cat <<'CASES'
 replay^--melody 9^err^2^frvga-replay: bad value '9' for option '--melody': a melody from 0 to 7^frvga-replay: valore «9» non valido per l'opzione «--melody»: una melodia da 0 a 7
 replay^--phases 0-3^err^2^bad value '0-3' for option '--phases': two phases from 1 to 5, the first not after the last, as 1-3, or one phase, as 3^valore «0-3» non valido per l'opzione «--phases»: due fasi da 1 a 5, la prima non dopo l'ultima, come 1-3, o una fase sola, come 3
@@ -75,6 +99,39 @@ replay^--class @S@/nessuna.txt^err^2^Class: cannot read @S@/nessuna.txt: No such
 replay^--class @S@^err^2^Class: cannot read @S@: is a folder^Classe: impossibile leggere @S@: è una cartella
 replay^--pupil Anna<3^err^2^A name may hold only letters, blanks, apostrophes, hyphens and full stops^Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti
 replay^--pupil Anna<3^err^2^bad value 'Anna<3' for option '--pupil': 1 to 40 letters, blanks, apostrophes, hyphens or full stops^valore «Anna<3» non valido per l'opzione «--pupil»: da 1 a 40 lettere, spazi, apostrofi, trattini o punti
+replay^--pupil Anna --records @S@/classe.txt @S@/state.replay^err^1^Records: @S@/classe.txt is not a Tirlo records file^Registro: @S@/classe.txt non è un file di registro di Tirlo
+replay^--pupil Anna --records @S@/nuovo.sqlite @S@/state.replay^err^1^Records: @S@/nuovo.sqlite comes from a newer Tirlo (schema 99)^Registro: @S@/nuovo.sqlite viene da una versione più recente di Tirlo (schema 99)
+replay^--pupil Anna --records /dev/null/x.sqlite @S@/lesson.replay^err^0^Records: cannot write to /dev/null/x.sqlite: the folder /dev/null is not there; the exercise goes on, and the work is recorded if the file can be written before the end^Registro: impossibile scrivere in /dev/null/x.sqlite: la cartella /dev/null non c'è; l'esercizio continua, e il lavoro sarà registrato se il file torna scrivibile prima della fine
+replay^--pupil Anna --records /dev/null/x.sqlite @S@/lesson.replay^err^0^Records: 2 entries not written to /dev/null/x.sqlite^Registro: 2 voci non scritte in /dev/null/x.sqlite
+report^--records @S@/nessuno.sqlite --pupils^err^2^tirlo-report: Records: the file @S@/nessuno.sqlite does not exist^tirlo-report: Registro: il file @S@/nessuno.sqlite non esiste
+report^--records @S@/vuoto.sqlite --pupils^err^2^Records: @S@/vuoto.sqlite is empty^Registro: @S@/vuoto.sqlite è vuoto
+report^--records /dev/null --pupils^err^2^Records: /dev/null is not a records file^Registro: /dev/null non è un file di registro
+report^--records @S@/classe.txt --pupils^err^2^Records: @S@/classe.txt is not a Tirlo records file^Registro: @S@/classe.txt non è un file di registro di Tirlo
+report^--records @S@/nuovo.sqlite --pupils^err^2^Records: @S@/nuovo.sqlite comes from a newer Tirlo (schema 99)^Registro: @S@/nuovo.sqlite viene da una versione più recente di Tirlo (schema 99)
+report^--records @S@/danneggiato.txt --pupils^err^2^Records: @S@/danneggiato.txt, line 2: damaged file^Registro: @S@/danneggiato.txt, riga 2: file danneggiato
+report^--records @S@/aula --pupils^err^2^Records: no records file in the folder @S@/aula^Registro: nessun file di registro nella cartella @S@/aula
+report^--pdf out.pdf^err^2^tirlo-report: unknown option --pdf^tirlo-report: opzione sconosciuta --pdf
+report^--pdf out.pdf^err^2^Usage:^Uso:
+report^--records^err^2^tirlo-report: missing the value of --records^tirlo-report: manca il valore di --records
+report^--help^out^0^  tirlo-report [--records FILE|FOLDER]... --forget-class CLASSFILE [--yes]^  tirlo-report [--records FILE|CARTELLA]... --forget-class FILE_DELLA_CLASSE [--yes]
+report^--help^out^0^delete the data of a pupil, and compact the file^cancella i dati di un alunno, e compatta il file
+report^--help^out^0^Exit status: 0 when all went well^Stato d'uscita: 0 se tutto va bene
+report^--records @S@/anna.txt --pupils --yes^err^2^--yes goes only with --forget-class or --forget-all^--yes vale solo con --forget-class o --forget-all
+report^--records @S@/anna.txt --from 2026-13-01 --pupils^err^2^bad date 2026-13-01 (YYYY-MM-DD)^data non valida 2026-13-01 (AAAA-MM-GG)
+report^--records @S@/anna.txt --html @S@/anna.txt^err^2^will not write over @S@/anna.txt: it is the records read (@S@/anna.txt)^non scrivo su @S@/anna.txt: è il registro letto (@S@/anna.txt)
+report^--records @S@/anna.txt --csv @S@/nuovo.sqlite^err^2^will not write over @S@/nuovo.sqlite: it is an SQLite file^non scrivo su @S@/nuovo.sqlite: è un file SQLite
+report^--records @S@/anna.txt --html @S@/r.html --csv @S@/r.html^err^2^will not write over @S@/r.html: it is both the page and the table (@S@/r.html)^non scrivo su @S@/r.html: è sia la pagina sia la tabella (@S@/r.html)
+report^--records @S@/anna.txt --family --html @S@/f.html^err^2^--family needs --pupil NAME and --html, without --csv^--family vuole --pupil NOME e --html, senza --csv
+report^--records @S@/anna.txt --pupil anna --family --from 2027-01-01 --html @S@/f.html^err^2^Records: no session for the family page^Registro: nessuna sessione per la pagina della famiglia
+report^--records @S@/anna.txt --pupil Carla --sessions^err^2^tirlo-report: unknown pupil Carla^tirlo-report: alunno sconosciuto Carla
+report^--records @S@/anna.txt --rename Anna R2-D2^err^2^bad name R2-D2: A name may hold only letters, blanks, apostrophes, hyphens and full stops^nome non valido R2-D2: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti
+report^--records @S@/anna.txt --forget-class @S@/classe.txt^err^2^  Line 2: A name may hold only letters^  Riga 2: Il nome può contenere solo lettere
+report^--records @S@/anna.txt --forget-all^err^1^Delete the data of 1 pupil (Anna)? Type SI to confirm^Cancellare i dati di 1 alunno (Anna)? Scrivi SI per confermare
+report^--records @S@/anna.txt --forget-all^err^1^Nothing deleted.^Nessun dato cancellato.
+report^--records @S@/anna.txt --forget anna^out^0^@S@/anna.txt: 1 session of Anna deleted^@S@/anna.txt: 1 sessione di Anna cancellata
+report^--records @S@/anna.txt --forget-all --yes^out^0^Deleted the data of 1 pupil: Anna.^Cancellati i dati di 1 alunno: Anna.
+report^--records @S@/anna.txt --pupils^out^0^pupil@TAB@sessions@TAB@last session^alunno@TAB@sessioni@TAB@ultima sessione
+report^--records @S@/anna.txt --sessions^out^0^session@TAB@pupil@TAB@start@TAB@end@TAB@words^sessione@TAB@alunno@TAB@inizio@TAB@fine@TAB@parole
 frvga^--help^out^0^Exit status: 0 at the end through F10 or when the window is closed, 1 when^Stato d'uscita: 0 alla fine con F10 o quando si chiude la finestra, 1 quando
 frvga^--melody 8^err^2^frvga: bad value '8' for option '--melody': a melody from 0 to 7^frvga: valore «8» non valido per l'opzione «--melody»: una melodia da 0 a 7
 frvga^^err^2^frvga: @S@/config/tirlo/tirlo.conf:2: bad value '6-7' for 'phases': two phases from 1 to 5^frvga: @S@/config/tirlo/tirlo.conf:2: valore «6-7» non valido per «phases»: due fasi da 1 a 5
@@ -86,6 +143,7 @@ while IFS='^' read -r which args stream code english italian; do
   [ -n "$which" ] || continue
   case $which in
     replay) tool=$replay ;;
+    report) tool=$report ;;
     frvga) tool=$frvga ;;
   esac
   if [ -z "$tool" ]; then
@@ -96,21 +154,28 @@ while IFS='^' read -r which args stream code english italian; do
   args=${args//@S@/$scratch}
   english=${english//@S@/$scratch}
   italian=${italian//@S@/$scratch}
+  english=${english//@TAB@/$'\t'}
+  italian=${italian//@TAB@/$'\t'}
   read -r -a words <<<"$args"
   for entry in "${locales[@]}"; do
     language=${entry%%|*}
     read -r -a variables <<<"${entry#*|}"
-    if [ "$language" = it ]; then want=$italian other=$english; else want=$english other=$italian; fi
+    if [ "$language" = it ]; then
+      want=$italian other=$english prefix="Records:"
+    else
+      want=$english other=$italian prefix="Registro:"
+    fi
+    cp "$pristine"/* "$scratch/"
     timeout 20 env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE -u DISPLAY -u WAYLAND_DISPLAY \
       XDG_CONFIG_HOME="$scratch/config" "${variables[@]}" "$tool" "${words[@]}" \
       </dev/null >"$scratch/out" 2>"$scratch/err"
     got=$?
     runs=$((runs + 1))
     if [ "$got" != "$code" ] || ! grep -qF -- "$want" "$scratch/$stream" ||
-      grep -qF -- "$other" "$scratch/$stream"; then
+      grep -qF -- "$other" "$scratch/$stream" || grep -qF -- "$prefix" "$scratch/out" "$scratch/err"; then
       echo "FAIL: ${entry#*|} $(basename "$tool") $args: exit $got (expected $code)"
       echo "  wanted on standard ${stream/err/error}: $want"
-      echo "  and not: $other"
+      echo "  and not: $other, nor $prefix"
       echo "  standard error: $(head -c 600 "$scratch/err")"
       echo "  output: $(head -c 300 "$scratch/out")"
       fail=1
