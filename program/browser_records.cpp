@@ -11,6 +11,7 @@
 #include "records/names.h"
 #include "records/report.h"
 #include "services/browser/page_records.h"
+#include "services/messages.h"
 
 namespace {
 
@@ -40,19 +41,19 @@ class PageKeeper : public RecordsKeeper {
 // The pupils whose entries the page deletes at the end of the year, as
 // tirlo-report --forget-class and --forget-all choose them: the question
 // that names them, then every spelling their entries bear, one a line.
+// Every text here is a message, in the page's language (Italian).
 PageAnswer pupilsToForget(const std::vector<records::SessionRow>& sessions, bool wholeClass) {
     PageAnswer out;
     const std::vector<std::string>& names = pupilOptions().classNames;
     if (wholeClass && names.empty()) {
-        out.text = "Nessun file della classe: prima si sceglie la classe.\nNo class file: choose the class first.";
+        out.text = tr("No class file: choose the class first.");
         return out;
     }
     const records::PupilsToForget chosen =
         wholeClass ? records::pupilsOfClass(sessions, names) : records::everyPupil(sessions);
     if (chosen.pupils.empty()) {
-        out.text = wholeClass ? "Nel registro di questo browser non c'\xc3\xa8 nessun alunno della classe.\n"
-                                "No pupil of the class in this browser's records."
-                              : "Il registro di questo browser \xc3\xa8 vuoto.\nThis browser's records are empty.";
+        out.text = wholeClass ? tr("No pupil of the class in this browser's records.")
+                              : tr("This browser's records are empty.");
         return out;
     }
     out.ok = true;
@@ -105,7 +106,7 @@ PageAnswer answer(PageQuestion question, const std::string& given) {
             const std::string spelling = records::spellingIn(all.sessions, pupil);
             if (spelling.empty()) {
                 out.ok = false;
-                out.text = "Alunno sconosciuto: " + pupil + "\nUnknown pupil: " + pupil;
+                out.text = tr("Unknown pupil: %s", {pupil});
                 break;
             }
             std::string error;

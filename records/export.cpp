@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "services/messages.h"
+
 namespace records {
 
 const std::string kExportMagic = "tirlo-registro ";
@@ -87,15 +89,13 @@ struct Reader {
     std::string& error;
     int lineNumber = 0;
 
-    bool fault(const std::string& italian, const std::string& english) {
-        error = "Registro: " + name + ", riga " + std::to_string(lineNumber) + ": " + italian + " / Records: " + name +
-                ", line " + std::to_string(lineNumber) + ": " + english;
+    // `what` is in the language of the messages already.
+    bool fault(const std::string& what) {
+        error = tr("Records: %s, line %s: %s", {name, std::to_string(lineNumber), what});
         return false;
     }
-    bool damaged() { return fault("file danneggiato", "damaged file"); }
-    bool badMoment(const std::string& moment) {
-        return fault("file danneggiato, data non valida: " + moment, "damaged file, bad date: " + moment);
-    }
+    bool damaged() { return fault(tr("damaged file")); }
+    bool badMoment(const std::string& moment) { return fault(tr("damaged file, bad date: %s", {moment})); }
 };
 
 // The fields of a line, each unescaped.
@@ -172,7 +172,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
         if (end == std::string::npos) {
             // Every line ends with a line feed: a file cut short is damaged.
             ++reader.lineNumber;
-            return reader.fault("il file \xc3\xa8 troncato", "the file is cut short");
+            return reader.fault(tr("the file is cut short"));
         }
         std::string row = text.substr(start, end - start);
         // A carriage return in a field is written \r, so one at the end of
@@ -184,11 +184,9 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             int version = 0;
             if (row.compare(0, kExportMagic.size(), kExportMagic) != 0 ||
                 !wholeNumber(row.substr(kExportMagic.size()), version))
-                return reader.fault("non \xc3\xa8 un registro esportato di Tirlo", "not an export of Tirlo's records");
+                return reader.fault(tr("not an export of Tirlo's records"));
             if (version > kExportVersion)
-                return reader.fault(
-                    "viene da una versione pi\xc3\xb9 recente di Tirlo (formato " + std::to_string(version) + ")",
-                    "comes from a newer Tirlo (format " + std::to_string(version) + ")");
+                return reader.fault(tr("comes from a newer Tirlo (format %s)", {std::to_string(version)}));
             continue;
         }
         // A comment, the header's or a note a teacher added; it stands
@@ -217,8 +215,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             read.push_back(std::move(s));
         } else if (kind == "W" && f.size() == 11) {
             auto session = byId.find(f[1]);
-            if (session == byId.end())
-                return reader.fault("una parola di una sessione mai iniziata", "a word of a session never begun");
+            if (session == byId.end()) return reader.fault(tr("a word of a session never begun"));
             WordRow w;
             int seq = 0;
             w.when = f[3];
@@ -243,15 +240,14 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             if (lastWord) lastWord->wrong.push_back(std::move(k));
         } else if (kind == "E" && f.size() == 3) {
             auto session = byId.find(f[1]);
-            if (session == byId.end())
-                return reader.fault("la fine di una sessione mai iniziata", "the end of a session never begun");
+            if (session == byId.end()) return reader.fault(tr("the end of a session never begun"));
             if (!isTimestamp(f[2])) return reader.badMoment(f[2]);
             read[session->second].ended = f[2];
         } else {
             return reader.damaged();
         }
     }
-    if (reader.lineNumber == 0) return reader.fault("il file \xc3\xa8 vuoto", "the file is empty");
+    if (reader.lineNumber == 0) return reader.fault(tr("the file is empty"));
     for (SessionRow& s : read) sessions.push_back(std::move(s));
     return true;
 }

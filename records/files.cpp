@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include "records/names.h"
 #include "records/sql.h"
 #include "records/store.h"
+#include "services/messages.h"
 #include "services/whole_file.h"
 
 namespace records {
@@ -97,7 +97,7 @@ bool readExportFile(const std::string& path, std::vector<SessionRow>& read, std:
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        error = "Registro: impossibile leggere " + path + " / Records: cannot read " + path;
+        error = tr("Records: cannot read %s", {path});
         return false;
     }
     return readExport(text, path, read, error);
@@ -115,8 +115,8 @@ bool isFolder(const std::string& path) {
 bool recordsFilesIn(const std::string& folder, std::vector<std::string>& files, std::string& error) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
-        error = "Registro: impossibile leggere la cartella " + folder + " / Records: cannot read the folder " + folder +
-                ": " + std::strerror(errno);
+        const int number = errno;
+        error = tr("Records: cannot read the folder %s: %s", {folder, systemErrorText(number)});
         return false;
     }
     std::vector<std::string> found;
@@ -131,8 +131,7 @@ bool recordsFilesIn(const std::string& folder, std::vector<std::string>& files, 
     }
     closedir(dir);
     if (found.empty()) {
-        error = "Registro: nessun file di registro nella cartella " + folder +
-                " / Records: no records file in the folder " + folder;
+        error = tr("Records: no records file in the folder %s", {folder});
         return false;
     }
     std::sort(found.begin(), found.end());
@@ -158,7 +157,7 @@ int changeExport(const std::string& path, const std::function<int(std::vector<Se
     chmod(path.c_str(), kExportModes);
     std::string reason;
     if (!writeWholeFile(path, text.data(), text.size(), &reason)) {
-        error = "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + reason;
+        error = tr("Records: cannot change %s: %s", {path, reason});
         return -1;
     }
     chmod(path.c_str(), kExportModes);
@@ -180,7 +179,7 @@ int dropFromExport(const std::string& path, const std::function<bool(const Sessi
 }
 
 std::string cannotChange(const std::string& path, sqlite3* db) {
-    return "Registro: impossibile modificare " + path + " / Records: cannot change " + path + ": " + sqlite3_errmsg(db);
+    return tr("Records: cannot change %s: %s", {path, sqlite3_errmsg(db)});
 }
 
 // One statement and the values of its parameters.
@@ -222,8 +221,7 @@ int changeDatabase(const std::string& path, const std::vector<Change>& changes, 
     // is rebuilt and the log emptied.
     if (erase && changed > 0 &&
         (exec(db, "VACUUM") != SQLITE_OK || exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK)) {
-        error = "Registro: impossibile compattare " + path + " / Records: cannot compact " + path + ": " +
-                sqlite3_errmsg(db);
+        error = tr("Records: cannot compact %s: %s", {path, sqlite3_errmsg(db)});
         return -1;
     }
     return changed;
@@ -305,8 +303,7 @@ bool RecordsFiles::open(const std::vector<std::string>& paths, std::string& erro
                 add(std::move(entry));
             }
             if (rc != SQLITE_DONE) {
-                error = "Registro: impossibile leggere " + path + " / Records: cannot read " + path + ": " +
-                        sqlite3_errmsg(db);
+                error = tr("Records: cannot read %s: %s", {path, sqlite3_errmsg(db)});
                 return false;
             }
         }
@@ -382,8 +379,7 @@ bool RecordsFiles::forEach(const std::function<void(const SessionRow&)>& visit, 
                     {query->text(10), query->text(11), query->integer(12), query->integer(13)});
         }
         if (rc != SQLITE_DONE) {
-            error = "Registro: impossibile leggere " + file.path + " / Records: cannot read " + file.path + ": " +
-                    sqlite3_errmsg(file.database->db);
+            error = tr("Records: cannot read %s: %s", {file.path, sqlite3_errmsg(file.database->db)});
             return false;
         }
         visit(session);

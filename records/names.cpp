@@ -12,12 +12,6 @@ namespace records {
 
 namespace {
 
-// A message in the language of the messages, and in each language apart
-// for the callers that still show both at once.
-Message said(std::string italian, const char* english, std::initializer_list<std::string> values = {}) {
-    return {std::move(italian), formatMessage(english, values), tr(english, values)};
-}
-
 // The combining marks that compose with Latin letters, each with its
 // canonical combining class: marks of different classes (above, below,
 // attached) may come in either order and mean the same letter.
@@ -397,28 +391,25 @@ NameCheck checkPupilName(const std::string& utf8) {
     NameCheck check;
     std::u32string text;
     if (!decoded(trimBlanks(utf8), text)) {
-        check.message = said("Il nome contiene byte che non sono testo UTF-8",
-                             trLater("The name holds bytes that are not UTF-8 text"));
+        check.message = Message{tr("The name holds bytes that are not UTF-8 text")};
         return check;
     }
     text = composed(text);
     bool letter = false;
     for (char32_t c : text) {
         if (!isLetter(c) && c != ' ' && c != '-' && c != '.' && !isApostrophe(c)) {
-            check.message = said("Il nome pu\xc3\xb2 contenere solo lettere, spazi, apostrofi, trattini e punti",
-                                 trLater("A name may hold only letters, blanks, apostrophes, hyphens and full stops"));
+            check.message = Message{tr("A name may hold only letters, blanks, apostrophes, hyphens and full stops")};
             return check;
         }
         letter = letter || isLetter(c);
     }
     if (!letter) {
-        check.message = said("Il nome deve contenere almeno una lettera", trLater("A name needs at least one letter"));
+        check.message = Message{tr("A name needs at least one letter")};
         return check;
     }
     if (text.size() > static_cast<std::size_t>(kLongestName)) {
         const std::string most = std::to_string(kLongestName);
-        check.message = said("Il nome \xc3\xa8 troppo lungo (al massimo " + most + " caratteri)",
-                             trLater("The name is too long (at most %s characters)"), {most});
+        check.message = Message{tr("The name is too long (at most %s characters)", {most})};
         return check;
     }
     check.name = encoded(text);
@@ -488,26 +479,21 @@ ClassList parseClassFile(const std::string& content) {
         std::string where = std::to_string(lineNumber);
         NameCheck check = checkPupilName(line);
         if (!check.ok) {
-            list.messages.push_back({"Riga " + where + ": " + check.message.italian,
-                                     "Line " + where + ": " + check.message.english,
-                                     tr("Line %s: %s", {where, check.message.text})});
+            list.messages.push_back({tr("Line %s: %s", {where, check.message.text})});
         } else if (std::find(folded.begin(), folded.end(), foldedName(check.name)) != folded.end()) {
             // "Anna" and "anna" would be one pupil's records for two children.
-            list.messages.push_back(said("Riga " + where + ": il nome " + check.name + " c'\xc3\xa8 gi\xc3\xa0",
-                                         trLater("Line %s: the name %s is there already"), {where, check.name}));
+            list.messages.push_back(Message{tr("Line %s: the name %s is there already", {where, check.name})});
         } else if (list.names.size() == static_cast<std::size_t>(kClassSize)) {
             if (tooMany++ == 0)
                 list.messages.push_back(
-                    said("Riga " + where + ": pi\xc3\xb9 di " + std::to_string(kClassSize) + " nomi",
-                         trLater("Line %s: more than %s names"), {where, std::to_string(kClassSize)}));
+                    Message{tr("Line %s: more than %s names", {where, std::to_string(kClassSize)})});
         } else {
             list.names.push_back(check.name);
             folded.push_back(foldedName(check.name));
         }
     }
     if (list.names.empty() && list.messages.empty())
-        list.messages.push_back(
-            said("Il file della classe non contiene nomi", trLater("The class file holds no names")));
+        list.messages.push_back(Message{tr("The class file holds no names")});
     list.ok = list.messages.empty();
     return list;
 }

@@ -9,13 +9,9 @@
 
 namespace records {
 
-// A message for the caller: `text` in the language of the messages
-// (services/messages.h), and each language apart for the callers that
-// still show both at once (the teacher's report tool), until they too
-// show `text`.
+// A message for the caller, in the language of the messages
+// (services/messages.h).
 struct Message {
-    std::string italian;
-    std::string english;
     std::string text;
 };
 

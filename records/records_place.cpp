@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "records/store.h"
+#include "services/messages.h"
 
 namespace records {
 
@@ -43,8 +44,6 @@ struct NetworkFuse {
 constexpr NetworkFuse kNetworkFuses[] = {
     {"fuse.sshfs", "sshfs"},
 };
-
-std::string both(const std::string& italian, const std::string& english) { return italian + " / " + english; }
 
 // The path itself when it exists, else the nearest folder above it that
 // does: a folder or file not made yet will lie on that one's file system.
@@ -141,19 +140,15 @@ RecordsPlace recordsPlace(const std::string& given, const std::string& hostName)
     if (network.empty()) return place;
 
     // The records of this PC go where it keeps them with no --records.
-    std::string italian = "Registro: " + std::string(folder ? "la cartella " : "il file ") + given +
-                          " \xc3\xa8 su un disco di rete (" + network +
-                          "), dove il registro si pu\xc3\xb2 rovinare; questo computer lo tiene invece in " + fallback;
-    std::string english =
-        "Records: " + std::string(folder ? "the folder " : "the file ") + given + " is on a network file system (" +
-        network + "), which SQLite cannot lock safely; this computer keeps its records in " + fallback + " instead";
+    place.reason = folder ? tr("Records: the folder %s is on a network file system (%s), which SQLite cannot lock"
+                               " safely; this computer keeps its records in %s instead",
+                               {given, network, fallback})
+                          : tr("Records: the file %s is on a network file system (%s), which SQLite cannot lock"
+                               " safely; this computer keeps its records in %s instead",
+                               {given, network, fallback});
     const std::string fallbackNetwork = networkFileSystemOf(fallback);
-    if (!fallbackNetwork.empty()) {
-        italian += ", anch'esso su un disco di rete (" + fallbackNetwork + ")";
-        english += ", itself on a network file system (" + fallbackNetwork + ")";
-    }
+    if (!fallbackNetwork.empty()) place.reason += tr(", itself on a network file system (%s)", {fallbackNetwork});
     place.path = fallback;
-    place.reason = both(italian, english);
     return place;
 }
 

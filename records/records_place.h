@@ -29,7 +29,8 @@ std::string networkFileSystemOf(const std::string& path);
 struct RecordsPlace {
     std::string path;  // the records file the lesson writes
     // Why the place asked for is not used and where the records go
-    // instead, in Italian and English, to be shown; "" when it is used.
+    // instead, in the language of the messages, to be shown; "" when it is
+    // used.
     std::string reason;
 };
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "records/names.h"
+#include "services/messages.h"
 
 namespace records {
 
@@ -1068,13 +1069,11 @@ bool writeFamilyReport(SessionSource& source, const ReportScope& scope, Output& 
     if (!read) return false;
     // Nothing of a classmate may reach a family's page.
     if (others) {
-        error =
-            "Registro: la pagina per la famiglia \xc3\xa8 di un solo alunno / Records: the family page is of one "
-            "pupil";
+        error = tr("Records: the family page is of one pupil");
         return false;
     }
     if (figures.sessions.empty()) {
-        error = "Registro: nessuna sessione per la pagina della famiglia / Records: no session for the family page";
+        error = tr("Records: no session for the family page");
         return false;
     }
     const std::string from = !scope.from.empty() ? scope.from : figures.sessions.front().started.substr(0, 10);
@@ -1208,8 +1207,11 @@ PupilsToForget everyPupil(const std::vector<SessionRow>& sessions) {
 std::string forgetQuestion(const std::vector<std::string>& pupils) {
     std::string names;
     for (const std::string& pupil : pupils) names += (names.empty() ? "" : ", ") + pupil;
-    return "Cancellare i dati di " + counted(static_cast<long>(pupils.size()), "alunno", "alunni") + " (" + names +
-           ")? Scrivi SI per confermare";
+    // SI in every language, so that a script's answer does not hang on
+    // the locale it runs under.
+    return trPlural("Delete the data of %s pupil (%s)? Type SI to confirm",
+                    "Delete the data of %s pupils (%s)? Type SI to confirm", pupils.size(),
+                    {std::to_string(pupils.size()), names});
 }
 
 bool confirmsForget(const std::string& answer) {

@@ -189,12 +189,15 @@ struct PupilsToForget {
 PupilsToForget pupilsOfClass(const std::vector<SessionRow>& sessions, const std::vector<std::string>& classNames);
 PupilsToForget everyPupil(const std::vector<SessionRow>& sessions);
 
-// The question before they are forgotten, naming them:
-// "Cancellare i dati di 2 alunni (Anna Rossi, Bruno)? Scrivi SI per confermare".
+// The question before they are forgotten, naming them, in the language of
+// the messages: "Delete the data of 2 pupils (Anna Rossi, Bruno)? Type SI to
+// confirm", "Cancellare i dati di 2 alunni (Anna Rossi, Bruno)? Scrivi SI per
+// confermare".
 std::string forgetQuestion(const std::vector<std::string>& pupils);
 
 // Whether an answer to it confirms: SI, in capitals or small letters, with
-// or without the accent (SÌ), blanks around it and the line end allowed.
+// or without the accent (SÌ), blanks around it and the line end allowed,
+// whatever the language of the question.
 // Anything else, an empty answer or none, does not.
 bool confirmsForget(const std::string& answer);
 

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "records/names.h"
 #include "records/sql.h"
+#include "services/messages.h"
 
 namespace records {
 
@@ -89,8 +89,6 @@ static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
 
 // How long a reader (the report) waits for a lesson's write to end.
 constexpr int kReadBusyMilliseconds = 5000;
-
-std::string both(const std::string& italian, const std::string& english) { return italian + " / " + english; }
 
 // Creates the folders of path that are missing, each 0700.
 bool makeFolders(const std::string& path) {
@@ -230,19 +228,19 @@ std::string troubleItalian(const WriteTrouble& trouble) {
     return "errore imprevisto";
 }
 
-std::string troubleEnglish(const WriteTrouble& trouble) {
+std::string troubleText(const WriteTrouble& trouble) {
     switch (trouble.kind) {
         case Trouble::None: return "";
-        case Trouble::Busy: return "another program holds the file";
-        case Trouble::NoFolder: return "the folder " + trouble.folder + " is not there";
-        case Trouble::ReadOnly: return "the file cannot be changed (read-only)";
-        case Trouble::DiskFull: return "the disk is full";
-        case Trouble::Damaged: return "the file is damaged or only partly copied";
-        case Trouble::DiskError: return "the disk does not answer";
-        case Trouble::Refused: return "the file is not a records file of this Tirlo";
+        case Trouble::Busy: return tr("another program holds the file");
+        case Trouble::NoFolder: return tr("the folder %s is not there", {trouble.folder});
+        case Trouble::ReadOnly: return tr("the file cannot be changed (read-only)");
+        case Trouble::DiskFull: return tr("the disk is full");
+        case Trouble::Damaged: return tr("the file is damaged or only partly copied");
+        case Trouble::DiskError: return tr("the disk does not answer");
+        case Trouble::Refused: return tr("the file is not a records file of this Tirlo");
         case Trouble::Other: break;
     }
-    return "an unexpected error";
+    return tr("an unexpected error");
 }
 
 OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, int busyMilliseconds) {
@@ -251,8 +249,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, i
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && mode == OpenMode::Read) {
-        result.error =
-            both("Registro: il file " + path + " non esiste", "Records: the file " + path + " does not exist");
+        result.error = tr("Records: the file %s does not exist", {path});
         return result;
     }
     if (!exists) {
@@ -261,14 +258,12 @@ OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, i
             fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
             result.systemError = errno;
-            result.error = both("Registro: impossibile creare " + path, "Records: cannot create " + path) + ": " +
-                           std::strerror(errno);
+            result.error = tr("Records: cannot create %s: %s", {path, systemErrorText(result.systemError)});
             return result;
         }
         if (fd >= 0) ::close(fd);
     } else if (!S_ISREG(info.st_mode)) {
-        result.error = both("Registro: " + path + " non \xc3\xa8 un file di registro",
-                            "Records: " + path + " is not a records file");
+        result.error = tr("Records: %s is not a records file", {path});
         result.refused = true;
         return result;
     }
@@ -278,8 +273,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, i
     auto database = std::make_unique<Database>(handle);
     if (rc != SQLITE_OK) {
         result.sqliteCode = rc;
-        result.error =
-            both("Registro: impossibile aprire " + path, "Records: cannot open " + path) + ": " + sqlite3_errstr(rc);
+        result.error = tr("Records: cannot open %s: %s", {path, sqlite3_errstr(rc)});
         return result;
     }
     sqlite3* db = database->db;
@@ -299,26 +293,22 @@ OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, i
     exec(db, "COMMIT");
     if ((rc & 0xff) == SQLITE_NOTADB ||
         (rc == SQLITE_OK && applicationId != kApplicationId && (applicationId != 0 || objects != 0 || version != 0))) {
-        result.error = both("Registro: " + path + " non \xc3\xa8 un file di registro di Tirlo",
-                            "Records: " + path + " is not a Tirlo records file");
+        result.error = tr("Records: %s is not a Tirlo records file", {path});
         result.refused = true;
         return result;
     }
     if (rc != SQLITE_OK) {
         result.sqliteCode = rc;
-        result.error =
-            both("Registro: impossibile leggere " + path, "Records: cannot read " + path) + ": " + sqlite3_errmsg(db);
+        result.error = tr("Records: cannot read %s: %s", {path, sqlite3_errmsg(db)});
         return result;
     }
     if (version > kSchemaVersion) {
-        result.error = both("Registro: " + path + " viene da una versione pi\xc3\xb9 recente di Tirlo (schema " +
-                                std::to_string(version) + ")",
-                            "Records: " + path + " comes from a newer Tirlo (schema " + std::to_string(version) + ")");
+        result.error = tr("Records: %s comes from a newer Tirlo (schema %s)", {path, std::to_string(version)});
         result.refused = true;
         return result;
     }
     if (objects == 0 && mode == OpenMode::Read) {
-        result.error = both("Registro: " + path + " \xc3\xa8 vuoto", "Records: " + path + " is empty");
+        result.error = tr("Records: %s is empty", {path});
         return result;
     }
 
@@ -332,8 +322,7 @@ OpenResult openDatabase(const std::string& path, OpenMode mode, Folder folder, i
         rc = migrate(db, why);
         if (rc != SQLITE_OK) {
             result.sqliteCode = rc;
-            result.error =
-                both("Registro: impossibile aggiornare " + path, "Records: cannot upgrade " + path) + ": " + why;
+            result.error = tr("Records: cannot upgrade %s: %s", {path, why});
             return result;
         }
     }
@@ -363,8 +352,8 @@ Recorder::~Recorder() {
     flush(kEndWaitMilliseconds);
     if (!pending_.empty())
         std::fprintf(stderr, "%s\n",
-                     both("Registro: " + std::to_string(pending_.size()) + " voci non scritte in " + path_,
-                          "Records: " + std::to_string(pending_.size()) + " entries not written to " + path_)
+                     trPlural("Records: %s entry not written to %s", "Records: %s entries not written to %s",
+                              pending_.size(), {std::to_string(pending_.size()), path_})
                          .c_str());
 }
 
@@ -432,12 +421,9 @@ void Recorder::noteTrouble(WriteTrouble trouble) {
     trouble_ = trouble;
     if (!fresh) return;
     std::fprintf(stderr, "%s\n",
-                 both("Registro: impossibile scrivere in " + path_ + ": " + troubleItalian(trouble) +
-                          "; l'esercizio continua, e il lavoro sar\xc3\xa0 registrato se il file torna"
-                          " scrivibile prima della fine",
-                      "Records: cannot write to " + path_ + ": " + troubleEnglish(trouble) +
-                          "; the exercise goes on, and the work is recorded if the file can be written"
-                          " before the end")
+                 tr("Records: cannot write to %s: %s; the exercise goes on, and the work is recorded if the file"
+                    " can be written before the end",
+                    {path_, troubleText(trouble)})
                      .c_str());
 }
 

@@ -63,7 +63,7 @@ struct Database {
 
 struct OpenResult {
     std::unique_ptr<Database> database;  // null when refused or out of reach
-    std::string error;                   // the message, in Italian and English
+    std::string error;                   // the message, in the language of the messages
     bool refused = false;                // not a records file, or a newer one
     int sqliteCode = 0;                  // when out of reach: SQLite's code, or
     int systemError = 0;                 // the system's errno
@@ -87,10 +87,11 @@ struct WriteTrouble {
     std::string folder;  // for NoFolder
 };
 
-// The reason in plain words, without the file's name: Italian (UTF-8) and
-// English.
+// The reason in plain words, without the file's name: in Italian (UTF-8)
+// for the lesson's screen, whose texts are Italian whatever the locale, and
+// in the language of the messages (services/messages.h) for standard error.
 std::string troubleItalian(const WriteTrouble& trouble);
-std::string troubleEnglish(const WriteTrouble& trouble);
+std::string troubleText(const WriteTrouble& trouble);
 
 // The longest the end of a session waits for a file another program holds.
 constexpr int kEndWaitMilliseconds = 3000;

@@ -76,7 +76,7 @@ bool WholeFileWriter::write(const void* bytes, std::size_t size) {
 }
 
 bool WholeFileWriter::finish(std::string* reason) {
-    if (!file_) return fail(reason, "not open");
+    if (!file_) return fail(reason, tr("not open"));
     if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
     if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
     file_ = nullptr;

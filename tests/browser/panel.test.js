@@ -3,7 +3,8 @@
 // count of pupils and deletes only on the answer typed, every entry of
 // those pupils and nothing else; forgetting one pupil asks for the name
 // typed in full, and takes every spelling of it; what the panel says after
-// counts the entries deleted, "1 voce" or "2 voci".
+// counts the entries deleted, "1 voce" or "2 voci". What the program says to
+// the panel of the records is in Italian, as the page is.
 'use strict';
 
 const { test } = require('node:test');
@@ -238,3 +239,55 @@ for (const c of COUNTED) {
     }
   });
 }
+
+// What the program says to the panel, each kind of its records' messages:
+// the page is in Italian, so each comes in Italian, with none of its
+// English. Asked of the program as the panel asks it (TirloRecords.ask),
+// each with the entries the panel would give it.
+const SESSION_OF_ANNA = 'S\ta1\tAnna\t2026-11-02T09:00:00+01:00\tVGA 1.0.0\tincorporato\t\tfasi 3-4\n';
+const MESSAGES = [
+  { what: 'an entry that is no export line', question: 1, text: `${SESSION_OF_ANNA}X\tguasto\n`,
+    italian: 'Registro: IndexedDB, riga 5: file danneggiato', english: /Records|line|damaged/ },
+  { what: 'a word of a day that is none', question: 2,
+    text: `${SESSION_OF_ANNA}W\ta1\t1\tieri\tUVA\t0\t34\t3\t1\t2.5\t1\n`,
+    italian: 'Registro: IndexedDB, riga 5: file danneggiato, data non valida: ieri', english: /Records|line|bad date/ },
+  { what: 'the family\'s page of a pupil the entries do not hold', question: 5, text: `Zeno\n${SESSION_OF_ANNA}`,
+    italian: 'Alunno sconosciuto: Zeno', english: /Unknown pupil/ },
+  { what: 'the class\'s clearing with no class chosen', question: 6, text: SESSION_OF_ANNA,
+    italian: 'Nessun file della classe: prima scegli la classe.', english: /No class file|choose/ },
+  { what: 'the clearing of every pupil of an empty store', question: 7, text: '',
+    italian: 'Il registro di questo browser è vuoto.', english: /records are empty/ },
+  { what: 'the question before every pupil is cleared', question: 7, text: SESSION_OF_ANNA, ok: true,
+    italian: 'Cancellare i dati di 1 alunno (Anna)? Scrivi SI per confermare\nAnna', english: /Delete|Type SI|pupil/ },
+];
+
+test('the program\'s records messages on the page: each in Italian, none of them in English', { timeout: lib.WAIT_MS * 2 }, async () => {
+  const context = await held.browser.createBrowserContext();
+  const page = await lib.openPage(context, BUILD, { url: `${lib.pageUrl(BUILD)}&registro` });
+  for (const m of MESSAGES) {
+    const answer = await page.evaluate((q, t) => TirloRecords.ask(q, t), m.question, m.text);
+    assert.equal(answer.ok, !!m.ok, `${m.what}: ${answer.text}`);
+    assert.equal(answer.text, m.italian, m.what);
+    assert.doesNotMatch(answer.text, m.english, m.what);
+  }
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
+
+test('a damaged entry in the store: the panel says so in Italian, in the program\'s words', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const { context, page } = await panelPage(['Anna']);
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tirlo');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction('registro', 'readwrite');
+      t.objectStore('registro').add({ pupil: 'Anna', session: 'guasto', text: 'X\tguasto\n' });
+      t.oncomplete = () => { open.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }));
+  const status = await said(page, '#records-html');
+  assert.match(status, /^Registro: IndexedDB, riga \d+: file danneggiato$/);
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});

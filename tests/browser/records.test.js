@@ -19,7 +19,8 @@ const lib = require('./lib.js');
 
 const PUPIL = 'Anna Maria';
 const held = lib.browserWithShots();
-const REPORT_TOOL = path.join(lib.REPLAY_DIR, 'tools', 'report', 'tirlo-report');
+// Beside the replay tools, as the build puts every executable.
+const REPORT_TOOL = path.join(lib.REPLAY_DIR, 'tirlo-report');
 
 function titleSteps(build) {
   return build === 'vga' ? [{ key: 'Enter' }, { key: 'Enter' }] : [{ key: 'Enter' }];

@@ -9,21 +9,30 @@
 # read), a shot it cannot write, standard output that cannot be written;
 # the title picture, named outright or looked for beside the program, in
 # its data folder and in the current folder (by copies of the tools in a
-# folder with no picture); and the window's message when no display
-# answers. Under every English locale each message is the English one and
-# holds none of the Italian, and the other way round: Italian under
+# folder with no picture); the window's message when no display answers;
+# the pupils' records (a file missing, empty, not a records file,
+# foreign, of a newer schema, an export with a bad line, a folder without
+# records files, a file the lesson cannot write); and tirlo-report (a bad
+# option, a missing value, --help, its refusals of a command line and of an
+# output, the family's page of no pupil and of no session, an unknown
+# pupil, a bad name, a bad class file, the question before deleting and its
+# answer, what it deleted, its lists). Under every English locale each
+# message is the English one and holds none of the Italian, nor the
+# records' Italian prefix "Registro:" anywhere, and the other way round
+# (no "Records:" under an Italian one): Italian under
 # LANG=it_IT.UTF-8 though this system may not have that locale installed,
 # under LC_MESSAGES alone, and under LANGUAGE=it with another locale; and,
 # where localedef can make it_IT.UTF-8 in a folder of the test's own
 # (LOCPATH), with the locale installed too.
 #
-#   messages.sh REPLAY_TOOL [FRVGA]
+#   messages.sh REPLAY_TOOL REPORT_TOOL [FRVGA]
 # FRVGA is empty when the window build is off: its cases are skipped.
 set -u
 # The tools by their full paths: the cases run in a folder of their own.
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 replay=$(absolute "$1")
-frvga=${2:+$(absolute "$2")}
+report=$(absolute "$2")
+frvga=${3:+$(absolute "$3")}
 data=$(cd "$(dirname "$0")/../replay/data" && pwd)
 # The folder's real path: the picture's places are named by theirs.
 scratch=$(cd "$(mktemp -d)" && pwd -P)
@@ -34,6 +43,21 @@ mkdir -p "$scratch/config/tirlo"
 printf 'lock = on\nphases = 6-7\n' >"$scratch/config/tirlo/tirlo.conf"
 printf 'Anna\nR2-D2\n' >"$scratch/classe.txt"
 printf 'state\n' >"$scratch/state.replay"
+printf 'key Enter\nkey Enter\nkey Enter\nstate\n' >"$scratch/lesson.replay"
+
+# The records the cases read, kept apart and put back before every run, so
+# that a case that deletes finds them whole: an export of one session of
+# Anna's, an export with a bad line, a records file of a newer schema, an
+# empty file, a folder with no records file.
+pristine=$scratch/pristine
+mkdir -p "$pristine" "$scratch/aula"
+printf 'tirlo-registro 2\nS\ta1\tAnna\t2026-11-02T09:00:00+01:00\tVGA 1.0.0\tincorporato\t\tfasi 3-4\nE\ta1\t2026-11-02T09:10:00+01:00\n' \
+  >"$pristine/anna.txt"
+printf 'tirlo-registro 2\nX\tid\n' >"$pristine/danneggiato.txt"
+sqlite3 "$pristine/nuovo.sqlite" "PRAGMA application_id = 1416196716; PRAGMA user_version = 99; CREATE TABLE t (x);" ||
+  { echo "sqlite3 could not make the records file of a newer schema"; exit 1; }
+: >"$pristine/vuoto.sqlite"
+printf 'appunti\n' >"$scratch/aula/note.txt"
 # Scripts with one bad line each, and shots that cannot be written: into a
 # folder that is not there, onto a folder, into a folder the user may not
 # write in.
@@ -93,11 +117,12 @@ else
   echo "localedef cannot make it_IT.UTF-8 here: the case of the installed locale is left out"
 fi
 
-# A case, its fields between '^': the tool (replay or frvga; lone-replay and
+# A case, its fields between '^': the tool (replay, report or frvga; lone-replay and
 # lone-frvga for their copies beside no picture; user-replay for the tool
 # run by a user who is not root), its arguments, the stream (err or out),
 # the exit code, then the English text and the Italian text the stream must
-# hold. @DATA@ is the fixtures' data folder, @S@ the test's scratch folder.
+# hold. @DATA@ is the fixtures' data folder, @S@ the test's scratch folder,
+# @TAB@ a tab.
 # Among the arguments, NAME=VALUE before the first argument is a variable
 # of the environment, <FILE standard input (else /dev/null) and >FILE
 # standard output. Every case runs in @S@/here.
@@ -149,6 +174,39 @@ lone-frvga^XDG_CONFIG_HOME=@S@/none^err^1^frvga: no good picture 1.pic in any pl
 lone-frvga^XDG_CONFIG_HOME=@S@/none^err^1^  @S@/here/1.pic (the current folder): not a picture file (first byte is not 0xFD)^  @S@/here/1.pic (la cartella da cui è partito): non è un file di immagine (il primo byte non è 0xFD)
 frvga^XDG_CONFIG_HOME=@S@/none XDG_RUNTIME_DIR=@S@/runtime SDL_AUDIODRIVER=dummy^err^1^tirlo: cannot open a window: no display server answered (tried x11 with DISPLAY not set^tirlo: impossibile aprire una finestra: nessuno schermo grafico ha risposto (provati: x11 con DISPLAY non impostato
 frvga^XDG_CONFIG_HOME=@S@/none XDG_RUNTIME_DIR=@S@/runtime SDL_AUDIODRIVER=dummy^err^1^tirlo: a graphical session (X11 or Wayland) is needed: start Tirlo from the desktop^tirlo: serve una sessione grafica (X11 o Wayland): avvia Tirlo dal desktop
+replay^--pupil Anna --records @S@/classe.txt @S@/state.replay^err^1^Records: @S@/classe.txt is not a Tirlo records file^Registro: @S@/classe.txt non è un file di registro di Tirlo
+replay^--pupil Anna --records @S@/nuovo.sqlite @S@/state.replay^err^1^Records: @S@/nuovo.sqlite comes from a newer Tirlo (schema 99)^Registro: @S@/nuovo.sqlite viene da una versione più recente di Tirlo (schema 99)
+replay^--pupil Anna --records /dev/null/x.sqlite @S@/lesson.replay^err^0^Records: cannot write to /dev/null/x.sqlite: the folder /dev/null is not there; the exercise goes on, and the work is recorded if the file can be written before the end^Registro: impossibile scrivere in /dev/null/x.sqlite: la cartella /dev/null non c'è; l'esercizio continua, e il lavoro sarà registrato se il file torna scrivibile prima della fine
+replay^--pupil Anna --records /dev/null/x.sqlite @S@/lesson.replay^err^0^Records: 2 entries not written to /dev/null/x.sqlite^Registro: 2 voci non scritte in /dev/null/x.sqlite
+report^--records @S@/nessuno.sqlite --pupils^err^2^tirlo-report: Records: the file @S@/nessuno.sqlite does not exist^tirlo-report: Registro: il file @S@/nessuno.sqlite non esiste
+report^--records @S@/vuoto.sqlite --pupils^err^2^Records: @S@/vuoto.sqlite is empty^Registro: @S@/vuoto.sqlite è vuoto
+report^--records /dev/null --pupils^err^2^Records: /dev/null is not a records file^Registro: /dev/null non è un file di registro
+report^--records @S@/classe.txt --pupils^err^2^Records: @S@/classe.txt is not a Tirlo records file^Registro: @S@/classe.txt non è un file di registro di Tirlo
+report^--records @S@/nuovo.sqlite --pupils^err^2^Records: @S@/nuovo.sqlite comes from a newer Tirlo (schema 99)^Registro: @S@/nuovo.sqlite viene da una versione più recente di Tirlo (schema 99)
+report^--records @S@/danneggiato.txt --pupils^err^2^Records: @S@/danneggiato.txt, line 2: damaged file^Registro: @S@/danneggiato.txt, riga 2: file danneggiato
+report^--records @S@/aula --pupils^err^2^Records: no records file in the folder @S@/aula^Registro: nessun file di registro nella cartella @S@/aula
+report^--pdf out.pdf^err^2^tirlo-report: unknown option --pdf^tirlo-report: opzione sconosciuta --pdf
+report^--pdf out.pdf^err^2^Usage:^Uso:
+report^--records^err^2^tirlo-report: missing the value of --records^tirlo-report: manca il valore di --records
+report^--help^out^0^  tirlo-report [--records FILE|FOLDER]... --forget-class CLASSFILE [--yes]^  tirlo-report [--records FILE|CARTELLA]... --forget-class FILE_DELLA_CLASSE [--yes]
+report^--help^out^0^delete the data of a pupil, and compact the file^cancella i dati di un alunno, e compatta il file
+report^--help^out^0^Exit status: 0 when all went well^Stato d'uscita: 0 se tutto va bene
+report^--records @S@/anna.txt --pupils --yes^err^2^--yes goes only with --forget-class or --forget-all^--yes vale solo con --forget-class o --forget-all
+report^--records @S@/anna.txt --from 2026-13-01 --pupils^err^2^bad date 2026-13-01 (YYYY-MM-DD)^data non valida 2026-13-01 (AAAA-MM-GG)
+report^--records @S@/anna.txt --html @S@/anna.txt^err^2^will not write over @S@/anna.txt: it is the records read (@S@/anna.txt)^non scrivo su @S@/anna.txt: è il registro letto (@S@/anna.txt)
+report^--records @S@/anna.txt --csv @S@/nuovo.sqlite^err^2^will not write over @S@/nuovo.sqlite: it is an SQLite file^non scrivo su @S@/nuovo.sqlite: è un file SQLite
+report^--records @S@/anna.txt --html @S@/r.html --csv @S@/r.html^err^2^will not write over @S@/r.html: it is both the page and the table (@S@/r.html)^non scrivo su @S@/r.html: è sia la pagina sia la tabella (@S@/r.html)
+report^--records @S@/anna.txt --family --html @S@/f.html^err^2^--family needs --pupil NAME and --html, without --csv^--family vuole --pupil NOME e --html, senza --csv
+report^--records @S@/anna.txt --pupil anna --family --from 2027-01-01 --html @S@/f.html^err^2^Records: no session for the family page^Registro: nessuna sessione per la pagina della famiglia
+report^--records @S@/anna.txt --pupil Carla --sessions^err^2^tirlo-report: unknown pupil Carla^tirlo-report: alunno sconosciuto Carla
+report^--records @S@/anna.txt --rename Anna R2-D2^err^2^bad name R2-D2: A name may hold only letters, blanks, apostrophes, hyphens and full stops^nome non valido R2-D2: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti
+report^--records @S@/anna.txt --forget-class @S@/classe.txt^err^2^  Line 2: A name may hold only letters^  Riga 2: Il nome può contenere solo lettere
+report^--records @S@/anna.txt --forget-all^err^1^Delete the data of 1 pupil (Anna)? Type SI to confirm^Cancellare i dati di 1 alunno (Anna)? Scrivi SI per confermare
+report^--records @S@/anna.txt --forget-all^err^1^Nothing deleted.^Nessun dato cancellato.
+report^--records @S@/anna.txt --forget anna^out^0^@S@/anna.txt: 1 session of Anna deleted^@S@/anna.txt: 1 sessione di Anna cancellata
+report^--records @S@/anna.txt --forget-all --yes^out^0^Deleted the data of 1 pupil: Anna.^Cancellati i dati di 1 alunno: Anna.
+report^--records @S@/anna.txt --pupils^out^0^pupil@TAB@sessions@TAB@last session^alunno@TAB@sessioni@TAB@ultima sessione
+report^--records @S@/anna.txt --sessions^out^0^session@TAB@pupil@TAB@start@TAB@end@TAB@words^sessione@TAB@alunno@TAB@inizio@TAB@fine@TAB@parole
 CASES
 )
 
@@ -159,6 +217,7 @@ while IFS='^' read -r which args stream code english italian; do
   runner=()
   case $which in
     replay) tool=$replay ;;
+    report) tool=$report ;;
     frvga) tool=$frvga ;;
     lone-replay) tool=$scratch/bin/$(basename "$replay") ;;
     lone-frvga) tool=${frvga:+$scratch/bin/$(basename "$frvga")} ;;
@@ -179,6 +238,8 @@ while IFS='^' read -r which args stream code english italian; do
   args=${args//@S@/$scratch}
   english=${english//@S@/$scratch}
   italian=${italian//@S@/$scratch}
+  english=${english//@TAB@/$'\t'}
+  italian=${italian//@TAB@/$'\t'}
   read -r -a given <<<"$args"
   environment=() words=() input=/dev/null output=$scratch/out
   for word in ${given[@]+"${given[@]}"}; do
@@ -195,7 +256,12 @@ while IFS='^' read -r which args stream code english italian; do
   for entry in "${locales[@]}"; do
     language=${entry%%|*}
     read -r -a variables <<<"${entry#*|}"
-    if [ "$language" = it ]; then want=$italian other=$english; else want=$english other=$italian; fi
+    if [ "$language" = it ]; then
+      want=$italian other=$english prefix="Records:"
+    else
+      want=$english other=$italian prefix="Registro:"
+    fi
+    cp "$pristine"/* "$scratch/"
     : >"$scratch/out"
     timeout 20 env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
       XDG_CONFIG_HOME="$scratch/config" "${variables[@]}" ${environment[@]+"${environment[@]}"} \
@@ -204,10 +270,10 @@ while IFS='^' read -r which args stream code english italian; do
     got=$?
     runs=$((runs + 1))
     if [ "$got" != "$code" ] || ! grep -qF -- "$want" "$scratch/$stream" ||
-      grep -qF -- "$other" "$scratch/$stream"; then
+      grep -qF -- "$other" "$scratch/$stream" || grep -qF -- "$prefix" "$scratch/out" "$scratch/err"; then
       echo "FAIL: ${entry#*|} $(basename "$tool") $args: exit $got (expected $code)"
       echo "  wanted on standard ${stream/err/error}: $want"
-      echo "  and not: $other"
+      echo "  and not: $other, nor $prefix"
       echo "  standard error: $(head -c 600 "$scratch/err")"
       echo "  output: $(head -c 300 "$scratch/out")"
       fail=1

@@ -5,8 +5,9 @@
 # the picture the build copies beside its own executables, whatever lies in
 # the folder the program is started from; when no good picture is found
 # anywhere, the message names every place tried, and the window build says
-# so before it opens a window. The installed programs find the Italian
-# catalog under the prefix (share/locale/it/LC_MESSAGES/tirlo.mo).
+# so before it opens a window. The installed programs, tirlo-report too,
+# find the Italian catalog under the prefix
+# (share/locale/it/LC_MESSAGES/tirlo.mo).
 #
 #   install_test.sh BUILD_DIR window|no-window
 # The second argument says whether the build has the window executables:
@@ -47,6 +48,13 @@ for tool in "${installed_tools[@]}"; do
     fail "$(basename "$tool"): not the Italian message: $message"
   fi
 done
+message=$(cd "$scratch" && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=it_IT.UTF-8 "$prefix/bin/tirlo-report" \
+  --records "$scratch/nessuno.sqlite" --pupils 2>&1)
+if grep -qF "tirlo-report: Registro: il file $scratch/nessuno.sqlite non esiste" <<<"$message"; then
+  pass "tirlo-report: its messages in Italian from the installed catalog"
+else
+  fail "tirlo-report: not the Italian message: $message"
+fi
 
 # Pixels of the picture screen, some lit, some dark, across the picture.
 script=$scratch/picture.replay

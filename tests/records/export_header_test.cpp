@@ -80,7 +80,7 @@ TEST(ExportComments, AFileOfOnlyItsHeaderHoldsNoSession) {
     EXPECT_TRUE(read.empty());
     // A "#" begins a comment only at the start of a line.
     EXPECT_FALSE(records::readExport(kHeaderOf22December + " # nota\n", "nota.txt", read, error));
-    EXPECT_NE(error.find("riga 4"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << error;
 }
 
 // An export of version 1 (Anna's and Bruno's sessions), as a browser

@@ -218,7 +218,7 @@ TEST_P(ExportRepeatedStart, IsOneSessionWithEachWordOnce) {
               "Anna,2026-11-02T09:00:00+01:00,UVA,0,34,3,1,2.50,s\xc3\xac\r\n"
               "Anna,2026-11-02T09:00:00+01:00,OCA,0,34,3,0,3.50,s\xc3\xac\r\n");
     run = report(folder, {"--records", folder / "registro-tirlo.txt", "--pupils"});
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t1\t2026-11-02\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t1\t2026-11-02\n");
 }
 
 // clang-format off
@@ -251,20 +251,20 @@ const std::string kWord = "W\tid\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Damaged, ExportRefused, ::testing::Values(
-    Damage{"Empty", "", "vuoto"},
-    Damage{"Foreign", "nome,classe\nAnna,2A\n", "riga 1: non \xc3\xa8 un registro esportato"},
-    Damage{"Newer", "tirlo-registro 3\n", "formato 3"},
-    Damage{"CutShort", kGood + "W\tid\t1\t2026", "riga 3: il file \xc3\xa8 troncato"},
-    Damage{"UnknownLine", kGood + "X\tid\n", "riga 3: file danneggiato"},
-    Damage{"FieldMissing", kGood + "W\tid\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1\t2.5\n", "riga 3"},
-    Damage{"BadNumber", kGood + "W\tid\t1\tora\tUVA\t0\t34\ttre\t1\t2.5\t1\n", "riga 3: file danneggiato"},
-    Damage{"BadFinished", kGood + "W\tid\t1\tora\tUVA\t0\t34\t3\t1\t2.5\tsi\n", "riga 3"},
-    Damage{"NegativeSeconds", kGood + "W\tid\t1\tora\tUVA\t0\t34\t3\t1\t-2\t1\n", "riga 3"},
-    Damage{"BadEscape", kGood + "W\tid\t1\tora\tUV\\qA\t0\t34\t3\t1\t2.5\t1\n", "riga 3"},
-    Damage{"WordOfNoSession", kGood + "W\taltro\t1\tora\tUVA\t0\t34\t3\t1\t2.5\t1\n", "mai iniziata"},
-    Damage{"WrongKeyOfNoWord", kGood + "K\tV\tB\t3\t2\n", "riga 3"},
-    Damage{"BlankLine", kGood + kWord + "\n", "riga 4"},
-    Damage{"Binary", std::string("SQLite format 3\0\x10\x00", 18), "riga 1"}),
+    Damage{"Empty", "", "the file is empty"},
+    Damage{"Foreign", "nome,classe\nAnna,2A\n", "line 1: not an export of Tirlo's records"},
+    Damage{"Newer", "tirlo-registro 3\n", "format 3"},
+    Damage{"CutShort", kGood + "W\tid\t1\t2026", "line 3: the file is cut short"},
+    Damage{"UnknownLine", kGood + "X\tid\n", "line 3: damaged file"},
+    Damage{"FieldMissing", kGood + "W\tid\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1\t2.5\n", "line 3"},
+    Damage{"BadNumber", kGood + "W\tid\t1\tora\tUVA\t0\t34\ttre\t1\t2.5\t1\n", "line 3: damaged file"},
+    Damage{"BadFinished", kGood + "W\tid\t1\tora\tUVA\t0\t34\t3\t1\t2.5\tsi\n", "line 3"},
+    Damage{"NegativeSeconds", kGood + "W\tid\t1\tora\tUVA\t0\t34\t3\t1\t-2\t1\n", "line 3"},
+    Damage{"BadEscape", kGood + "W\tid\t1\tora\tUV\\qA\t0\t34\t3\t1\t2.5\t1\n", "line 3"},
+    Damage{"WordOfNoSession", kGood + "W\taltro\t1\tora\tUVA\t0\t34\t3\t1\t2.5\t1\n", "never begun"},
+    Damage{"WrongKeyOfNoWord", kGood + "K\tV\tB\t3\t2\n", "line 3"},
+    Damage{"BlankLine", kGood + kWord + "\n", "line 4"},
+    Damage{"Binary", std::string("SQLite format 3\0\x10\x00", 18), "line 1"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -299,7 +299,7 @@ TEST(ExportWithSqlite, MergedByTheReportTool) {
               "Anna,2026-11-09T09:00:00+01:00,GATTO,7,34,5,1,10.00,s\xc3\xac\r\n"
               "Anna,2026-11-09T09:00:00+01:00,PALLA,7,34,5,0,6.00,s\xc3\xac\r\n");
     run = report(folder, {"--records", page, "--records", pc, "--pupils"});
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t2\t2026-11-09\n");
 
     // Forgetting a pupil in an export writes it again without them.
     run = report(folder, {"--records", page, "--forget", "Anna"});
@@ -314,7 +314,7 @@ TEST(ExportWithSqlite, ADamagedExportStopsTheReport) {
     writeBytes(page, kGood + "W\tid\t1\n");
     ToolRun run = report(folder, {"--records", page, "--html", folder / "r.html"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(page + ", riga 3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(page + ", line 3"), std::string::npos) << run.err;
     EXPECT_FALSE(exists(folder / "r.html"));
     EXPECT_EQ(fileBytes(page), kGood + "W\tid\t1\n");
 }

@@ -217,10 +217,10 @@ TEST(FamilyPage, OfSessionsOfTwoPupilsIsRefused) {
     records::sortSessions(two);
     std::string error;
     EXPECT_EQ(records::familyReport(two, "oggi", error), "");
-    EXPECT_NE(error.find("un solo alunno"), std::string::npos) << error;
+    EXPECT_NE(error.find("Records: the family page is of one pupil"), std::string::npos) << error;
     records::Records none;
     EXPECT_EQ(records::familyReport(none, "oggi", error), "");
-    EXPECT_NE(error.find("nessuna sessione"), std::string::npos) << error;
+    EXPECT_NE(error.find("Records: no session for the family page"), std::string::npos) << error;
 }
 
 TEST(FamilyPage, AsksForOnePupilAndAPage) {

@@ -86,7 +86,7 @@ bool inFile(const std::string& path, const std::string& text) {
 }
 
 const std::string kQuestionOf2B =
-    "Cancellare i dati di 3 alunni (Anna Rossi, Bruno Esposito, Carla Neri)? Scrivi SI per confermare";
+    "Delete the data of 3 pupils (Anna Rossi, Bruno Esposito, Carla Neri)? Type SI to confirm";
 
 // Nothing of 2B left in either file; the other class whole.
 void expectClassGone(const Files& files) {
@@ -123,22 +123,22 @@ TEST_P(ForgetClassAnswer, OnlySiClearsTheClassAndAnythingElseLeavesAll) {
     ToolRun run = report(folder, {"--records", files.pc, "--records", files.browser, "--forget-class", files.classFile},
                          GetParam().typed);
     EXPECT_NE(run.err.find(kQuestionOf2B), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Nel registro non ci sono / not in the records: Zeno\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Not in the records: Zeno\n"), std::string::npos) << run.err;
     if (!GetParam().confirms) {
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("Nessun dato cancellato"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Nothing deleted."), std::string::npos) << run.err;
         EXPECT_EQ(fileBytes(files.pc), pcBefore);
         EXPECT_EQ(fileBytes(files.browser), browserBefore);
         EXPECT_FALSE(exists(files.pc + "-journal"));
         return;
     }
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, files.pc + ": 4 sessioni cancellate\n" + files.browser +
-                           ": 1 sessione cancellata\n"
-                           "Cancellati i dati di 3 alunni: Anna Rossi, Bruno Esposito, Carla Neri.\n");
+    EXPECT_EQ(run.out, files.pc + ": 4 sessions deleted\n" + files.browser +
+                           ": 1 session deleted\n"
+                           "Deleted the data of 3 pupils: Anna Rossi, Bruno Esposito, Carla Neri.\n");
     expectClassGone(files);
     run = report(folder, {"--records", files.pc, "--records", files.browser, "--pupils"}, "");
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nDario\t2\t2026-11-03\nElena\t1\t2026-10-13\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nDario\t2\t2026-11-03\nElena\t1\t2026-10-13\n");
 }
 
 // clang-format off
@@ -169,7 +169,7 @@ TEST(ForgetClass, WithYesAsksNothing) {
         report(folder, {"--records", files.pc, "--records", files.browser, "--forget-class", files.classFile, "--yes"},
                "no\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err.find("Cancellare"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Delete the data"), std::string::npos) << run.err;
     expectClassGone(files);
 }
 
@@ -178,8 +178,8 @@ TEST(ForgetClass, AllOfEveryFile) {
     const Files files = writeFiles(folder);
     ToolRun run = report(folder, {"--records", files.pc, "--records", files.browser, "--forget-all"}, "SI\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("Cancellare i dati di 5 alunni (Anna Rossi, Bruno Esposito, Carla Neri, Dario, Elena)? "
-                           "Scrivi SI per confermare"),
+    EXPECT_NE(run.err.find("Delete the data of 5 pupils (Anna Rossi, Bruno Esposito, Carla Neri, Dario, Elena)? "
+                           "Type SI to confirm"),
               std::string::npos)
         << run.err;
     std::vector<std::string> traces = kGoneTraces;
@@ -219,7 +219,7 @@ TEST_P(ForgetClassRefused, ChangesNothing) {
     ToolRun run = report(folder, args, "SI\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("Cancellare"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Delete the data"), std::string::npos) << run.err;
     EXPECT_EQ(fileBytes(files.pc), pcBefore);
     EXPECT_EQ(fileBytes(files.browser), browserBefore);
 }
@@ -254,11 +254,11 @@ TEST(ForgetClass, NamesEverySpellingOfEachPupil) {
               (std::vector<std::string>{"Carla Neri", "Anna Rossi", "anna  ROSSI", "ANNA ROSSI", "Bruno Esposito"}));
     EXPECT_EQ(chosen.absent, std::vector<std::string>{"Zeno"});
     EXPECT_EQ(records::forgetQuestion(chosen.pupils),
-              "Cancellare i dati di 3 alunni (Carla Neri, Anna Rossi, Bruno Esposito)? Scrivi SI per confermare");
+              "Delete the data of 3 pupils (Carla Neri, Anna Rossi, Bruno Esposito)? Type SI to confirm");
     const records::PupilsToForget all = records::everyPupil(sessions);
     EXPECT_EQ(all.pupils, (std::vector<std::string>{"Anna Rossi", "Bruno Esposito", "Carla Neri", "Dario", "Elena"}));
     EXPECT_EQ(all.spellings.size(), 7u);
-    EXPECT_EQ(records::forgetQuestion({"Dario"}), "Cancellare i dati di 1 alunno (Dario)? Scrivi SI per confermare");
+    EXPECT_EQ(records::forgetQuestion({"Dario"}), "Delete the data of 1 pupil (Dario)? Type SI to confirm");
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ TEST_P(PupilName, IsTakenOrRefusedWithAMessage) {
     if (check.ok) {
         EXPECT_EQ(check.name, GetParam().kept);
     } else {
-        EXPECT_FALSE(check.message.italian.empty());
-        EXPECT_FALSE(check.message.english.empty());
+        EXPECT_FALSE(check.message.text.empty());
     }
 }
 
@@ -71,8 +70,7 @@ TEST_P(ClassFileFault, IsRefusedNamingTheLine) {
     records::ClassList list = records::parseClassFile(GetParam().content);
     EXPECT_FALSE(list.ok);
     ASSERT_FALSE(list.messages.empty());
-    EXPECT_NE(list.messages[0].italian.find(GetParam().line), std::string::npos) << list.messages[0].italian;
-    EXPECT_NE(list.messages[0].english.find(GetParam().line), std::string::npos) << list.messages[0].english;
+    EXPECT_NE(list.messages[0].text.find(GetParam().line), std::string::npos) << list.messages[0].text;
 }
 
 std::string names(int count) {

@@ -44,15 +44,14 @@ class ComposedName : public ::testing::TestWithParam<Name> {};
 TEST_P(ComposedName, IsTakenComposedOrRefused) {
     const records::NameCheck check = records::checkPupilName(GetParam().text);
     if (GetParam().kept) {
-        EXPECT_TRUE(check.ok) << GetParam().text << ": " << check.message.english;
+        EXPECT_TRUE(check.ok) << GetParam().text << ": " << check.message.text;
         EXPECT_EQ(check.name, GetParam().kept);
         // A name taken is taken again as it is: the records and the class
         // screen hold what the check gave.
         EXPECT_EQ(records::checkPupilName(check.name).name, check.name);
     } else {
         EXPECT_FALSE(check.ok) << GetParam().text << " taken as " << check.name;
-        EXPECT_FALSE(check.message.italian.empty());
-        EXPECT_FALSE(check.message.english.empty());
+        EXPECT_FALSE(check.message.text.empty());
     }
 }
 
@@ -170,7 +169,7 @@ TEST_P(FoldedClassFile, NamesOneChildOnce) {
     EXPECT_EQ(list.ok, GetParam().ok);
     if (!GetParam().ok) {
         ASSERT_EQ(list.messages.size(), 1u);
-        EXPECT_NE(list.messages[0].english.find("Line 3: the name"), std::string::npos) << list.messages[0].english;
+        EXPECT_NE(list.messages[0].text.find("Line 3: the name"), std::string::npos) << list.messages[0].text;
     }
 }
 
@@ -258,7 +257,7 @@ TEST(PupilsStore, TheToolReadsAnOlderFile) {
     ToolRun run = report(folder, {"--records", path, "--pupils"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-10-19\nD\xe2\x80\x99"
+              "pupil\tsessions\tlast session\nAnna\t3\t2026-10-19\nD\xe2\x80\x99"
               "Amico\t2\t2026-10-13\na_na\t1\t2026-10-07\n");
 }
 
@@ -277,7 +276,7 @@ TEST(PupilsStore, ALaterSpellingGoesUnderTheFirst) {
     EXPECT_EQ(pupilsOf(path),
               "r1:Anna Rossi:anna rossi r2:Anna Rossi:anna rossi r3:Anna Rossi:anna rossi r4:Anna:anna");
     ToolRun run = report(folder, {"--records", path, "--pupils"});
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t1\t2026-11-05\nAnna Rossi\t3\t2026-11-04\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t1\t2026-11-05\nAnna Rossi\t3\t2026-11-04\n");
 }
 
 // ---- the report over several files -----------------------------------------
@@ -332,7 +331,7 @@ TEST(PupilsReport, SpellingsOfOneChildAreOnePupil) {
             report(folder, {"--records", order[0], "--records", order[1], "--pupils", "--html", folder / "r.html"});
         EXPECT_EQ(run.status, 2) << "two actions at once";
         run = report(folder, {"--records", order[0], "--records", order[1], "--pupils"});
-        EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-11-16\nBruno\t1\t2026-11-05\n");
+        EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t3\t2026-11-16\nBruno\t1\t2026-11-05\n");
         run = report(folder, {"--records", order[0], "--records", order[1], "--html", folder / "r.html"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string html = fileBytes(folder / "r.html");
@@ -457,7 +456,7 @@ TEST(ForgetOnePupil, InEveryFileWhateverItsSpellingThere) {
     }
     ToolRun run = report(folder, {"--records", first, "--records", second, "--forget", "anna"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, first + ": 1 sessione di Anna cancellata\n" + second + ": 1 sessione di Anna cancellata\n");
+    EXPECT_EQ(run.out, first + ": 1 session of Anna deleted\n" + second + ": 1 session of Anna deleted\n");
     EXPECT_FALSE(inFile(first, "QZAA"));
     EXPECT_FALSE(inFile(second, "QZAB"));
     EXPECT_TRUE(inFile(second, "QZBA"));
@@ -512,7 +511,7 @@ TEST_P(RenamePupil, MovesTheSessionsMergingIntoAPupilOfTheSameName) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, path + ": " + c.said + "\n");
     run = report(folder, {"--records", path, "--pupils"});
-    EXPECT_EQ(run.out, std::string("alunno\tsessioni\tultima sessione\n") + c.pupils);
+    EXPECT_EQ(run.out, std::string("pupil\tsessions\tlast session\n") + c.pupils);
     if (!exported) {
         // The file keeps one spelling and one folded name for each pupil.
         EXPECT_EQ(queryNumber(path, "SELECT count(*) FROM (SELECT DISTINCT pupil, pupil_key FROM session)"),
@@ -529,13 +528,13 @@ TEST_P(RenamePupil, MovesTheSessionsMergingIntoAPupilOfTheSameName) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, RenamePupil, ::testing::Combine(::testing::Values(
-    Renaming{"newName", "anna", "Anna Maria", "2 sessioni di Anna ora di Anna Maria",
+    Renaming{"newName", "anna", "Anna Maria", "2 sessions of Anna now under Anna Maria",
              "Anna Maria\t2\t2026-11-09\nBruno\t1\t2026-11-03\nCarla Neri\t1\t2026-11-04\n"},
-    Renaming{"intoAnother", "Bruno", "ANNA", "1 sessione di Bruno ora di Anna",
+    Renaming{"intoAnother", "Bruno", "ANNA", "1 session of Bruno now under Anna",
              "Anna\t3\t2026-11-09\nCarla Neri\t1\t2026-11-04\n"},
-    Renaming{"respelt", "Anna", "ANNA", "2 sessioni di Anna ora di ANNA",
+    Renaming{"respelt", "Anna", "ANNA", "2 sessions of Anna now under ANNA",
              "ANNA\t2\t2026-11-09\nBruno\t1\t2026-11-03\nCarla Neri\t1\t2026-11-04\n"},
-    Renaming{"composed", "carla neri", "Nicolo\xcc\x80 R.", "1 sessione di Carla Neri ora di Nicol\xc3\xb2 R.",
+    Renaming{"composed", "carla neri", "Nicolo\xcc\x80 R.", "1 session of Carla Neri now under Nicol\xc3\xb2 R.",
              "Anna\t2\t2026-11-09\nBruno\t1\t2026-11-03\nNicol\xc3\xb2 R.\t1\t2026-11-04\n"}),
     ::testing::Bool()),
     [](const auto& info) {
@@ -554,9 +553,9 @@ TEST(RenamePupil, InEveryFileGiven) {
     ToolRun run = report(
         folder, {"--records", first, "--records", second, "--records", page, "--rename", "ANNA", "Anna Bianchi"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, first + ": 2 sessioni di Anna ora di Anna Bianchi\n" + second +
-                           ": 2 sessioni di Anna ora di Anna Bianchi\n" + page +
-                           ": 2 sessioni di Anna ora di Anna Bianchi\n");
+    EXPECT_EQ(run.out, first + ": 2 sessions of Anna now under Anna Bianchi\n" + second +
+                           ": 2 sessions of Anna now under Anna Bianchi\n" + page +
+                           ": 2 sessions of Anna now under Anna Bianchi\n");
     for (const std::string& file : {first, second, page}) {
         run = report(folder, {"--records", file, "--pupils"});
         EXPECT_EQ(pupilNames(run.out), "Anna Bianchi|Bruno|Carla Neri") << file;
@@ -581,7 +580,7 @@ TEST(PupilSessions, AreListedWithTheirIds) {
     ToolRun run = report(folder, {"--records", path, "--sessions"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "sessione\talunno\tinizio\tfine\tparole\n"
+              "session\tpupil\tstart\tend\twords\n"
               "a1\tAnna\t2026-11-02T09:00:00+01:00\t2026-11-02T09:10:00+01:00\t1\n"
               "a2\tAnna\t2026-11-09T09:00:00+01:00\t-\t2\n"
               "b1\tBruno\t2026-11-03T09:00:00+01:00\t-\t1\n"
@@ -590,7 +589,7 @@ TEST(PupilSessions, AreListedWithTheirIds) {
     run = report(folder, {"--records", path, "--sessions", "--pupil", "bruno", "--from", "2026-11-05"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "sessione\talunno\tinizio\tfine\tparole\n"
+              "session\tpupil\tstart\tend\twords\n"
               "b2\tBruno\t2026-11-10T09:00:00+01:00\t2026-11-10T09:03:00+01:00\t0\n");
 }
 
@@ -606,15 +605,15 @@ TEST(PupilSessions, OneIsForgottenInEveryFile) {
     ToolRun run =
         report(folder, {"--records", first, "--records", second, "--records", page, "--forget-session", "a2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, first + ": sessione a2 di Anna cancellata\n" + second + ": sessione a2 di Anna cancellata\n" +
-                           page + ": sessione a2 di Anna cancellata\n");
+    EXPECT_EQ(run.out, first + ": session a2 of Anna deleted\n" + second + ": session a2 of Anna deleted\n" + page +
+                           ": session a2 of Anna deleted\n");
     for (const std::string& file : {first, second, page}) {
         EXPECT_FALSE(inFile(file, "MARE")) << file;
         EXPECT_FALSE(inFile(file, "ORSO")) << file;
         for (const char* kept : {"CASA", "SOLE", "LUNA"}) EXPECT_TRUE(inFile(file, kept)) << file << " " << kept;
         run = report(folder, {"--records", file, "--pupils"});
         EXPECT_EQ(run.out,
-                  "alunno\tsessioni\tultima sessione\nAnna\t1\t2026-11-02\nBruno\t1\t2026-11-03\n"
+                  "pupil\tsessions\tlast session\nAnna\t1\t2026-11-02\nBruno\t1\t2026-11-03\n"
                   "Carla Neri\t1\t2026-11-04\n")
             << file;
     }

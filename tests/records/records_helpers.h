@@ -56,6 +56,16 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// In a child about to run a tool: its messages in English, as the tests
+// read them, whatever the locale of whoever runs the tests (the tests of
+// Italian messages are tests/i18n/messages.sh).
+inline void englishMessages() {
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANGUAGE");
+}
+
 #ifdef TIRLO_REPORT_TOOL
 struct ToolRun {
     int status = -1;
@@ -81,6 +91,7 @@ inline ToolRun report(const TempFolder& folder, std::vector<std::string> args,
         std::vector<char*> argv{const_cast<char*>(TIRLO_REPORT_TOOL)};
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
+        englishMessages();
         execv(TIRLO_REPORT_TOOL, argv.data());
         _exit(127);
     }

@@ -265,8 +265,8 @@ TEST_P(ExportMoment, IsRefusedByName) {
     writeBytes(page, std::string("tirlo-registro 1\n") + GetParam().lines);
     ToolRun run = report(folder, {"--records", page, "--html", folder / "r.html"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(page + ", riga "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(std::string("data non valida: ") + GetParam().shown), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(page + ", line "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::string("damaged file, bad date: ") + GetParam().shown), std::string::npos) << run.err;
     EXPECT_FALSE(exists(folder / "r.html"));
 }
 

@@ -391,7 +391,7 @@ TEST(ReportMerge, ASessionInTwoFilesCountsOnce) {
 
     run = report(folder, {"--records", first, "--records", second, "--pupils"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t3\t2026-11-16\nBruno Zanzibar\t1\t2026-11-05\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t3\t2026-11-16\nBruno Zanzibar\t1\t2026-11-05\n");
 }
 
 // A copy of the records taken in the middle of a lesson, and the file at the
@@ -483,7 +483,7 @@ TEST(ReportForget, LeavesNoTraceOfTheName) {
     EXPECT_FALSE(anywhere("QUBRZ"));
     EXPECT_EQ(std::system(("grep -q Zanzibar '" + path + "'").c_str()) >> 8, 1);
     run = report(folder, {"--records", path, "--pupils"});
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t2\t2026-11-09\n");
     EXPECT_EQ(queryText(path, "PRAGMA integrity_check"), "ok");
 }
 
@@ -589,7 +589,7 @@ TEST_P(ForgetOneOfLookAlikes, ErasesThatPupilAlone) {
 
     ToolRun run = report(folder, {"--records", path, "--forget", name});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, path + ": 2 sessioni di " + name + " cancellate\n");
+    EXPECT_EQ(run.out, path + ": 2 sessions of " + name + " deleted\n");
     EXPECT_EQ(leftIn(path, kind), expectedLeft(name));
 }
 

@@ -225,7 +225,7 @@ TEST_F(RoomFolder, TheReportReadsEveryRecordsFileInIt) {
     ToolRun run = report(folder_, {"--records", room_, "--pupils"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\nBruno\t2\t2026-11-16\nChiara\t1\t2026-11-10\n");
+              "pupil\tsessions\tlast session\nAnna\t2\t2026-11-09\nBruno\t2\t2026-11-16\nChiara\t1\t2026-11-10\n");
     run = report(folder_, {"--records", room_, "--csv", folder_ / "classe.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string csv = fileBytes(folder_ / "classe.csv");
@@ -242,7 +242,7 @@ TEST_F(RoomFolder, ForgettingAPupilReachesEveryFileInIt) {
     for (const char* file : {"registro-pc02.sqlite", "registro-pc03.sqlite", "copia-di-pc03.sqlite"})
         EXPECT_EQ(queryNumber(room_ + "/" + file, "SELECT count(*) FROM session WHERE pupil = 'Bruno'"), 0) << file;
     run = report(folder_, {"--records", room_, "--pupils"});
-    EXPECT_EQ(run.out, "alunno\tsessioni\tultima sessione\nAnna\t2\t2026-11-09\nChiara\t1\t2026-11-10\n");
+    EXPECT_EQ(run.out, "pupil\tsessions\tlast session\nAnna\t2\t2026-11-09\nChiara\t1\t2026-11-10\n");
     EXPECT_EQ(fileBytes(room_ + "/leggimi.txt"), "I registri dell'aula.\n");
 }
 
@@ -268,8 +268,7 @@ TEST_P(RoomFolderWithoutRecords, IsRefused) {
     writeBytes(folder / "vecchia.html", "<html>ieri</html>\n");
     const ToolRun run = report(folder, {"--records", room, "--html", folder / "vecchia.html"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("no records file in the folder " + room), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Registro: nessun file di registro nella cartella " + room), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Records: no records file in the folder " + room), std::string::npos) << run.err;
     EXPECT_EQ(fileBytes(folder / "vecchia.html"), "<html>ieri</html>\n");
 }
 
@@ -278,12 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Room, RoomFolderWithoutRecords,
                                            EmptyRoom{"HiddenFilesAndFoldersOnly", {".registro-pc01.sqlite", "pc01/"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The replay tool of the same build: tirlo-report is in its tools/report.
-std::string replayTool() {
-    std::string tool = TIRLO_REPORT_TOOL;
-    for (int i = 0; i < 3; ++i) tool = tool.substr(0, tool.rfind('/'));
-    return tool + "/frvga-replay";
-}
+// The replay tool of the same build.
+std::string replayTool() { return TIRLO_REPLAY_TOOL; }
 
 // A short lesson for Anna by the replay tool: the title screens, one key.
 ToolRun replayLesson(const TempFolder& folder, const std::string& records, const std::string& dataHome) {
@@ -298,6 +293,7 @@ ToolRun replayLesson(const TempFolder& folder, const std::string& records, const
         dup2(o, 1);
         dup2(e, 2);
         const std::string script = folder / "lezione.replay";
+        englishMessages();
         execl(tool.c_str(), tool.c_str(), "--pupil", "Anna", "--records", records.c_str(), script.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -374,7 +370,7 @@ struct NetworkPlace {
     const char* name;
     const char* given;
     const char* dataHome;
-    const char* said;  // in the English half of the message
+    const char* said;  // what the message calls it
 };
 void PrintTo(const NetworkPlace& n, std::ostream* os) { *os << n.name; }
 
@@ -392,9 +388,7 @@ TEST_P(RecordsOnTheNetwork, GoToThisPcsDefaultFileSayingWhere) {
 
     const ToolRun run = replayLesson(folder, given, dataHome);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("Registro: "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" / Records: "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(std::string(GetParam().said) + given + " is on a network file system (sshfs)"),
+    EXPECT_NE(run.err.find("Records: " + std::string(GetParam().said) + given + " is on a network file system (sshfs)"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("this computer keeps its records in " + fallback + " instead"), std::string::npos)

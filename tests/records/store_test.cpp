@@ -355,7 +355,7 @@ TEST_P(DiskFaultDuringLesson, OneMessageNoLossAndRecordingResumes) {
     int lines = 0;
     for (char c : err) lines += c == '\n';
     EXPECT_EQ(lines, 1) << err;
-    EXPECT_NE(err.find("Registro: impossibile scrivere"), std::string::npos) << err;
+    EXPECT_NE(err.find("Records: cannot write to"), std::string::npos) << err;
     EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM word"), 8);
     EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM wrong_key"), 8);
     EXPECT_EQ(queryNumber(copy, "SELECT count(*) FROM session WHERE ended IS NULL"), 0);

@@ -153,32 +153,33 @@ done
 # --- records out of reach: an ordinary lesson, the teacher told ----------
 # A folder that cannot exist, a folder missing (a USB stick taken out: no
 # folder is made for it), a file copied only in part: the lesson goes on and
-# ends with 0; the reason is said once on standard error, in plain words,
-# and on the program's screen before the first word, and the exercise
-# screen's free row says it while the lesson goes on.
+# ends with 0; the reason is said once on standard error, in plain words
+# (English here, the tests' language of the messages), and on the
+# program's screen before the first word (in Italian, as every screen), and
+# the exercise screen's free row says it while the lesson goes on.
 printf 'key Enter\nrandom 0.5 0.1 0.5 0.9\nkey Enter\nscreen\nkey Enter\n' | script notice.replay
 sed -n '/^type X$/,/^# item 3$/p' "$work/lesson.replay" >>"$work/notice.replay"
 printf 'screen\nstate\n' >>"$work/notice.replay"
 head -c "$(($(stat -c %s "$db") / 2))" "$db" >"$work/half.sqlite"
-while IFS='|' read -r name path reason; do
+while IFS='|' read -r name path reason shown; do
   before=$({ md5sum <"$path"; } 2>/dev/null)
   "$tool" --pupil Anna --records "$path" "$work/notice.replay" >"$work/out" 2>"$work/err"
   check "exit code with $name" "$?" 0
   check "messages on standard error with $name" "$(grep -c . "$work/err")" 2
-  check "the reason on standard error with $name" "$(grep -c "impossibile scrivere in $path: $reason;" "$work/err")" 1
+  check "the reason on standard error with $name" "$(grep -c "^Records: cannot write to $path: $reason;" "$work/err")" 1
   check "no SQLite text with $name" "$(grep -c -i 'malformed\|not an error\|transaction\|unable to\|I/O' "$work/err")" 0
   # The session's start and end, and the two words.
   check "the work kept in memory with $name" "$(grep -c "Records: 4 entries not written to $path" "$work/err")" 1
   check "the notice screen with $name" "$(grep -c '^03| *IL REGISTRO NON SI SCRIVE$' "$work/out")" 1
   check "the file on the notice with $name" "$(grep -c "^08|.  $path  *.$" "$work/out")" 1
-  check "the reason on the notice with $name" "$(grep -c "^11|.  $reason\.  *.$" "$work/out")" 1
+  check "the reason on the notice with $name" "$(grep -c "^11|.  $shown\.  *.$" "$work/out")" 1
   check "the free row after a word with $name" "$(grep -c '^24|.*ATTENZIONE: IL REGISTRO NON SI SCRIVE' "$work/out")" 1
   check "the lesson with $name" "$(value wordsDone)|$(value rightKeys)" "2|12"
   check "$name unchanged" "$({ md5sum <"$path"; } 2>/dev/null)" "$before"
 done <<CASES
-a folder that cannot exist|/etc/passwd/x.sqlite|la cartella /etc/passwd non c'è
-a missing folder|$work/chiavetta/registro.sqlite|la cartella $work/chiavetta non c'è
-a file copied in part|$work/half.sqlite|il file è rovinato o copiato solo in parte
+a folder that cannot exist|/etc/passwd/x.sqlite|the folder /etc/passwd is not there|la cartella /etc/passwd non c'è
+a missing folder|$work/chiavetta/registro.sqlite|the folder $work/chiavetta is not there|la cartella $work/chiavetta non c'è
+a file copied in part|$work/half.sqlite|the file is damaged or only partly copied|il file è rovinato o copiato solo in parte
 CASES
 check "no folder made for a missing one" "$(ls "$work" | grep -c chiavetta)" 0
 

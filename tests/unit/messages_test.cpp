@@ -1,9 +1,9 @@
 // The messages in the language asked for: the values put into a message,
 // the language read from the environment as gettext reads it, each kind of
 // message (the configuration file, the word file, the class file and a
-// pupil's name, --help, the system's errors) in English and in Italian from
-// the build's catalog, and the page's reader of a compiled catalog against
-// the C library's gettext on the same file.
+// pupil's name, --help, the system's errors, the pupils' records) in
+// English and in Italian from the build's catalog, and the page's reader of
+// a compiled catalog against the C library's gettext on the same file.
 //
 // The unit tests read the messages in Italian, as the teachers they are
 // written for do: an environment of this file's sets the build's Italian
@@ -31,7 +31,10 @@
 #include "program/command_line.h"
 #include "program/config_file.h"
 #include "program/lesson_setup.h"
+#include "records/export.h"
 #include "records/names.h"
+#include "records/report.h"
+#include "records/store.h"
 #include "services/message_catalog.h"
 #include "words/word_file.h"
 
@@ -243,6 +246,32 @@ std::string classFileFaults() {
            records::checkPupilName(std::string(41, 'a')).message.text;
 }
 
+// The records' messages that need no file: an export's faults, the
+// family's page of several pupils and of none, the question before pupils'
+// data are deleted.
+std::string recordsFaults() {
+    std::vector<records::SessionRow> sessions;
+    std::string all, error;
+    records::readExport("tirlo-registro 2\nX\n", "e.txt", sessions, error);
+    all += error + "\n";
+    records::readExport("tirlo-registro 9\n", "f.txt", sessions, error);
+    all += error + "\n";
+    records::SessionRow anna, bruno;
+    anna.id = "a";
+    anna.pupil = "Anna";
+    anna.started = "2026-11-02T09:00:00+01:00";
+    bruno = anna;
+    bruno.id = "b";
+    bruno.pupil = "Bruno";
+    records::Records two;
+    two.sessions = {anna, bruno};
+    records::familyReport(two, "02/11/2026", error);
+    all += error + "\n";
+    records::familyReport(records::Records{}, "02/11/2026", error);
+    all += error + "\n";
+    return all + records::forgetQuestion({"Anna"}) + "\n" + records::forgetQuestion({"Anna", "Bruno"});
+}
+
 std::string helpText() {
     CommandLine line;
     line.summary = "S.";
@@ -282,6 +311,19 @@ INSTANTIATE_TEST_SUITE_P(Messages, Kinds, ::testing::Values(
              "Riga 3: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti\n"
              "Il file della classe non contiene nomi\n"
              "Il nome è troppo lungo (al massimo 40 caratteri)"},
+    KindCase{"records", recordsFaults,
+             "Records: e.txt, line 2: damaged file\n"
+             "Records: f.txt, line 1: comes from a newer Tirlo (format 9)\n"
+             "Records: the family page is of one pupil\n"
+             "Records: no session for the family page\n"
+             "Delete the data of 1 pupil (Anna)? Type SI to confirm\n"
+             "Delete the data of 2 pupils (Anna, Bruno)? Type SI to confirm",
+             "Registro: e.txt, riga 2: file danneggiato\n"
+             "Registro: f.txt, riga 1: viene da una versione più recente di Tirlo (formato 9)\n"
+             "Registro: la pagina per la famiglia è di un solo alunno\n"
+             "Registro: nessuna sessione per la pagina della famiglia\n"
+             "Cancellare i dati di 1 alunno (Anna)? Scrivi SI per confermare\n"
+             "Cancellare i dati di 2 alunni (Anna, Bruno)? Scrivi SI per confermare"},
     KindCase{"--help", helpText,
              "Usage: frvga [OPTION]...\nS.\n\nOptions:\n"
              "  --pupil NAME    record this lesson for the pupil NAME",
@@ -295,14 +337,19 @@ INSTANTIATE_TEST_SUITE_P(Messages, Kinds, ::testing::Values(
     });
 // clang-format on
 
-// The bilingual fields of a name's message, which the report tool still
-// shows both at once, stay as they were whatever the language.
-TEST(Messages, NameMessagesKeepBothLanguagesApart) {
-    for (MessageLanguage language : {MessageLanguage::English, MessageLanguage::Italian}) {
-        InLanguage in(language);
-        const records::Message m = records::parseClassFile("Anna\nANNA\n").messages.at(0);
-        EXPECT_EQ(m.italian, "Riga 2: il nome ANNA c'\xc3\xa8 gi\xc3\xa0");
-        EXPECT_EQ(m.english, "Line 2: the name ANNA is there already");
+// Why the records are not written, as the lesson's screen says it (in
+// Italian whatever the locale) and as standard error says it in Italian:
+// the same words, so that the teacher reads one reason in two places.
+TEST(Messages, RecordsTroubleReadsOnStandardErrorAsOnTheScreen) {
+    using records::Trouble;
+    for (Trouble kind : {Trouble::Busy, Trouble::NoFolder, Trouble::ReadOnly, Trouble::DiskFull, Trouble::Damaged,
+                         Trouble::DiskError, Trouble::Refused, Trouble::Other}) {
+        const records::WriteTrouble trouble{kind, "/media/chiavetta"};
+        const std::string screen = records::troubleItalian(trouble);
+        EXPECT_EQ(records::troubleText(trouble), screen) << static_cast<int>(kind);
+        InLanguage english(MessageLanguage::English);
+        EXPECT_EQ(records::troubleItalian(trouble), screen) << static_cast<int>(kind);
+        EXPECT_NE(records::troubleText(trouble), screen) << static_cast<int>(kind);
     }
 }
 

@@ -75,7 +75,8 @@ TEST_F(WholeFile, ADeviceIsWrittenInPlaceAndAFolderRefused) {
     EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
     std::string why;
     EXPECT_FALSE(write(folder_, "niente", &why));
-    EXPECT_EQ(why, "è una cartella");
+    // In the unit tests' language of the messages, Italian.
+    EXPECT_EQ(why, "\xc3\xa8 una cartella");
 }
 
 }  // namespace

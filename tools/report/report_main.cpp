@@ -21,13 +21,14 @@
 // gives every records file in it, one for each PC of a computer room. Errors
 // give a message and exit status 2, and nothing is written. The reports are
 // written as they are made, never held whole in memory, into files only
-// their owner reads, as the records are.
+// their owner reads, as the records are. The messages, --help and the
+// lists are in the language of the locale (services/messages.h); the
+// report pages are in Italian whatever it is.
 #include <algorithm>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@
 #include "records/files.h"
 #include "records/names.h"
 #include "records/store.h"
+#include "services/messages.h"
 #include "services/whole_file.h"
 #include "tools/report/report_outputs.h"
 
@@ -47,20 +49,72 @@ namespace {
 
 constexpr int kFault = 2;
 
-const char* const kUsage =
-    "Uso / usage:\n"
-    "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
-    "               [--html USCITA.html] [--csv USCITA.csv]   (- : standard output)\n"
-    "               [--csv-format italiano|standard]\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --pupil NOME --family [--from AAAA-MM-GG] [--to AAAA-MM-GG]\n"
-    "               --html USCITA.html\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --pupils\n"
-    "  tirlo-report [--records FILE|CARTELLA]... [--pupil NOME] [--from AAAA-MM-GG] [--to AAAA-MM-GG] --sessions\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --forget NOME\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --forget-class FILE_DELLA_CLASSE [--yes]\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --forget-all [--yes]\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --forget-session ID\n"
-    "  tirlo-report [--records FILE|CARTELLA]... --rename VECCHIO NUOVO\n";
+// The ways to call the tool, as --help and a refused command line show them.
+std::string usage() {
+    return tr(
+        "Usage:\n"
+        "  tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+        "               [--html OUT.html] [--csv OUT.csv]   (- : standard output)\n"
+        "               [--csv-format italiano|standard]\n"
+        "  tirlo-report [--records FILE|FOLDER]... --pupil NAME --family [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+        "               --html OUT.html\n"
+        "  tirlo-report [--records FILE|FOLDER]... --pupils\n"
+        "  tirlo-report [--records FILE|FOLDER]... [--pupil NAME] [--from YYYY-MM-DD] [--to YYYY-MM-DD] --sessions\n"
+        "  tirlo-report [--records FILE|FOLDER]... --forget NAME\n"
+        "  tirlo-report [--records FILE|FOLDER]... --forget-class CLASSFILE [--yes]\n"
+        "  tirlo-report [--records FILE|FOLDER]... --forget-all [--yes]\n"
+        "  tirlo-report [--records FILE|FOLDER]... --forget-session ID\n"
+        "  tirlo-report [--records FILE|FOLDER]... --rename OLD NEW\n");
+}
+
+// The options as --help lists them: each with the name of its values, if
+// it takes any, and what it does.
+struct OptionHelp {
+    const char* option;
+    const char* values;
+    const char* help;
+};
+// clang-format off
+const OptionHelp kOptionHelp[] = {
+    {"--records",        trLater("FILE|FOLDER"),       trLater("a records file, or an export of the browser pages; a folder: every records file in it (default ~/.local/share/tirlo/registro.sqlite)")},
+    {"--pupil",          trLater("NAME"),              trLater("only this pupil")},
+    {"--from",           trLater("YYYY-MM-DD"),        trLater("only the sessions from this day on")},
+    {"--to",             trLater("YYYY-MM-DD"),        trLater("only the sessions up to this day")},
+    {"--html",           trLater("OUT.html"),          trLater("write the report page (-: standard output)")},
+    {"--csv",            trLater("OUT.csv"),           trLater("write the table, one row per word practised (-: standard output)")},
+    {"--csv-format",     trLater("italiano|standard"), trLater("the table for a spreadsheet set to Italian (the default), or the standard one with commas")},
+    {"--family",         nullptr,                      trLater("with --pupil and --html: the page for the pupil's family instead")},
+    {"--pupils",         nullptr,                      trLater("list the pupils, their sessions and their last day")},
+    {"--sessions",       nullptr,                      trLater("list the sessions, one a line")},
+    {"--forget",         trLater("NAME"),              trLater("delete the data of a pupil, and compact the file")},
+    {"--forget-class",   trLater("CLASSFILE"),         trLater("delete the data of every pupil of the class file, once you answer SI")},
+    {"--forget-all",     nullptr,                      trLater("delete the data of every pupil, once you answer SI")},
+    {"--yes",            nullptr,                      trLater("with --forget-class or --forget-all: ask nothing, for a script")},
+    {"--forget-session", trLater("ID"),                trLater("delete one session, by the id --sessions gives it")},
+    {"--rename",         trLater("OLD NEW"),           trLater("put the sessions of the pupil OLD under the name NEW")},
+    {"--help",           nullptr,                      trLater("show this help and exit")},
+};
+// clang-format on
+
+// The characters of UTF-8 text, for the columns of --help.
+std::size_t characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string helpText() {
+    std::string text =
+        usage() + "\n" + tr("The teacher's report of the pupils' records of Tirlo.") + "\n\n" + tr("Options:") + "\n";
+    auto left = [](const OptionHelp& o) { return std::string(o.option) + (o.values ? " " + tr(o.values) : ""); };
+    std::size_t width = 0;
+    for (const OptionHelp& o : kOptionHelp) width = std::max(width, characters(left(o)));
+    for (const OptionHelp& o : kOptionHelp)
+        text += "  " + left(o) + std::string(width - characters(left(o)) + 2, ' ') + tr(o.help) + "\n";
+    return text + "\n" +
+           tr("Exit status: 0 when all went well; 1 when the question of --forget-class or --forget-all\n"
+              "is not answered SI (nothing is changed); 2 for a fault: a message names it, and nothing\n"
+              "is written.\n");
+}
 
 int fail(const std::string& message) {
     std::cerr << "tirlo-report: " << message << "\n";
@@ -97,20 +151,20 @@ bool writeOut(const std::string& path, const std::function<bool(records::Output&
         StandardOutput out;
         if (!make(out, error)) return false;
         if (!out.failed && std::fflush(stdout) == 0) return true;
-        error = "impossibile scrivere / cannot write the standard output";
+        error = tr("cannot write the standard output");
         return false;
     }
     const bool regular = writesRegularFile(path);
     std::string reason;
     WholeFileWriter writer;
     if (!writer.open(path, &reason, kReportModes)) {
-        error = "impossibile scrivere / cannot write " + path + ": " + reason;
+        error = tr("cannot write %s: %s", {path, reason});
         return false;
     }
     FileOutput out(writer);
     if (!make(out, error)) return false;
     if (!writer.finish(&reason)) {
-        error = "impossibile scrivere / cannot write " + path + ": " + reason;
+        error = tr("cannot write %s: %s", {path, reason});
         return false;
     }
     madeFile = regular;
@@ -123,28 +177,29 @@ constexpr std::streamsize kLargestClassFile = 64 * 1024;
 // The names of a class file, read as the lesson's --class reads it; false,
 // with the message, when it cannot be read or is no class file.
 bool readClassFile(const std::string& path, std::vector<std::string>& names, std::string& error) {
-    const std::string cannot = "impossibile leggere il file della classe / cannot read the class file " + path + ": ";
+    auto cannot = [&](const std::string& why) { return tr("cannot read the class file %s: %s", {path, why}); };
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        error = cannot + std::strerror(errno);
+        const int number = errno;
+        error = cannot(systemErrorText(number));
         return false;
     }
     if (!S_ISREG(info.st_mode) || info.st_size > kLargestClassFile) {
-        error = cannot + (S_ISREG(info.st_mode) ? "pi\xc3\xb9 di 64 KiB / larger than 64 KiB"
-                                                : "non \xc3\xa8 un file / not a regular file");
+        error = cannot(S_ISREG(info.st_mode) ? tr("larger than 64 KiB") : tr("not a regular file"));
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
-        error = cannot + std::strerror(errno);
+        const int number = errno;
+        error = cannot(systemErrorText(number));
         return false;
     }
     const records::ClassList list = records::parseClassFile(bytes.str());
     if (!list.ok) {
         error = path + ":";
-        for (const records::Message& m : list.messages) error += "\n  " + m.italian + " / " + m.english;
+        for (const records::Message& m : list.messages) error += "\n  " + m.text;
         return false;
     }
     names = list.names;
@@ -154,6 +209,7 @@ bool readClassFile(const std::string& path, std::vector<std::string>& names, std
 }  // namespace
 
 int main(int argc, char** argv) {
+    setUpMessages();
     std::vector<std::string> paths;
     std::string pupil, from, to, html, csv, forget, forgetSession, renameFrom, renameTo, csvFormat = "italiano";
     std::string classFile;
@@ -205,13 +261,13 @@ int main(int argc, char** argv) {
         } else if (option == "--sessions") {
             listSessions = true;
         } else if (option == "--help" || option == "-h") {
-            std::cout << kUsage;
+            std::cout << helpText();
             return 0;
         } else {
-            std::cerr << "tirlo-report: opzione sconosciuta / unknown option " << option << "\n" << kUsage;
+            std::cerr << "tirlo-report: " << tr("unknown option %s", {option}) << "\n" << usage();
             return kFault;
         }
-        if (!ok) return fail("manca il valore di / missing the value of " + option);
+        if (!ok) return fail(tr("missing the value of %s", {option}));
     }
     if (paths.empty()) paths.push_back(records::defaultRecordsPath());
 
@@ -219,13 +275,10 @@ int main(int argc, char** argv) {
                   (rename ? 1 : 0) + (!html.empty() || !csv.empty() ? 1 : 0) + (forgetClass ? 1 : 0) +
                   (forgetAll ? 1 : 0);
     if (actions != 1) {
-        std::cerr << kUsage;
+        std::cerr << usage();
         return kFault;
     }
-    if (yes && !forgetClass && !forgetAll)
-        return fail(
-            "--yes vale solo con --forget-class o --forget-all / --yes goes only with --forget-class or "
-            "--forget-all");
+    if (yes && !forgetClass && !forgetAll) return fail(tr("--yes goes only with --forget-class or --forget-all"));
     std::vector<std::string> classNames;
     if (forgetClass) {
         std::string why;
@@ -233,18 +286,13 @@ int main(int argc, char** argv) {
     }
     // The family's page is one pupil's alone, and a page only.
     if (family && (pupil.empty() || html.empty() || !csv.empty()))
-        return fail(
-            "--family vuole --pupil NOME e --html, senza --csv / --family needs --pupil NAME and --html, "
-            "without --csv");
-    if (html == "-" && csv == "-")
-        return fail("--html e --csv non possono andare entrambi su - / --html and --csv cannot both go to -");
+        return fail(tr("--family needs --pupil NAME and --html, without --csv"));
+    if (html == "-" && csv == "-") return fail(tr("--html and --csv cannot both go to -"));
     for (const std::string* date : {&from, &to})
-        if (!date->empty() && !records::isDate(*date))
-            return fail("data non valida / bad date " + *date + " (AAAA-MM-GG / YYYY-MM-DD)");
+        if (!date->empty() && !records::isDate(*date)) return fail(tr("bad date %s (YYYY-MM-DD)", {*date}));
     if (csvFormat != "italiano" && csvFormat != "standard")
-        return fail("formato CSV sconosciuto / unknown CSV format " + csvFormat + " (italiano, standard)");
-    if (!from.empty() && !to.empty() && from > to)
-        return fail("--from " + from + " viene dopo / comes after --to " + to);
+        return fail(tr("unknown CSV format %s (italiano, standard)", {csvFormat}));
+    if (!from.empty() && !to.empty() && from > to) return fail(tr("--from %s comes after --to %s", {from, to}));
 
     // A folder gives every records file in it, one for each PC of a
     // computer room.
@@ -273,14 +321,15 @@ int main(int argc, char** argv) {
 
     if (!forget.empty()) {
         std::string spelling;
-        if (!known(forget, spelling)) return fail("alunno sconosciuto / unknown pupil " + forget);
+        if (!known(forget, spelling)) return fail(tr("unknown pupil %s", {forget}));
         files.reset();  // its reading ends before the files are changed
         for (const std::string& file : paths) {
             int removed = records::forgetPupil(file, spelling, error);
             if (removed < 0) return fail(error);
             if (removed > 0)
-                std::cout << file << ": " << records::counted(removed, "sessione", "sessioni") << " di " << spelling
-                          << (removed == 1 ? " cancellata\n" : " cancellate\n");
+                std::cout << trPlural("%s: %s session of %s deleted", "%s: %s sessions of %s deleted",
+                                      static_cast<unsigned long>(removed), {file, std::to_string(removed), spelling})
+                          << "\n";
         }
         return 0;
     }
@@ -288,19 +337,17 @@ int main(int argc, char** argv) {
         const records::PupilsToForget chosen =
             forgetAll ? records::everyPupil(starts.sessions) : records::pupilsOfClass(starts.sessions, classNames);
         if (chosen.pupils.empty())
-            return fail(forgetAll ? "nessun alunno nel registro / no pupil in the records"
-                                  : "nessun alunno di " + classFile + " nel registro / no pupil of " + classFile +
-                                        " in the records");
+            return fail(forgetAll ? tr("no pupil in the records") : tr("no pupil of %s in the records", {classFile}));
         if (!chosen.absent.empty()) {
             std::string names;
             for (const std::string& name : chosen.absent) names += (names.empty() ? "" : ", ") + name;
-            std::cerr << "Nel registro non ci sono / not in the records: " << names << "\n";
+            std::cerr << tr("Not in the records: %s", {names}) << "\n";
         }
         if (!yes) {
             std::cerr << records::forgetQuestion(chosen.pupils) << ": " << std::flush;
             std::string answer;
             if (!std::getline(std::cin, answer) || !records::confirmsForget(answer)) {
-                std::cerr << "\nNessun dato cancellato. / Nothing deleted.\n";
+                std::cerr << "\n" << tr("Nothing deleted.") << "\n";
                 return 1;
             }
         }
@@ -309,63 +356,64 @@ int main(int argc, char** argv) {
             int removed = records::forgetPupils(file, chosen.pupils, error);
             if (removed < 0) return fail(error);
             if (removed > 0)
-                std::cout << file << ": " << records::counted(removed, "sessione", "sessioni")
-                          << (removed == 1 ? " cancellata\n" : " cancellate\n");
+                std::cout << trPlural("%s: %s session deleted", "%s: %s sessions deleted",
+                                      static_cast<unsigned long>(removed), {file, std::to_string(removed)})
+                          << "\n";
         }
         std::string names;
         for (const std::string& name : chosen.pupils) names += (names.empty() ? "" : ", ") + name;
-        std::cout << "Cancellati i dati di "
-                  << records::counted(static_cast<long>(chosen.pupils.size()), "alunno", "alunni") << ": " << names
-                  << ".\n";
+        std::cout << trPlural("Deleted the data of %s pupil: %s.", "Deleted the data of %s pupils: %s.",
+                              chosen.pupils.size(), {std::to_string(chosen.pupils.size()), names})
+                  << "\n";
         return 0;
     }
     if (forgetOne) {
         auto session = std::find_if(starts.sessions.begin(), starts.sessions.end(),
                                     [&](const records::SessionRow& s) { return s.id == forgetSession; });
-        if (session == starts.sessions.end()) return fail("sessione sconosciuta / unknown session " + forgetSession);
+        if (session == starts.sessions.end()) return fail(tr("unknown session %s", {forgetSession}));
         files.reset();
         for (const std::string& file : paths) {
             int removed = records::forgetSession(file, forgetSession, error);
             if (removed < 0) return fail(error);
             if (removed > 0)
-                std::cout << file << ": sessione " << forgetSession << " di " << session->pupil << " cancellata\n";
+                std::cout << tr("%s: session %s of %s deleted", {file, forgetSession, session->pupil}) << "\n";
         }
         return 0;
     }
     if (rename) {
         std::string old;
-        if (!known(renameFrom, old)) return fail("alunno sconosciuto / unknown pupil " + renameFrom);
+        if (!known(renameFrom, old)) return fail(tr("unknown pupil %s", {renameFrom}));
         const records::NameCheck check = records::checkPupilName(renameTo);
-        if (!check.ok)
-            return fail("nome non valido / bad name " + renameTo + ": " + check.message.italian + " / " +
-                        check.message.english);
+        if (!check.ok) return fail(tr("bad name %s: %s", {renameTo, check.message.text}));
         // Into another pupil's name: the two are merged under the spelling
         // that pupil already has.
         std::string spelling = check.name, other;
         if (known(spelling, other) && records::foldedName(other) != records::foldedName(old)) spelling = other;
-        if (spelling == old) return fail(old + " si chiama gi\xc3\xa0 cos\xc3\xac / is already named " + renameTo);
+        if (spelling == old) return fail(tr("%s is already named %s", {old, renameTo}));
         files.reset();
         for (const std::string& file : paths) {
             int renamed = records::renamePupil(file, old, spelling, error);
             if (renamed < 0) return fail(error);
             if (renamed > 0)
-                std::cout << file << ": " << records::counted(renamed, "sessione", "sessioni") << " di " << old
-                          << " ora di " << spelling << "\n";
+                std::cout << trPlural("%s: %s session of %s now under %s", "%s: %s sessions of %s now under %s",
+                                      static_cast<unsigned long>(renamed),
+                                      {file, std::to_string(renamed), old, spelling})
+                          << "\n";
         }
         return 0;
     }
     if (listPupils) {
-        std::cout << "alunno\tsessioni\tultima sessione\n";
+        std::cout << tr("pupil\tsessions\tlast session") << "\n";
         for (const records::PupilSummary& summary : records::pupilSummaries(starts))
             std::cout << summary.pupil << "\t" << summary.sessions << "\t" << summary.last.substr(0, 10) << "\n";
         return 0;
     }
 
     std::string chosenPupil;
-    if (!pupil.empty() && !known(pupil, chosenPupil)) return fail("alunno sconosciuto / unknown pupil " + pupil);
+    if (!pupil.empty() && !known(pupil, chosenPupil)) return fail(tr("unknown pupil %s", {pupil}));
     files->select(chosenPupil, from, to);
     if (listSessions) {
-        std::cout << "sessione\talunno\tinizio\tfine\tparole\n";
+        std::cout << tr("session\tpupil\tstart\tend\twords") << "\n";
         const bool read = files->forEach(
             [](const records::SessionRow& s) {
                 const auto words =

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "records/files.h"
+#include "services/messages.h"
 
 namespace report_tool {
 namespace {
@@ -57,14 +58,14 @@ bool samePlace(const Place& a, const Place& b) {
     return a.exists ? a.device == b.device && a.inode == b.inode : a.where == b.where;
 }
 
-// Records of either kind, told by their first bytes.
-const char* recordsKind(const std::string& path) {
+// Records of either kind, told by their first bytes; "" for neither.
+std::string recordsKind(const std::string& path) {
     switch (records::recordsFileKind(path)) {
-        case records::RecordsFileKind::Sqlite: return "è un file SQLite / it is an SQLite file";
-        case records::RecordsFileKind::Export: return "è un registro esportato / it is a records export";
+        case records::RecordsFileKind::Sqlite: return tr("it is an SQLite file");
+        case records::RecordsFileKind::Export: return tr("it is a records export");
         case records::RecordsFileKind::None: break;
     }
-    return nullptr;
+    return "";
 }
 
 }  // namespace
@@ -72,15 +73,16 @@ const char* recordsKind(const std::string& path) {
 std::string refusedOutput(const std::string& output, const std::string& otherOutput,
                           const std::vector<std::string>& inputs) {
     if (output.empty() || output == "-") return "";
-    const std::string refused = "non scrivo su / will not write over " + output + ": ";
+    auto refused = [&](const std::string& why) { return tr("will not write over %s: %s", {output, why}); };
     const Place place = placeOf(output);
     for (const std::string& input : inputs)
         for (const char* beside : {"", "-journal", "-wal", "-shm"})
             if (samePlace(place, placeOf(input + beside)))
-                return refused + "è il registro letto / it is the records read (" + input + beside + ")";
+                return refused(tr("it is the records read (%s)", {input + beside}));
     if (!otherOutput.empty() && otherOutput != "-" && samePlace(place, placeOf(otherOutput)))
-        return refused + "è sia la pagina sia la tabella / it is both the page and the table (" + otherOutput + ")";
-    if (const char* kind = recordsKind(output)) return refused + kind;
+        return refused(tr("it is both the page and the table (%s)", {otherOutput}));
+    const std::string kind = recordsKind(output);
+    if (!kind.empty()) return refused(kind);
     return "";
 }
 
