@@ -15,9 +15,11 @@ const lib = require('./lib.js');
 
 const VOICE_DIR = path.resolve(process.env.TIRLO_WEB_VOICE_DIR || path.join(lib.ROOT, 'build-web-voice'));
 const SAMPLE_RATE = 22050;
-// The version of the engine in the page: the pin of the script that
-// builds it.
-const PINNED = /^VERSION=(\S+)$/m.exec(
+// The version of the engine in the page: the one its build says it
+// built (the pin of the script, unless the archive had moved on), else
+// the pin.
+const BUILT = path.join(VOICE_DIR, 'voice', 'version');
+const PINNED = fs.existsSync(BUILT) ? fs.readFileSync(BUILT, 'utf8').trim() : /^VERSION=(\S+)$/m.exec(
   fs.readFileSync(path.join(lib.ROOT, 'tools', 'voice', 'build_espeak_wasm.sh'), 'utf8'))[1];
 
 const held = lib.browserWithShots();

@@ -6,7 +6,8 @@
 #
 #   tools/voice/build_espeak_wasm.sh OUT
 #
-# Makes OUT/libespeak-ng.a (WebAssembly objects, no audio output: the
+# Makes OUT/version (the version built, the pin's unless the archive
+# has moved on), OUT/libespeak-ng.a (WebAssembly objects, no audio output: the
 # samples go to a callback), OUT/include/ (the engine's public headers) and
 # OUT/espeak-ng-data/ (phontab, phonindex, phondata, intonations, it_dict
 # and lang/roa/it), the folder the page embeds. What it fetched and made
@@ -115,9 +116,23 @@ if ! dsc_good || ! files_good; then
     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1
     -o APT::Sandbox::User="$(id -un)" -qq)
   apt-get "${apt_options[@]}" update
-  (cd "$download" && apt-get "${apt_options[@]}" source --download-only "espeak-ng=$VERSION") ||
-    fail "Debian's archive has no espeak-ng $VERSION any more: pin the version it has (see the top of $0)"
-  dsc_good || fail "$DSC is not the pinned one (SHA-256 $DSC_SHA256)"
+  if (cd "$download" && apt-get "${apt_options[@]}" source --download-only "espeak-ng=$VERSION"); then
+    dsc_good || fail "$DSC is not the pinned one (SHA-256 $DSC_SHA256)"
+  else
+    # The archive has moved on to another revision (a security or point
+    # release), and the native engine the voice is compared with has moved
+    # with it. Take the archive's revision rather than fail every build
+    # until the pin is mended: apt has checked its .dsc against the
+    # archive's signed index. Say so loudly, so that the pin is mended.
+    served=$(apt-cache "${apt_options[@]}" showsrc espeak-ng 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1)
+    [ -n "$served" ] || fail "Debian's archive serves no espeak-ng source package"
+    echo "voice: WARNING: the archive no longer serves espeak-ng $VERSION; building $served," \
+      "checked by the archive's signature only: pin it at the top of $0" >&2
+    VERSION=$served
+    DSC=espeak-ng_${VERSION}.dsc
+    DSC_SHA256=$(cd "$download" && apt-get "${apt_options[@]}" source --download-only "espeak-ng=$VERSION" >/dev/null &&
+      sha256sum "$DSC" | cut -d' ' -f1) || fail "cannot fetch espeak-ng $VERSION"
+  fi
   files_good || fail "a file of $DSC does not have the SHA-256 the .dsc gives"
   rm -rf "$apt_dir"
 fi
@@ -235,5 +250,6 @@ rm -rf "$out/include"
 mkdir -p "$out/include"
 cp -r "$source/src/include/espeak-ng" "$out/include/espeak-ng"
 
+echo "$VERSION" >"$out/version"
 echo "$key" >"$out/done"
 say "built in $out: libespeak-ng.a, espeak-ng-data/ ($(find "$data" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes)"
