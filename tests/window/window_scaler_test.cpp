@@ -24,6 +24,7 @@ struct FreeSurface {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+using Repaint = FrameScaler::Repaint;
 
 Surface makeSurface(int width, int height, Uint32 format) {
     Surface s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
@@ -42,17 +43,13 @@ std::vector<std::string> rowsOf(SDL_Surface* s) {
     return rows;
 }
 
-bool compose(FrameScaler& scaler, SDL_Surface* s, bool whole, int& top, int& bottom) {
-    return scaler.compose(s, whole, top, bottom);
-}
-
 // The current frame scaled whole onto a new surface by a new scaler.
 std::vector<std::string> wholePicture(int width, int height, Uint32 format) {
     Surface s = makeSurface(width, height, format);
     FrameScaler scaler;
     int top = -1;
     int bottom = -1;
-    EXPECT_TRUE(compose(scaler, s.get(), true, top, bottom));
+    EXPECT_TRUE(scaler.compose(s.get(), Repaint::Whole, top, bottom));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(bottom, height);
     return rowsOf(s.get());
@@ -64,7 +61,7 @@ std::vector<std::string> convertedPicture(int width, int height, Uint32 format) 
     FrameScaler scaler;
     int top = 0;
     int bottom = 0;
-    EXPECT_TRUE(compose(scaler, rgb.get(), true, top, bottom));
+    EXPECT_TRUE(scaler.compose(rgb.get(), Repaint::Whole, top, bottom));
     Surface converted(SDL_ConvertSurfaceFormat(rgb.get(), format, 0));
     return rowsOf(converted.get());
 }
@@ -109,7 +106,7 @@ TEST_P(ScalerRepaint, ChangedRowsAsAWholeRepaintWouldWithinTheBandReported) {
     drawFirstFrame();
     int top = -1;
     int bottom = -1;
-    ASSERT_TRUE(compose(scaler, s.get(), true, top, bottom));
+    ASSERT_TRUE(scaler.compose(s.get(), Repaint::Whole, top, bottom));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(bottom, w.height);
     EXPECT_EQ(rowsOf(s.get()), wholePicture(w.width, w.height, w.format));
@@ -119,7 +116,7 @@ TEST_P(ScalerRepaint, ChangedRowsAsAWholeRepaintWouldWithinTheBandReported) {
         SCOPED_TRACE(change.what);
         const std::vector<std::string> before = rowsOf(s.get());
         change.draw();
-        ASSERT_TRUE(compose(scaler, s.get(), false, top, bottom));
+        ASSERT_TRUE(scaler.compose(s.get(), Repaint::Changed, top, bottom));
         EXPECT_LE(0, top);
         EXPECT_LT(top, bottom);
         EXPECT_LE(bottom, w.height);
@@ -131,7 +128,7 @@ TEST_P(ScalerRepaint, ChangedRowsAsAWholeRepaintWouldWithinTheBandReported) {
         }
         EXPECT_EQ(after, wholePicture(w.width, w.height, w.format));
         EXPECT_EQ(after, convertedPicture(w.width, w.height, w.format));
-        EXPECT_FALSE(compose(scaler, s.get(), false, top, bottom)) << "nothing changed since";
+        EXPECT_FALSE(scaler.compose(s.get(), Repaint::Changed, top, bottom)) << "nothing changed since";
     }
 }
 
@@ -155,18 +152,18 @@ TEST(Scaler, NewFrameOrSurfaceSizeRepaintsWhole) {
     drawFirstFrame();
     int top = -1;
     int bottom = -1;
-    ASSERT_TRUE(compose(scaler, s.get(), true, top, bottom));
+    ASSERT_TRUE(scaler.compose(s.get(), Repaint::Whole, top, bottom));
 
     setMode(VideoMode::Menu);
     fillBox(600, 10, 639, 20, 1);
-    ASSERT_TRUE(compose(scaler, s.get(), false, top, bottom));
+    ASSERT_TRUE(scaler.compose(s.get(), Repaint::Changed, top, bottom));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(bottom, 600);
     EXPECT_EQ(rowsOf(s.get()), wholePicture(800, 600, SDL_PIXELFORMAT_RGB888));
 
     Surface wider = makeSurface(1200, 600, SDL_PIXELFORMAT_RGB888);
     EXPECT_TRUE(scaler.sizeChanged(wider.get()));
-    ASSERT_TRUE(compose(scaler, wider.get(), false, top, bottom));
+    ASSERT_TRUE(scaler.compose(wider.get(), Repaint::Changed, top, bottom));
     EXPECT_FALSE(scaler.sizeChanged(wider.get()));
     EXPECT_EQ(top, 0);
     EXPECT_EQ(bottom, 600);
@@ -196,7 +193,7 @@ TEST(Scaler, PictureIsTheCentredFourByThreeRectangleWithBlackAround) {
         FrameScaler scaler;
         int top = -1;
         int bottom = -1;
-        ASSERT_TRUE(compose(scaler, s.get(), true, top, bottom));
+        ASSERT_TRUE(scaler.compose(s.get(), Repaint::Whole, top, bottom));
         int wrong = 0;
         for (int y = 0; y < c.height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
