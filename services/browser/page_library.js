@@ -1,4 +1,4 @@
-// The calls of browser_backend.cpp into the page (page.js). The waits hand
+// The calls of browser_backend.cpp into the page (page/). The waits hand
 // the page back to the browser: the program's stack is put aside and taken
 // up again where it was when the wait ends.
 mergeInto(LibraryManager.library, {

@@ -394,7 +394,8 @@ void WindowBackend::present() {
         if (scaler_.sizeChanged(surface)) whole = true;
         int top = 0;
         int bottom = 0;
-        if (scaler_.compose(surface, whole, top, bottom)) {
+        const FrameScaler::Repaint repaint = whole ? FrameScaler::Repaint::Whole : FrameScaler::Repaint::Changed;
+        if (scaler_.compose(surface, repaint, top, bottom)) {
             if (whole) {
                 SDL_UpdateWindowSurface(window_);
             } else {

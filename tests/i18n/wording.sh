@@ -121,7 +121,7 @@ echo "ok: the scan finds the old wordings of a known file, one of them over two 
 # away cannot leave the scan with nothing to read.
 cd "$tree" || exit 1
 files=()
-for set in po/it.po 'services/browser/*.js' 'services/browser/*.html' 'records/*.cpp' 'tools/report/*.cpp' \
+for set in po/it.po 'services/browser/*.js' 'services/browser/page/*.js' 'services/browser/*.html' 'records/*.cpp' 'tools/report/*.cpp' \
   'assets/dist/*' 'assets/man/*' web/index.html docs/insegnanti.md docs/lezione.md docs/parole.md docs/registro.md; do
   # shellcheck disable=SC2206
   found=($set)

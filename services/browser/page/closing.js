@@ -1,0 +1,3 @@
+  page.setUp(Module);
+  return page;
+})();
