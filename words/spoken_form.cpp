@@ -62,11 +62,13 @@ std::string builtInSpokenForm(const std::string& item) {
                 wordStart = i + 1;
                 continue;
             }
+            // An elision drops a vowel, so its apostrophe follows a
+            // consonant (L'ALBERO, C'E', QUELL'ORTO); after a vowel the
+            // apostrophe is the list's accent.
             const bool afterVowel = i > 0 && isVowel(static_cast<unsigned char>(item[i - 1]));
-            const bool beforeLetter = i + 1 < item.size() && isCapital(static_cast<unsigned char>(item[i + 1]));
             const std::string word = item.substr(wordStart, i - wordStart);
             wordStart = i + 1;
-            if (!afterVowel || beforeLetter || inTable(word, std::begin(kCutShort), std::end(kCutShort))) {
+            if (!afterVowel || inTable(word, std::begin(kCutShort), std::end(kCutShort))) {
                 spoken += '\'';
                 continue;
             }

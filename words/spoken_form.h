@@ -20,9 +20,9 @@ std::string spokenForm(const std::string& item);
 // accent, which the list writes as the vowel and an apostrophe (CITTA',
 // PERCHE', C'E'), as the accented vowel: à ì ò ù, and for E the closed é of
 // perché, finché, né, sé, ventitré and their kind, the open è elsewhere (è,
-// c'è, caffè, ohimè). An apostrophe before a letter is an elision
-// (L'ALBERO) and stays; so does the one of the few words cut short with an
-// apostrophe (PO', MO').
+// c'è, caffè, ohimè). The apostrophe of an elision, which follows a
+// consonant (L'ALBERO, C'E'), stays; so does the one of the few words cut
+// short with an apostrophe (PO', MO').
 std::string builtInSpokenForm(const std::string& item);
 
 // The Italian name of a character of a word as the hint says it, in UTF-8:
