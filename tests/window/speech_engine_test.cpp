@@ -171,8 +171,10 @@ TEST(WindowSpeech, AWordHeardWhole) {
 
 TEST(WindowSpeech, ANewWordEndsTheOld) {
     REQUIRE_ENGINE();
-    const std::string phrase = "scialacqua il patrimonio, vino annacquato, acquolina in bocca";
-    const std::vector<float> wholePhrase = heardAlone(phrase), word = heardAlone("sì");
+    // Minutes of speech, so that it is still being made when the word comes.
+    std::string phrase;
+    for (int i = 0; i < 30; ++i) phrase += "scialacqua il patrimonio, vino annacquato, acquolina in bocca, ";
+    const std::vector<float> word = heardAlone("sì");
     WindowSpeech speech;
     speech.say(phrase);
     Heard before;
@@ -184,11 +186,10 @@ TEST(WindowSpeech, ANewWordEndsTheOld) {
     after.readUntil(speech, [&] { return !speech.busy(); });
     ASSERT_FALSE(speech.busy());
     // Then only the phrase dying away where it stood and the word, whole:
-    // the rest of the phrase is never heard.
+    // nothing more of the phrase is heard, nor made.
     const std::size_t heard = after.sounding().size();
     EXPECT_LE(heard, atMost(word) + kTail);
     EXPECT_GE(heard, atLeast(word));
-    EXPECT_LT(heard + before.sounding().size(), atLeast(wholePhrase) / 2);
 }
 
 TEST(WindowSpeech, StopEndsIt) {

@@ -103,7 +103,7 @@ TEST(SpeechReader, BuffersAndMakingDoNotChangeTheSamples) {
     std::vector<float> pieces;
     std::size_t made = 0;
     for (int round = 0; !piecemeal.finished(made, made == source.size()); ++round) {
-        made = std::min(source.size(), made + 777);  // the engine hands on a run
+        made = std::min(source.size(), made + 97);  // a run of the engine, slower than the reading
         const bool complete = made == source.size();
         float buffer[512];
         const int n = piecemeal.read(source.data(), made, complete, step, buffer, 300 + round % 200);
