@@ -67,9 +67,12 @@ void WindowSpeech::run() {
     std::string problem;
     const bool ready = startEspeak(problem);
     if (!ready) std::fprintf(stderr, "tirlo: %s; the words are not spoken\n", problem.c_str());
+    // The engine's turn is never taken while holding lock_: its callback
+    // takes lock_ in its turn.
+    const int rate = espeakSampleRate();
     {
         std::lock_guard<std::mutex> lock(lock_);
-        engineRate_ = espeakSampleRate();
+        engineRate_ = rate;
     }
     for (;;) {
         std::string text;
