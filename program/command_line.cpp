@@ -10,6 +10,7 @@
 #include "program/pupil_options.h"
 #include "services/message_text.h"
 #include "services/messages.h"
+#include "services/services.h"
 
 #ifndef TIRLO_VERSION
 #error "TIRLO_VERSION must name the version"
@@ -72,6 +73,14 @@ bool takeWordFile(const std::string& path) {
     std::exit(kUsageExit);
 }
 
+// The voice is a switch of the services: with it off nothing is said and
+// no speech engine starts.
+bool takeVoice(const std::string& value) {
+    if (value != "on" && value != "off") return false;
+    setVoiceOn(value == "on");
+    return true;
+}
+
 std::string wordTypesAccepted() {
     return tr("a word type from 0 to %s, as the F5 menu numbers them", {std::to_string(wordTypeCount() - 1)});
 }
@@ -102,6 +111,8 @@ std::vector<CommandLineOption> programOptions() {
         {"--melody", trLater("N"), tr("start with melody N, 0 to 7 (F8 steps through them)"),
          tr("a melody from 0 to 7"), takeMelody},
         {"--lock", "", tr("lock the lesson: every function key is ignored, F10 too"), tr("on or off"), takeLock},
+        {"--voice", trLater("on|off"), tr("say the words aloud in Italian, or not (off unless given)"), tr("on or off"),
+         takeVoice},
     };
     for (CommandLineOption& row : pupilOptionRows()) rows.push_back(std::move(row));
     return rows;

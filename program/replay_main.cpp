@@ -390,6 +390,14 @@ void printSounds(const Arguments&) {
     for (const std::string& s : sounds) std::printf("%s\n", s.c_str());
 }
 
+void printSpeech(const Arguments&) {
+    std::size_t dropped = 0;
+    const std::vector<std::string> utterances = replay->takeSpeech(dropped);
+    std::printf("speech %zu\n", utterances.size());
+    if (dropped > 0) std::printf("dropped %zu\n", dropped);
+    for (const std::string& u : utterances) std::printf("%s\n", u.c_str());
+}
+
 void writeShot(const Arguments& a) {
     const FrameBuffer& fb = frameBuffer();
     std::string reason;
@@ -427,6 +435,7 @@ const ScriptCommand kCommands[] = {
     {"set",    anything,   setField,          Then::NextLine},
     {"random", someWords,  queueRandomValues, Then::NextLine},
     {"sounds", nothing,    printSounds,       Then::NextLine},
+    {"speech", nothing,    printSpeech,       Then::NextLine},
     {"shot",   someText,   writeShot,         Then::NextLine},
 };
 // clang-format on

@@ -28,6 +28,12 @@ class Backend {
     virtual void playTone(float frequency, float ticks) = 0;
     virtual void beep() = 0;
 
+    // Speech, with the voice on: start saying a UTF-8 text, ending the
+    // utterance still being said; end it. Neither may wait or move the
+    // clock. A backend without a voice says nothing.
+    virtual void say(const std::string& utf8Text) { (void)utf8Text; }
+    virtual void stopSpeech() {}
+
     // Seconds since midnight at start, counted on a monotonic clock.
     virtual double now() = 0;
 

@@ -264,6 +264,27 @@ void beep() {
     backend().beep();
 }
 
+// --- speech ----------------------------------------------------------------------------
+
+namespace {
+bool voiceIsOn = false;
+}  // namespace
+
+void setVoiceOn(bool on) {
+    // Turned off while it speaks: the utterance ends with it.
+    if (voiceIsOn && !on && installed) installed->stopSpeech();
+    voiceIsOn = on;
+}
+bool voiceOn() { return voiceIsOn; }
+
+void say(const std::string& utf8Text) {
+    if (voiceIsOn) backend().say(utf8Text);
+}
+
+void stopSpeech() {
+    if (voiceIsOn) backend().stopSpeech();
+}
+
 // --- clock and random numbers -----------------------------------------------------------
 
 float clockSeconds() {

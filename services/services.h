@@ -83,6 +83,20 @@ void setMusicForeground();
 void beep();
 
 // ---------------------------------------------------------------------------
+// Speech: a voice that says a word or a letter's name. It is off unless the
+// lesson's setup turns it on (--voice); while it is off nothing reaches the
+// backend, so no speech engine is ever started. Neither call is a step
+// boundary, waits or moves the clock: speaking changes nothing of the
+// program's course, so the program with the voice on runs as with it off.
+void setVoiceOn(bool on);
+bool voiceOn();
+// Starts saying `utf8Text` (UTF-8, with its accents), ending whatever is
+// still being said.
+void say(const std::string& utf8Text);
+// Ends what is being said, if anything.
+void stopSpeech();
+
+// ---------------------------------------------------------------------------
 // Keyboard and control.
 // readKey never waits: "" when nothing is pending, one character, or a zero
 // byte and the PC scan code for an extended key.

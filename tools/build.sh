@@ -20,7 +20,7 @@ cd "$here"
 action=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libsqlite3-dev gettext)
+packages=(cmake g++ make pkg-config libsdl2-dev libespeak-ng-dev libgtest-dev libsqlite3-dev gettext)
 # The test command also checks the code format, the desktop entries, the metainfo and a
 # package made from its build, prints the teacher's report to PDF pages and
 # opens its table in a spreadsheet; the package needs the Debian tools that

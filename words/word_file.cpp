@@ -378,10 +378,17 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
     Shown word;
     bool bad = false, letter = false;
     std::string written;  // as the teacher wrote it, blanks as spaces
+    std::string spelled;  // the same, blanks one and apostrophes plain
     for (std::size_t i = first; i < chars.size(); ++i) {
         const Character& c = chars[i];
         const char32_t cp = c.codePoint;
         written += isBlank(cp) ? " " : c.utf8;
+        const bool apostrophe =
+            std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) != std::end(kApostrophes);
+        if (!isBlank(cp))
+            spelled += apostrophe ? "'" : c.utf8;
+        else if (!spelled.empty() && spelled.back() != ' ')
+            spelled += ' ';
         if (isBlank(cp)) {
             appendShown(word, " ", c.column);
         } else if (cp >= U'A' && cp <= U'Z') {
@@ -390,7 +397,7 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
         } else if (cp >= U'a' && cp <= U'z') {
             appendShown(word, std::string(1, static_cast<char>(cp - U'a' + U'A')), c.column);
             letter = true;
-        } else if (std::find(std::begin(kApostrophes), std::end(kApostrophes), cp) != std::end(kApostrophes)) {
+        } else if (apostrophe) {
             appendShown(word, "'", c.column);
         } else {
             const auto accent = std::find_if(std::begin(kAccentedVowels), std::end(kAccentedVowels),
@@ -415,8 +422,11 @@ void readWord(Reading& r, const std::vector<Character>& chars, std::size_t first
         r.fault(line, chars[first].column, Problem::WordTooShort, inGuillemets(chars[first].utf8));
     else if (length > kWordFileMaxWordLength)
         r.fault(line, word.columns[kWordFileMaxWordLength], Problem::WordTooLong, std::to_string(length));
-    else
+    else {
+        if (!spelled.empty() && spelled.back() == ' ') spelled.pop_back();
         type.type.words.push_back(word.bytes);
+        type.type.spellings.push_back(spelled);
+    }
 }
 
 WordFile fileFault(const std::string& name, Problem p, const std::string& detail = "") {

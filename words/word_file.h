@@ -45,9 +45,13 @@ constexpr std::size_t kWordFileMaxBytes = 128 * 1024;
 // One word type of the file. Title and words are code page 437 bytes, as
 // the built-in list holds them: words in capitals with an accent written as
 // the vowel and an apostrophe ("PERCHE'"), titles as the menu shows them.
+// `spellings` holds each word as the file writes it, for the voice: UTF-8,
+// its letters in the case and with the accents written, blanks made one
+// space and trimmed, every apostrophe the plain one ("Perché", "c'è").
 struct WordFileType {
     std::string title;
     std::vector<std::string> words;
+    std::vector<std::string> spellings = {};
 };
 
 // What reading a word file gives: its types, or (when `errors` is not

@@ -5,6 +5,8 @@
 // numbered the same way, from 1 through its types in order.
 #include "words/word_list.h"
 
+#include "services/cp437.h"
+
 namespace {
 
 // clang-format off
@@ -99,6 +101,7 @@ const std::vector<std::string> kEndItems = {"END", "0"};
 // type menu's prompt.
 struct WordList {
     std::vector<std::string> items;
+    std::vector<std::string> spellings;  // a teacher's words as written
     std::vector<WordType> types;
     std::string prompt;
     bool builtIn = true;
@@ -145,6 +148,10 @@ int typeOfItem(int item) {
 
 const std::string& typePrompt() { return listInUse().prompt; }
 
+bool builtInListInUse() { return listInUse().builtIn; }
+
+const std::vector<std::string>& listSpellings() { return listInUse().spellings; }
+
 float startLastWord() {
     const float last = static_cast<float>(listWordCount());
     return listInUse().builtIn ? last : last + 1;
@@ -156,7 +163,11 @@ void useWordTypes(const std::vector<WordFileType>& types) {
     int item = 1;
     for (std::size_t t = 0; t < types.size(); ++t) {
         const int first = item;
-        for (const std::string& word : types[t].words) list.items.push_back(word), ++item;
+        const std::vector<std::string>& words = types[t].words;
+        for (std::size_t w = 0; w < words.size(); ++w, ++item) {
+            list.items.push_back(words[w]);
+            list.spellings.push_back(w < types[t].spellings.size() ? types[t].spellings[w] : cp437ToUtf8(words[w]));
+        }
         list.types.push_back({std::to_string(t) + ") " + types[t].title, first, item - 1});
     }
     list.items.insert(list.items.end(), kEndItems.begin(), kEndItems.end());

@@ -42,8 +42,15 @@ const std::string& typePrompt();
 // on all its words.
 float startLastWord();
 
+// Whether the list in use is the built-in one.
+bool builtInListInUse();
+// The words of a teacher's list as its file writes them (WordFileType's
+// spellings), at the indices of listItems(); none for the built-in list.
+const std::vector<std::string>& listSpellings();
+
 // Puts a teacher's word types in place as the list in use (checked ones, as
-// readWordFile gives them: 1 to 10 types of 1 to 50 words).
+// readWordFile gives them: 1 to 10 types of 1 to 50 words). A word without
+// a spelling is spelt as its text reads.
 void useWordTypes(const std::vector<WordFileType>& types);
 // Reads the word file at `path` and, when it has no fault, puts it in place;
 // returns the reader's messages otherwise (the list in use left as it was).

@@ -72,7 +72,12 @@ std::string hexEscape(unsigned char b) {
     return hex;
 }
 
-std::string quoteText(const std::string& bytes) {
+namespace {
+
+// A text in double quotes, the zero byte, the control bytes, the quote and
+// the backslash escaped, every other byte as `plain` writes it.
+template <typename Plain>
+std::string quoted(const std::string& bytes, Plain plain) {
     std::string out = "\"";
     for (unsigned char b : bytes) {
         if (b == 0) {
@@ -84,10 +89,20 @@ std::string quoteText(const std::string& bytes) {
         } else if (b == '\\') {
             out += "\\\\";
         } else {
-            out += utf8Of(cp437ToUnicode(b));
+            plain(out, b);
         }
     }
     return out + "\"";
+}
+
+}  // namespace
+
+std::string quoteText(const std::string& bytes) {
+    return quoted(bytes, [](std::string& out, unsigned char b) { out += utf8Of(cp437ToUnicode(b)); });
+}
+
+std::string quoteUtf8Text(const std::string& utf8) {
+    return quoted(utf8, [](std::string& out, unsigned char b) { out += static_cast<char>(b); });
 }
 
 ReplayBackend::ReplayBackend(double startClock, std::function<void()> inputPoint)
@@ -130,6 +145,14 @@ void ReplayBackend::playTone(float frequency, float ticks) {
 
 void ReplayBackend::beep() { logSound("beep"); }
 
+void ReplayBackend::say(const std::string& utf8Text) {
+    if (utterances_.size() == kSoundLogSize) {
+        utterances_.pop_front();
+        ++droppedUtterances_;
+    }
+    utterances_.push_back("say " + formatNumber(static_cast<float>(clock_)) + " " + quoteUtf8Text(utf8Text));
+}
+
 void ReplayBackend::logSound(std::string sound) {
     if (sounds_.size() == kSoundLogSize) {
         sounds_.pop_front();
@@ -152,6 +175,14 @@ std::vector<std::string> ReplayBackend::takeSounds(std::size_t& dropped) {
     sounds_.clear();
     dropped = droppedSounds_;
     droppedSounds_ = 0;
+    return taken;
+}
+
+std::vector<std::string> ReplayBackend::takeSpeech(std::size_t& dropped) {
+    std::vector<std::string> taken(utterances_.begin(), utterances_.end());
+    utterances_.clear();
+    dropped = droppedUtterances_;
+    droppedUtterances_ = 0;
     return taken;
 }
 

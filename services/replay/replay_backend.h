@@ -25,6 +25,11 @@ class ReplayBackend : public Backend {
     void emptyRead(bool repeated) override;
     void playTone(float frequency, float ticks) override;
     void beep() override;
+    // An utterance is noted with the virtual time it starts at; it takes
+    // none, so a new one (or stopSpeech) ends it at the same instant and
+    // nothing more of it is noted.
+    void say(const std::string& utf8Text) override;
+    void stopSpeech() override {}
     double now() override { return clock_; }
     void programEnded() override;
 
@@ -34,6 +39,11 @@ class ReplayBackend : public Backend {
     // last kSoundLogSize of them, with the number of older ones dropped.
     static constexpr std::size_t kSoundLogSize = 100000;
     std::vector<std::string> takeSounds(std::size_t& dropped);
+    // The utterances started since the last call, as `say T "TEXT"` lines
+    // (T the virtual time as `time` prints it, TEXT quoted as `state` quotes
+    // a text): the last kSoundLogSize of them, with the number of older ones
+    // dropped, as the sounds.
+    std::vector<std::string> takeSpeech(std::size_t& dropped);
 
   private:
     void reachInputPoint();
@@ -44,6 +54,8 @@ class ReplayBackend : public Backend {
     void logSound(std::string sound);
     std::deque<std::string> sounds_;
     std::size_t droppedSounds_ = 0;
+    std::deque<std::string> utterances_;
+    std::size_t droppedUtterances_ = 0;
 };
 
 // Sends what was printed to standard output on its way; when that fails (a
@@ -65,3 +77,6 @@ std::string hexEscape(unsigned char byte);
 // zero byte as \0, other control bytes as \xNN, a quote and a backslash
 // escaped, the rest as UTF-8.
 std::string quoteText(const std::string& bytes);
+// The same for a text that is UTF-8 already (what the voice says): only
+// the zero byte, the control bytes, the quote and the backslash change.
+std::string quoteUtf8Text(const std::string& utf8);

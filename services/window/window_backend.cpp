@@ -19,7 +19,9 @@
 #include "services/cp437.h"
 #include "services/icon.h"
 #include "services/messages.h"
+#include "services/services.h"
 #include "services/video.h"
+#include "services/window/espeak_voice.h"
 #include "services/window/pc_keys.h"
 #include "services/window/window_manners.h"
 
@@ -171,6 +173,10 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
 
     SDL_StartTextInput();
     openAudio();
+    if (voiceOn() && !espeakBuiltIn())
+        std::fprintf(stderr,
+                     "tirlo: this build has no voice (eSpeak NG was missing when it was built); "
+                     "the words are not spoken\n");
 
     catchEndSignals();
     blocked.reset();

@@ -20,6 +20,7 @@
 #include "services/backend.h"
 #include "services/backend_clock.h"
 #include "services/window/window_scaler.h"
+#include "services/window/window_speech.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -40,6 +41,8 @@ class WindowBackend : public Backend {
     void emptyRead(bool repeated) override;
     void playTone(float frequency, float ticks) override;
     void beep() override;
+    void say(const std::string& utf8Text) override;
+    void stopSpeech() override;
     double now() override;
     void screenChanged() override;
     void shutdown() override;
@@ -153,4 +156,10 @@ class WindowBackend : public Backend {
     double voicePhase_ = 0.0;
     double voiceFrequency_ = 0.0;
     double gain_ = 0.0;
+
+    // Speech, added to the tones by the sound device's thread. The device
+    // is not let go while it speaks, nor until kRestAfter after it was
+    // last seen speaking.
+    WindowSpeech speech_;
+    double lastSpeech_ = -1e9;  // steadySeconds()
 };

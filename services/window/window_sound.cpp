@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "services/messages.h"
+#include "services/services.h"
+#include "services/window/espeak_voice.h"
 #include "services/window/square_voice.h"
 #include "services/window/window_backend.h"
 #include "services/window/window_manners.h"
@@ -68,6 +70,8 @@ void WindowBackend::openAudio() {
 }
 
 void WindowBackend::closeAudio() {
+    // Nothing more is made: the engine's thread ends first.
+    speech_.end();
     if (resting_.joinable()) resting_.join();
     // A device whose thread hangs in the driver would hang the close too.
     if (audioDevice_ != 0 && !audioStalled_) SDL_CloseAudioDevice(audioDevice_);
@@ -80,7 +84,8 @@ void WindowBackend::closeAudio() {
 // letting it go makes no click.
 void WindowBackend::restAudioIfIdle() {
     if (silent_ || audioDevice_ == 0 || audioStalled_) return;
-    if (steadySeconds() < clock_.tonesEnd() + kRestAfter) return;
+    if (speech_.busy()) lastSpeech_ = steadySeconds();
+    if (steadySeconds() < std::max(clock_.tonesEnd(), lastSpeech_) + kRestAfter) return;
     {
         std::lock_guard<std::mutex> lock(audioLock_);
         if (!tones_.empty() || gain_ != 0.0) return;
@@ -184,6 +189,8 @@ void WindowBackend::fillAudio(float* out, int count) {
         voicePhase_ += dt;
         voicePhase_ -= std::floor(voicePhase_);
     }
+    // The tones stand where their schedule put them; speech goes on top.
+    speech_.mixInto(out, count, sampleRate_);
 }
 
 void WindowBackend::queueTone(double frequency, double seconds) {
@@ -273,3 +280,15 @@ void WindowBackend::beep() {
     queueTone(kBeepFrequency, kBeepSeconds);
     toneWait();
 }
+
+// Speech never waits and never moves the clock: the device is woken for it
+// as for a tone, and the engine's thread does the rest.
+void WindowBackend::say(const std::string& utf8Text) {
+    if (silent_ || !espeakBuiltIn()) return;
+    wakeAudio();
+    if (silent_) return;
+    lastSpeech_ = steadySeconds();
+    speech_.say(textForEspeak(utf8Text));
+}
+
+void WindowBackend::stopSpeech() { speech_.stop(); }

@@ -75,6 +75,9 @@ LANG=it_IT.UTF-8 --words="$data/nessun_file.txt"|2||nessun_file.txt: il file non
 --melody 8|2||bad value '8' for option '--melody': a melody from 0 to 7
 --melody 00000000000000000003|2||bad value '00000000000000000003' for option '--melody'
 --lock=on|2||option '--lock' takes no value
+--help|0|  --voice on|
+--voice yes|2||bad value 'yes' for option '--voice': on or off
+--voice|2||option '--voice' needs a value (on|off)
 --lock --melody x|2||bad value 'x' for option '--melody'
 CASES
 done

@@ -66,6 +66,8 @@ ${more//;/$'\n'}"
 --sound on|sounds;type U;sounds|soundOn 1;sounds 0;sounds 46
 --sound off|type U;sounds|soundOn 0;sounds 0
 --melody 0||melodyIndex 0
+--voice off|speech;type U;speech|soundOn 0;speech 0;speech 0
+--voice on||firstPhase 3;lastPhase 4;typeFirstWord 1;typeLastWord 500;firstWord 2;lastWord 500;soundOn 0;melodyIndex 5;wordIndex 2;currentWord " VA";expectedLetter "U"
 --melody 7|key F8;state|melodyIndex 7;melodyIndex 0
 --phases 5-5 --type 1 --sound on --melody 2 --lock||firstPhase 5;lastPhase 5;typeFirstWord 51;firstWord 52;soundOn 1;melodyIndex 2;wordIndex 52;currentWord "ASINO"
 --words @DATA@/a.txt|key F5;screen|typeFirstWord 1;typeLastWord 2;05|SCELTA TIPO DI PAROLE/FRASI;06|0) a;07|

@@ -15,6 +15,7 @@
 #include "program/lesson_setup.h"
 #include "program/pupil_options.h"
 #include "services/messages.h"
+#include "services/services.h"
 #include "words/word_list.h"
 
 namespace {
@@ -158,6 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2: bad value 'maybe' for 'lock': on or off", "4: unknown setting 'foo'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The voice is a switch of the services, not of the lesson's setup: the
+// file turns it on and off, and a value other than on or off is a fault.
+TEST_F(ConfigFile, TheVoice) {
+    EXPECT_EQ(read("voice = on\n"), std::vector<std::string>{});
+    EXPECT_TRUE(voiceOn());
+    EXPECT_EQ(read("voice = off\n"), std::vector<std::string>{});
+    EXPECT_FALSE(voiceOn());
+    EXPECT_EQ(read("voice = si\n"), std::vector<std::string>{path + ":1: bad value 'si' for 'voice': on or off"});
+    EXPECT_FALSE(voiceOn());
+}
 
 // ---- The command line wins ------------------------------------------------
 
