@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/messages.h"
+
 #if TIRLO_ESPEAK
 #include <espeak-ng/speak_lib.h>
 #endif
@@ -101,9 +103,9 @@ bool startEspeak(std::string& problem) {
         // its data it must not end the process, as it would by default.
         const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
         if (rate <= 0) {
-            whyNot = "eSpeak NG cannot start (is espeak-ng-data installed?)";
+            whyNot = tr("eSpeak NG cannot start (is espeak-ng-data installed?)");
         } else if (espeak_SetVoiceByName("it") != EE_OK) {
-            whyNot = "eSpeak NG has no Italian voice";
+            whyNot = tr("eSpeak NG has no Italian voice");
             espeak_Terminate();
         } else {
             espeak_SetSynthCallback(takeSamples);
@@ -151,7 +153,7 @@ std::string espeakPhonemes(const std::string& utf8) {
 bool espeakBuiltIn() { return false; }
 
 bool startEspeak(std::string& problem) {
-    problem = "this build has no voice: eSpeak NG (libespeak-ng-dev) was missing when it was built";
+    problem = tr("this build has no voice: eSpeak NG (libespeak-ng-dev) was missing when it was built");
     return false;
 }
 

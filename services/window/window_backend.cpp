@@ -174,9 +174,10 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
     SDL_StartTextInput();
     openAudio();
     if (voiceOn() && !espeakBuiltIn())
-        std::fprintf(stderr,
-                     "tirlo: this build has no voice (eSpeak NG was missing when it was built); "
-                     "the words are not spoken\n");
+        std::fprintf(stderr, "%s\n",
+                     tr("tirlo: this build has no voice (eSpeak NG was missing when it was built); "
+                        "the words are not spoken")
+                         .c_str());
 
     catchEndSignals();
     blocked.reset();

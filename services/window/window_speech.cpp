@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "services/end_signals.h"
+#include "services/messages.h"
 #include "services/window/espeak_voice.h"
 
 namespace {
@@ -66,7 +67,7 @@ void WindowSpeech::end() {
 void WindowSpeech::run() {
     std::string problem;
     const bool ready = startEspeak(problem);
-    if (!ready) std::fprintf(stderr, "tirlo: %s; the words are not spoken\n", problem.c_str());
+    if (!ready) std::fprintf(stderr, "%s\n", tr("tirlo: %s; the words are not spoken", {problem}).c_str());
     // The engine's turn is never taken while holding lock_: its callback
     // takes lock_ in its turn.
     const int rate = espeakSampleRate();
