@@ -213,10 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Histories, ReviewBoxes, ::testing::Values(
             {"CASA", "CASA", "CASA", "LUNA!", "LUNA!", "LUNA!", "LUNA!", "LUNA!", "LUNA!", "LUNA!"},
             "CASA:4 LUNA:1", "LUNA(1) CASA(4)"},
     // Clean in S1 to S4: 2, 3, 4, 5, learnt; in S5 and S6 it stays at 5.
-    // Twelve sessions of SOLE! after it: never due.
+    // Sixteen sessions of SOLE! after it (S7 to S22): lesson 23, CASA 17
+    // sessions since, twice box 4's interval and more: never due.
     History{"LearntAtFiveNeverDue",
             {"CASA", "CASA", "CASA", "CASA", "CASA", "CASA", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!",
-             "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!"},
+             "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!", "SOLE!"},
             "CASA:5 SOLE:1", "SOLE(1)"},
     // Learnt in S4, a wrong key in S5: back to 1.
     History{"LearntAndMissedBackToOne", {"CASA", "CASA", "CASA", "CASA", "CASA!"}, "CASA:1", "CASA(1)"},
@@ -256,15 +257,17 @@ INSTANTIATE_TEST_SUITE_P(Histories, ReviewBoxes, ::testing::Values(
     History{"TheTeachersListApart", {Past("CASA"), Past("GATTO CASA!").list("0123456789abcdef")}, "GATTO:2 CASA:1",
             "CASA(1)", "Anna", "0123456789abcdef"},
     // Hardest first: more wrong keys, then more seconds, then the lower box,
-    // then the list's order. S1 puts CASA (2 wrong keys), SOLE (1, 9 s),
-    // LUNA (1, 5 s), MELA (cut short, 0, 2 s) in box 1, PERA in box 2.
-    History{"HardestFirst", {"CASA!!/3 SOLE!/9 LUNA!/5 MELA~/2 PERA/6"}, "CASA:1 SOLE:1 LUNA:1 MELA:1 PERA:2",
+    // then the list's order. S1 puts CASA (2 wrong keys, 3 s), LUNA (1, 5
+    // s), SOLE (1, 9 s), MELA (cut short, 0, 2 s) in box 1, PERA in box 2.
+    // SOLE, slower, before LUNA, which comes before it in the list.
+    History{"HardestFirst", {"CASA!!/3 LUNA!/5 SOLE!/9 MELA~/2 PERA/6"}, "CASA:1 LUNA:1 SOLE:1 MELA:1 PERA:2",
             "CASA(1) SOLE(1) LUNA(1) MELA(1)"},
     // CASA box 2, 2 since; LUNA box 1: both 0 wrong keys and 4 s: the lower
     // box first, though CASA comes first in the list.
     History{"LowerBoxFirst", {"CASA", "LUNA~"}, "CASA:2 LUNA:1", "LUNA(1) CASA(2)"},
-    // All alike: the list's order, not the order they were met.
-    History{"ThenTheListsOrder", {"SOLE! CASA!"}, "SOLE:1 CASA:1", "CASA(1) SOLE(1)", "Anna", "", "CASA SOLE"},
+    // All alike: the list's order, neither the order they were met nor that
+    // of the alphabet.
+    History{"ThenTheListsOrder", {"CASA! SOLE!"}, "CASA:1 SOLE:1", "SOLE(1) CASA(1)", "Anna", "", "SOLE CASA"},
     // A word the list in use no longer holds keeps its box, but is not asked.
     History{"OnlyWordsOfTheList", {"CASA! SOLE!"}, "CASA:1 SOLE:1", "SOLE(1)", "Anna", "", "SOLE"},
     // No session: nothing met, nothing due.
@@ -285,11 +288,12 @@ records::Review reviewOf(const std::vector<Past>& history, const std::string& li
 const char* const kList = "BUE DUE CASA BARCA DADO BIDONE ZAINO SOLE DUBBIO SPAZIO PERA";
 
 TEST(ReviewPairs, WordsNotMetThatHoldTheLettersConfused) {
-    // S1: BUE a wrong key, D typed for B: box 1, due. CASA clean: box 2, not
-    // due. The pair B/D: the unmet words with both letters (BIDONE, DUBBIO),
-    // then those with one (DUE, BARCA, DADO), in the list's order.
-    const records::Review review = reviewOf({"BUE!B>D CASA"}, kList, 20);
-    EXPECT_EQ(lessonOf(review), "BUE(1) BIDONE[B/D] DUBBIO[B/D] DUE[B/D] BARCA[B/D] DADO[B/D]");
+    // S1: BUE a wrong key, D typed for B: box 1, due. CASA and DADO clean:
+    // box 2, not due. The pair B/D: the unmet words with both letters
+    // (BIDONE, DUBBIO), then those with one (DUE, BARCA), in the list's
+    // order; DADO holds D, but was met.
+    const records::Review review = reviewOf({"BUE!B>D CASA DADO"}, kList, 20);
+    EXPECT_EQ(lessonOf(review), "BUE(1) BIDONE[B/D] DUBBIO[B/D] DUE[B/D] BARCA[B/D]");
 }
 
 TEST(ReviewPairs, PairsCountBothWaysAndMostCountedFirst) {
