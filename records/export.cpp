@@ -132,6 +132,7 @@ std::string exportWord(const std::string& sessionId, int seq, const WordPractise
     std::string out = line({"W", field(sessionId), std::to_string(seq), field(w.when), field(w.text),
                             std::to_string(w.type), field(w.phases), std::to_string(w.rightKeys),
                             std::to_string(w.wrongKeys), decimal(w.seconds), w.finished ? "1" : "0"});
+    if (w.review) out.insert(out.size() - 1, "\t1");
     for (const WrongKey& k : w.wrong)
         out += line({"K", field(k.asked), field(k.typed), std::to_string(k.phase), std::to_string(k.position)});
     return out;
@@ -149,7 +150,7 @@ std::string exportRecords(const Records& records) {
         for (const WordRow& w : s.words)
             out += exportWord(
                 s.id, ++seq,
-                {w.text, w.type, w.phases, w.rightKeys, w.wrongKeys, w.seconds, w.finished, w.wrong, w.when});
+                {w.text, w.type, w.phases, w.rightKeys, w.wrongKeys, w.seconds, w.finished, w.wrong, w.when, w.review});
         if (!s.ended.empty()) out += exportEnd(s.id, s.ended);
     }
     return out;
@@ -165,6 +166,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
     // word written twice (left out with it) from one after no word at all.
     WordRow* lastWord = nullptr;
     bool wordAbove = false;
+    int version = 0;
     std::vector<std::string> f;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -181,7 +183,6 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
         start = end + 1;
         ++reader.lineNumber;
         if (reader.lineNumber == 1) {
-            int version = 0;
             if (row.compare(0, kExportMagic.size(), kExportMagic) != 0 ||
                 !wholeNumber(row.substr(kExportMagic.size()), version))
                 return reader.fault(tr("not an export of Tirlo's records"));
@@ -213,7 +214,7 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
             s.settings = f[7];
             if (f.size() == 9) s.typeTitles = f[8];
             read.push_back(std::move(s));
-        } else if (kind == "W" && f.size() == 11) {
+        } else if (kind == "W" && (f.size() == 11 || (f.size() == 12 && version >= 3))) {
             auto session = byId.find(f[1]);
             if (session == byId.end()) return reader.fault(tr("a word of a session never begun"));
             WordRow w;
@@ -225,6 +226,8 @@ bool readExport(const std::string& text, const std::string& name, std::vector<Se
                 !wholeNumber(f[8], w.wrongKeys) || !realNumber(f[9], w.seconds) || (f[10] != "1" && f[10] != "0"))
                 return reader.damaged();
             w.finished = f[10] == "1";
+            if (f.size() == 12 && f[11] != "1" && f[11] != "0") return reader.damaged();
+            w.review = f.size() == 12 && f[11] == "1";
             if (!isTimestamp(w.when)) return reader.badMoment(w.when);
             if (!seen.insert({session->second, seq}).second) continue;  // written twice
             std::vector<WordRow>& words = read[session->second].words;

@@ -4,7 +4,7 @@
 //
 // UTF-8 lines. The first names the format and its version:
 //
-//     tirlo-registro 2
+//     tirlo-registro 3
 //
 // Lines that begin with "#" are comments, skipped wherever they stand. An
 // export begins with two, in Italian, for whoever finds the file: what it
@@ -13,19 +13,25 @@
 // without them; it is still read. The version went up with the comments
 // because a reader of version 1 takes a line it does not know for damage:
 // it would call a good file damaged, where it now says the file comes from
-// a newer Tirlo.
+// a newer Tirlo. Version 3 adds the review field of a word (below), and
+// went up for the same reason: a reader of version 2 takes a word line
+// with one field more for damage. Versions 1 and 2 are still read.
 //
 // Then one line a record, its fields separated by tabs, the first field
 // saying what it is:
 //
 //     S  id  pupil  started  build  word list  word list hash  settings  [type titles]
-//     W  session id  seq  when  text  type  phases  right  wrong  seconds  finished
+//     W  session id  seq  when  text  type  phases  right  wrong  seconds  finished  [review]
 //     K  asked  typed  phase  position        (a wrong key of the W line above)
 //     E  session id  ended
 //
 // The type titles (a teacher's word list's, one a line) are there only
 // when the session has them, so that a session of the built-in list is
-// written as before they were kept. Every moment (started, when, ended) is
+// written as before they were kept. So is a word's review field, "1" for
+// a word taken from the review (WordPractised::review), there only for
+// such a word, from version 3 on: a word of an ordinary lesson is written
+// as before, and the lines a browser kept before version 3 read under
+// its header as they are. Every moment (started, when, ended) is
 // one that isTimestamp takes; a file with another is damaged.
 // A session's lines need not stand together, and its end may be missing.
 // In a field, a backslash, a tab, a line feed and a carriage return are
@@ -43,7 +49,7 @@ namespace records {
 
 // The start of the first line, which every export has.
 extern const std::string kExportMagic;
-constexpr int kExportVersion = 2;
+constexpr int kExportVersion = 3;
 
 // What the comment lines at the top say of the file, without the day.
 extern const std::string kExportWarning;

@@ -58,13 +58,14 @@ bool readDatabase(const std::string& path, std::vector<SessionRow>& read, std::s
         {
             Statement query(db,
                             "SELECT id, session_id, text, type, phases, right_keys, wrong_keys, seconds,"
-                            " finished, practised FROM word ORDER BY session_id, seq");
+                            " finished, practised, review FROM word ORDER BY session_id, seq");
             while (query.step() == SQLITE_ROW) {
                 auto session = sessions.find(query.integer64(1));
                 if (session == sessions.end()) continue;
                 WordRow w{query.text(2),         query.integer(3), query.text(4),
                           query.integer(5),      query.integer(6), query.real(7),
                           query.integer(8) != 0, query.text(9),    {}};
+                w.review = query.integer(10) != 0;
                 words[query.integer64(0)] = {session->first, session->second.words.size()};
                 session->second.words.push_back(std::move(w));
             }
@@ -352,7 +353,7 @@ bool RecordsFiles::forEach(const std::function<void(const SessionRow&)>& visit, 
             query = std::make_unique<Statement>(
                 file.database->db,
                 "SELECT word.id, text, type, phases, right_keys, wrong_keys, seconds, finished, practised,"
-                " coalesce(n, 0), asked, typed, phase, position"
+                " coalesce(n, 0), asked, typed, phase, position, review"
                 " FROM word LEFT JOIN wrong_key ON wrong_key.word_id = word.id"
                 " WHERE session_id = ? ORDER BY seq, n");
         query->reset();
@@ -373,6 +374,7 @@ bool RecordsFiles::forEach(const std::function<void(const SessionRow&)>& visit, 
                                          query->integer(7) != 0,
                                          query->text(8),
                                          {}});
+                session.words.back().review = query->integer(14) != 0;
             }
             if (query->integer(9) > 0)
                 session.words.back().wrong.push_back(

@@ -29,6 +29,7 @@ struct WordRow {
     bool finished = false;
     std::string when;
     std::vector<WrongKey> wrong;
+    bool review = false;  // taken from the review (WordPractised::review)
 };
 
 struct SessionRow {

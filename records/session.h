@@ -63,6 +63,10 @@ struct WordPractised {
     bool finished = true;  // false: cut short by a menu screen
     std::vector<WrongKey> wrong;
     std::string when;  // empty: now
+    // Taken from the review's words (records/review.h) rather than from the
+    // lesson's own order: the records say so themselves, so that the
+    // review's boxes are worked out again from them alone.
+    bool review = false;
 };
 
 }  // namespace records

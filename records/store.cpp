@@ -77,12 +77,19 @@ const char* const kSchemaV3 = R"sql(
 ALTER TABLE session ADD COLUMN type_titles TEXT NOT NULL DEFAULT '';
 )sql";
 
+// Version 4: each word says whether the lesson took it from the review
+// (WordPractised::review); the words of before were none of them.
+const char* const kSchemaV4 = R"sql(
+ALTER TABLE word ADD COLUMN review INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 // Step i takes a file of version i to version i + 1. A new schema version is
 // one more entry here and kSchemaVersion one higher.
 const char* const kMigrations[] = {
     kSchemaV1,
     kSchemaV2,
     kSchemaV3,
+    kSchemaV4,
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion,
               "one migration step for each earlier schema version");
@@ -487,8 +494,8 @@ bool Recorder::writeItem(const Pending& item) {
             // a commit that was reported as failed never writes it twice.
             Statement insert(db,
                              "INSERT INTO word (session_id, seq, text, type, practised, phases, right_keys,"
-                             " wrong_keys, seconds, finished)"
-                             " SELECT id, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM session WHERE uid = ?"
+                             " wrong_keys, seconds, finished, review)"
+                             " SELECT id, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM session WHERE uid = ?"
                              " ON CONFLICT (session_id, seq) DO NOTHING");
             insert.bind(1, item.seq)
                 .bind(2, w.text)
@@ -499,7 +506,8 @@ bool Recorder::writeItem(const Pending& item) {
                 .bind(7, w.wrongKeys)
                 .bind(8, w.seconds)
                 .bind(9, w.finished ? 1 : 0)
-                .bind(10, item.start.id);
+                .bind(10, w.review ? 1 : 0)
+                .bind(11, item.start.id);
             ok = insert.step() == SQLITE_DONE;
             bool inserted = ok && sqlite3_changes(db) == 1;
             sqlite3_int64 wordId = sqlite3_last_insert_rowid(db);

@@ -18,7 +18,7 @@ struct sqlite3;
 namespace records {
 
 // The schema this code writes; older files are migrated step by step.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 // Written into the file's header, so that a records file is told from any
 // other SQLite file.
 constexpr int kApplicationId = 0x5469726C;

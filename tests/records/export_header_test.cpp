@@ -22,7 +22,7 @@ mode_t modesOf(const std::string& path) {
 
 // The lines as whoever opens the file reads them.
 const std::string kHeaderOf22December =
-    "tirlo-registro 2\n"
+    "tirlo-registro 3\n"
     "# Registro di Tirlo: nomi e errori di alunni, dati personali di minori. Da tenere al sicuro e cancellare a fine "
     "anno.\n"
     "# Creato il 22/12/2026.\n";

@@ -100,7 +100,7 @@ void expectSame(const records::Records& a, const std::vector<records::SessionRow
 TEST(Export, ReadsBackWhatItWrote) {
     const records::Records written = awkward();
     const std::string text = records::exportRecords(written);
-    EXPECT_EQ(text.compare(0, 17, "tirlo-registro 2\n"), 0);
+    EXPECT_EQ(text.compare(0, 17, "tirlo-registro 3\n"), 0);
     // One line a record: the awkward texts are escaped, never split a line.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 1 + 2 + 2 + 1 + 1);
     std::vector<records::SessionRow> read;
@@ -253,7 +253,7 @@ const std::string kWord = "W\tid\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1
 INSTANTIATE_TEST_SUITE_P(Damaged, ExportRefused, ::testing::Values(
     Damage{"Empty", "", "the file is empty"},
     Damage{"Foreign", "nome,classe\nAnna,2A\n", "line 1: not an export of Tirlo's records"},
-    Damage{"Newer", "tirlo-registro 3\n", "format 3"},
+    Damage{"Newer", "tirlo-registro 4\n", "format 4"},
     Damage{"CutShort", kGood + "W\tid\t1\t2026", "line 3: the file is cut short"},
     Damage{"UnknownLine", kGood + "X\tid\n", "line 3: damaged file"},
     Damage{"FieldMissing", kGood + "W\tid\t1\t2026-11-02T09:01:00+01:00\tUVA\t0\t34\t3\t1\t2.5\n", "line 3"},
