@@ -114,9 +114,8 @@ if [ "$(program_errors)" = "$expected" ]; then
 else
     fail "without a sound device, standard error was:"; program_errors
 fi
-threads_are_one() { [ "$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)" = 1 ]; }
-poll_until 60 threads_are_one && pass "without a sound device: no thread but the program's" ||
-    fail "without a sound device: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
+poll_until 60 no_other_thread && pass "without a sound device: no thread but the program's" ||
+    fail "without a sound device: $(other_threads) threads besides the program's"
 kill -TERM "$app_pid"
 wait_for_exit "$app_pid" 60 >/dev/null
 app_pid=""
