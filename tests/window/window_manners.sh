@@ -2,7 +2,8 @@
 # The VGA window build's manners under a virtual X display: the smallest
 # size it asks for, its icon, the pointer hidden while keys are typed and in
 # full screen and shown again when the mouse moves, a repaint on resize, a
-# clean end when the window is closed or destroyed from outside, the exit
+# clean end when the window is closed or destroyed from outside, a timed
+# pause that ends with no key and nothing else to wake the program, the exit
 # statuses of Ctrl+C and SIGTERM, and one line alone on standard error
 # without a sound device, with no sound thread left behind.
 #
@@ -87,6 +88,22 @@ ended_with 0 "window destroyed from outside"
 start_program
 "$probe" close "$window"
 ended_with 0 "window closed"
+
+# --- a timed pause ends of itself --------------------------------------------
+# The farewell screen pauses a second before its prompt. With no key typed
+# and the sound device let go, nothing but the pause's own end can wake the
+# program to show it.
+start_program
+type_key Return || fail "the picture screen never gave way"
+type_key Return || fail "the title screen never gave way"
+poll_until 60 grep -q "^${timing_line}sound device let go" "$work/stderr.txt" ||
+    fail "the sound device was never let go"
+type_key F10 || fail "the farewell screen never waited"
+"$probe" settle "$window" "$hash" 60000 300 >/dev/null && pass "the farewell's pause ends without a key" ||
+    fail "the farewell's pause never ended: no prompt without a key"
+kill -TERM "$app_pid"
+wait_for_exit "$app_pid" 60 >/dev/null
+app_pid=""
 
 # --- signals and Ctrl+C ------------------------------------------------------
 start_program
