@@ -66,8 +66,8 @@ wakeups() {  # wakeups WHAT: wakeups a second and CPU share over 30 seconds
     a=$(switches); c=$(cpu_ticks); e=$(main_ticks); g=$(all_switches)
     sleep 30
     b=$(switches); d=$(cpu_ticks); f=$(main_ticks); h=$(all_switches)
-    echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) / 30 }')" \
-        "(all threads $(awk -v a="$g" -v b="$h" 'BEGIN { printf "%.1f", (b - a) / 30 }')," \
+    echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b - a) / 30 }')" \
+        "(all threads $(awk -v a="$g" -v b="$h" 'BEGIN { printf "%.2f", (b - a) / 30 }')," \
         "threads $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status"))," \
         "CPU $(share "$c" "$d" 30) % of one core (main thread $(share "$e" "$f" 30) %)"
 }
