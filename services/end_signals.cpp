@@ -1,6 +1,7 @@
 // The end signals: noted by a handler, acted on by the program's own flow.
 #include "services/end_signals.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -12,9 +13,21 @@
 namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
+// The writing end of endSignalPipe's pipe, -1 until it is made.
+volatile std::sig_atomic_t signalPipeWriter = -1;
+int signalPipeReader = -1;
 void (*endWork)() = nullptr;
 
-extern "C" void noteSignal(int signal) { pendingSignal = signal; }
+extern "C" void noteSignal(int signal) {
+    pendingSignal = signal;
+    const int writer = signalPipeWriter;
+    if (writer < 0) return;
+    // A full pipe holds bytes enough to wake its reader: this one may go.
+    const int saved = errno;
+    const char byte = 1;
+    (void)!write(writer, &byte, 1);
+    errno = saved;
+}
 
 sigset_t endSignals() {
     sigset_t set;
@@ -40,6 +53,18 @@ void catchEndSignals() {
 }
 
 int pendingEndSignal() { return pendingSignal; }
+
+int endSignalPipe() {
+    if (signalPipeReader >= 0) return signalPipeReader;
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    for (int end : ends) fcntl(end, F_SETFD, FD_CLOEXEC);
+    // The handler never waits on a full pipe.
+    fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    signalPipeReader = ends[0];
+    signalPipeWriter = ends[1];
+    return signalPipeReader;
+}
 
 int waitingEndSignal() {
     if (pendingSignal != 0) return pendingSignal;

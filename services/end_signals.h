@@ -18,6 +18,13 @@ int pendingEndSignal();
 // system call: for a program that keeps them blocked, not for every step).
 int waitingEndSignal();
 
+// The reading end of a pipe that is given a byte at every end signal caught
+// from the first call on (writing to a pipe is all a handler may safely
+// do), for a thread that wakes a wait the signal itself cannot end. Made at
+// the first call, before the signals are caught; -1 when the system gives
+// no pipe.
+int endSignalPipe();
+
 // The end signals blocked on this thread while it lives, so that a thread
 // started meanwhile keeps them blocked and they go to the program's thread
 // alone.

@@ -4,8 +4,9 @@
 # program's share of one core in each kind of wait, frames presented a
 # second while drawing, the time from a key to the last frame of the screen
 # it brings, the start-up and the key-to-present times the program itself
-# reports (TIRLO_TIMING), and what reaches standard error without a sound
-# device.
+# reports (TIRLO_TIMING), the time a SIGTERM takes to end a key wait the
+# program has slept in a while, and what reaches standard error without a
+# sound device.
 #
 #   bench/window/measure.sh [--load | --one-core] [FRVGA]
 #
@@ -60,13 +61,13 @@ share() {  # share TICKS-BEFORE TICKS-AFTER SECONDS: % of one core
 wakeups() {  # wakeups WHAT: wakeups a second and CPU share over 30 seconds
     local a b c d e f g h
     # At rest: the program lets its sound device go 2 s after the last
-    # tone, and looks at it once a second.
+    # tone, waking for it then.
     sleep 4
     a=$(switches); c=$(cpu_ticks); e=$(main_ticks); g=$(all_switches)
     sleep 30
     b=$(switches); d=$(cpu_ticks); f=$(main_ticks); h=$(all_switches)
-    echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) / 30 }')" \
-        "(all threads $(awk -v a="$g" -v b="$h" 'BEGIN { printf "%.1f", (b - a) / 30 }')," \
+    echo "wakeups a second, $1: $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b - a) / 30 }')" \
+        "(all threads $(awk -v a="$g" -v b="$h" 'BEGIN { printf "%.2f", (b - a) / 30 }')," \
         "threads $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status"))," \
         "CPU $(share "$c" "$d" 30) % of one core (main thread $(share "$e" "$f" 30) %)"
 }
@@ -158,8 +159,34 @@ awk '{ kind = ($1 ~ /^[a-z]$/) ? "letters typed" : "other keys (title, menu, end
     }
     END { for (kind in n) printf "key to present, %s (%d): first frame %s; finished frame %s\n",
             kind, n[kind], stats(f[kind]), stats(d[kind]) }' "$work/keys.txt"
+
+# An end signal in a key wait once the program has slept five seconds on
+# end, as a child gone from the keyboard leaves it: the time from the signal
+# to the end of the process, its end work done. A minute at most.
+asleep_for() {  # asleep_for SECONDS: the main thread has not run for that long
+    local last now still=0
+    last=$(switches)
+    for _ in $(seq 900); do
+        sleep 0.1
+        now=$(switches)
+        if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; last=$now; fi
+        [ "$still" -ge $(($1 * 10)) ] && return 0
+    done
+    return 1
+}
+asleep=5
+asleep_for 5 || asleep="never 5"
+sent=$(date +%s.%N)
 kill -TERM "$app_pid"
-wait_for_exit "$app_pid" 30 >/dev/null
+(trap - EXIT; sleep 60; kill -KILL "$app_pid" 2>/dev/null) &
+watchdog=$!
+wait "$app_pid"
+status=$?
+ended=$(date +%s.%N)
+kill "$watchdog" 2>/dev/null
+wait "$watchdog" 2>/dev/null
+echo "SIGTERM in a key wait (asleep $asleep s): exit status $status" \
+    "$(awk -v a="$sent" -v b="$ended" 'BEGIN { printf "%.1f", (b - a) * 1000 }') ms after the signal"
 app_pid=""
 
 # Without a sound device: the machine's own drivers, on a machine with no

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@
 namespace {
 
 constexpr double kPumpInterval = 0.001;
-constexpr int kLongestSleepMs = 1000;  // a waiting program wakes once a second
+// A wait sleeps until its next event or the next thing due, however far;
+// only where no signal could wake it does it look at the end signals this
+// often.
+constexpr double kUnwakeableSleep = 1.0;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr int kIconSize = 64;
@@ -179,6 +183,7 @@ WindowBackend::WindowBackend() : start_(Clock::now()) {
                         "the words are not spoken")
                          .c_str());
 
+    signalsWakeWaits_ = startWaitWaker();
     catchEndSignals();
     blocked.reset();
     present();
@@ -189,6 +194,7 @@ WindowBackend::~WindowBackend() { shutdown(); }
 void WindowBackend::shutdown() {
     if (closed_) return;
     closed_ = true;
+    stopWaitWaker();
     closeAudio();
     if (windowGone()) {
         // The window and whatever the server held for it are gone already;
@@ -241,7 +247,7 @@ void WindowBackend::waitForPress(double deadline) {
     presentIfPending();
     noteWait();
     restAudioIfIdle();
-    double seconds = kLongestSleepMs / 1000.0;
+    double seconds = -1.0;  // no end but an event
     if (deadline >= 0.0) {
         // The deadline is on the program's clock, which may run ahead of
         // the wall clock by the tones queued; it is reached on the wall
@@ -251,7 +257,7 @@ void WindowBackend::waitForPress(double deadline) {
             pumpEvents();
             return;
         }
-        seconds = std::min(seconds, left);
+        seconds = left;
     }
     waitForEvents(seconds);
     presentIfPending();
@@ -264,7 +270,7 @@ void WindowBackend::emptyRead(bool repeated) {
         presentIfPending();
         noteWait();
         restAudioIfIdle();
-        waitForEvents(kLongestSleepMs / 1000.0);
+        waitForEvents(-1.0);
         presentIfPending();
     } else {
         lastPump_ = Clock::now();
@@ -282,7 +288,13 @@ void WindowBackend::pumpEvents() {
 }
 
 void WindowBackend::waitForEvents(double seconds) {
-    const int milliseconds = std::clamp(int(std::ceil(seconds * 1000.0)), 1, kLongestSleepMs);
+    const auto sooner = [&seconds](double other) {
+        if (other >= 0.0 && (seconds < 0.0 || other < seconds)) seconds = other;
+    };
+    sooner(secondsUntilRest());
+    if (!signalsWakeWaits_) sooner(kUnwakeableSleep);
+    const int milliseconds =
+        seconds < 0.0 ? -1 : int(std::clamp(std::ceil(seconds * 1000.0), 1.0, double(std::numeric_limits<int>::max())));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds)) {
         handleEvent(event);

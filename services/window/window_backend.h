@@ -55,8 +55,10 @@ class WindowBackend : public Backend {
 
     // Events
     void pumpEvents();
-    // Sleeps until an event arrives or `seconds` have passed, then handles
-    // every event that is there. A repaint the events ask for is done at once.
+    // Sleeps until an event arrives, `seconds` have passed (no limit when
+    // negative) or the sound device is due to be let go, then handles every
+    // event that is there. An end signal wakes it (window_manners.h). A
+    // repaint the events ask for is done at once.
     void waitForEvents(double seconds);
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
@@ -80,6 +82,9 @@ class WindowBackend : public Backend {
     void openAudio();
     void closeAudio();
     void restAudioIfIdle();
+    // How long until restAudioIfIdle has the device to let go; -1 when it
+    // has none.
+    double secondsUntilRest();
     void wakeAudio();
     void goSilent(const std::string& message, double queuedSeconds);
     void queueTone(double frequency, double seconds);
@@ -109,6 +114,7 @@ class WindowBackend : public Backend {
     SDL_Window* window_ = nullptr;
     double refreshSeconds_ = 1.0 / 60.0;
     bool closed_ = false;
+    bool signalsWakeWaits_ = false;
     bool pointerShown_ = true;
     // A key held down repeats: its repeats, and the text they type, are
     // left out until a key is pressed or let go.

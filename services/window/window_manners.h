@@ -29,6 +29,19 @@ bool isWindowEndEvent(const SDL_Event& event);
 bool windowGone();
 void noteWindowGone();
 
+// A wait for the window's events ends at an end signal, and when the
+// display server's errors tell the window is gone, as it ends at an event:
+// SDL's wait takes itself up again after a signal, until its time is out.
+// A thread of ours ("tirlo-wake"), woken through endSignalPipe or by the
+// error handler, hands the wait an event of its own (SDL_PushEvent wakes a
+// waiting SDL_WaitEventTimeout); the backend takes it as no event at all
+// and looks at what has come, as after any wait. Started once SDL's events
+// are, the end signals kept blocked on the thread so that they still go to
+// the program's own; stopped before SDL quits.
+// False when a signal cannot wake a wait (no pipe or no thread to be had).
+bool startWaitWaker();
+void stopWaitWaker();
+
 // Standard error sent to /dev/null while it lives: the libraries behind the
 // video and sound drivers print their own complaints about a machine without
 // a display server or a sound card, which are no message of the program's.

@@ -27,6 +27,9 @@ constexpr double kLeastLookahead = 0.15;
 constexpr double kMostLookahead = 0.5;
 // The sound device is let go this long after the last tone has ended.
 constexpr double kRestAfter = 2.0;
+// A device still sounding when it is due to be let go (one that has stopped
+// asking for audio keeps its tones) is looked at again this often.
+constexpr double kRestRetry = 1.0;
 
 }  // namespace
 
@@ -107,6 +110,12 @@ void WindowBackend::restAudioIfIdle() {
         });
     }
     audioResting_ = true;
+}
+
+double WindowBackend::secondsUntilRest() {
+    if (silent_ || audioDevice_ == 0 || audioStalled_) return -1.0;
+    const double left = clock_.tonesEnd() + kRestAfter - steadySeconds();
+    return left > 0.0 ? left : kRestRetry;
 }
 
 // The device again for the next tone, before the tone is scheduled, so

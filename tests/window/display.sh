@@ -202,6 +202,22 @@ wait_for_exit() {
     wait "$pid"
 }
 
+# other_threads: how many threads the program has besides its own two (its
+# main thread and "tirlo-wake", which wakes its waits at an end signal): the
+# sound device's while it is open, and any a driver left behind. Nothing
+# when the program has ended.
+other_threads() {
+    local task count=0
+    [ -d "/proc/$app_pid/task" ] || return 1
+    for task in /proc/"$app_pid"/task/*; do
+        [ "${task##*/}" = "$app_pid" ] && continue
+        [ "$(cat "$task/comm" 2>/dev/null)" = tirlo-wake ] && continue
+        count=$((count + 1))
+    done
+    echo "$count"
+}
+no_other_thread() { [ "$(other_threads)" = 0 ]; }
+
 # poll_until SECONDS COMMAND...: runs the command every tenth of a second
 # until it succeeds; fails after SECONDS (a limit against a hang).
 poll_until() {

@@ -83,8 +83,6 @@ alive() { kill -0 "$app_pid" 2>/dev/null; }
 sounded_or_ended() {
     "$check" sound-end "$work/capture.raw" "$rate" "$1" "$2" 0.4 || ! alive
 }
-threads() { awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status"; }
-threads_are() { [ "$(threads)" = "$1" ]; }
 
 # How long the sounds of the given steps (counted from 1) sound, from the
 # first to the end of the last one that is not silence.
@@ -102,8 +100,8 @@ for step in "${steps[@]}"; do
     key=${step%%|*}
     [ "$key" = "-" ] && continue
     if [ "$key" = rest ]; then
-        poll_until 60 threads_are 1 ||
-            { echo "step $step_number: the sound device was never let go ($(threads) threads)"; exit 1; }
+        poll_until 60 no_other_thread ||
+            { echo "step $step_number: the sound device was never let go ($(other_threads) threads besides the program's)"; exit 1; }
         echo "step $step_number: the sound device let go"
         continue
     fi

@@ -17,7 +17,10 @@
 #                 the line in Italian under an Italian locale;
 #   records       a pupil's lesson (--pupil) with the window closed in the
 #                 melody of the word just finished: the word is in the
-#                 records file, finished, and the session has its end.
+#                 records file, finished, and the session has its end; and
+#                 a lesson left waiting for a key a long while, nothing due,
+#                 ended by SIGTERM: exit status 143, the word in progress
+#                 kept as cut short and the session ended.
 #
 # Every run must end of itself; the limit for that is generous.
 #
@@ -171,11 +174,10 @@ no-sound)
         fi
         # A thread of a driver that failed to open may take a moment to go:
         # it is waited for, a minute at most.
-        threads_are_one() { [ "$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)" = 1 ]; }
-        if poll_until 60 threads_are_one; then
+        if poll_until 60 no_other_thread; then
             pass "$driver driver: no thread but the program's"
         else
-            fail "$driver driver: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
+            fail "$driver driver: $(other_threads) threads besides the program's"
         fi
         if [ "$driver" = default ]; then
             key Return; key Return; key F7; key F7
@@ -252,6 +254,35 @@ records)
         fail "the words recorded: '$(words)', not 'UVA|1|3'"
     ended=$(sqlite3 -batch "$work/registro.sqlite" "SELECT pupil, ended IS NOT NULL FROM session")
     [ "$ended" = "Anna Rossi|1" ] && pass "the session has its end" || fail "the session: '$ended'"
+
+    # A lesson left waiting for a key, its sound device let go, nothing due
+    # that would wake it: SDL's wait takes itself up again after a signal,
+    # and only the program can end it there. The test waits until the main
+    # thread has slept five seconds on end, as it does once the device is let
+    # go, so that no wakeup of its own is near.
+    rm -f "$work/registro.sqlite"
+    start_program
+    to_last_letter
+    main_switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' "/proc/$app_pid/task/$app_pid/status"; }
+    asleep_for() {
+        local last now still=0
+        last=$(main_switches) || return 1
+        for _ in $(seq 900); do
+            sleep 0.1
+            now=$(main_switches) || return 1
+            if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; last=$now; fi
+            [ "$still" -ge $(($1 * 10)) ] && return 0
+        done
+        return 1
+    }
+    asleep_for 5 || echo "note: the program never slept five seconds on end; the signal comes all the same"
+    kill -TERM "$app_pid"
+    ended_with 143 "" "a pupil's lesson waiting for a key, ended by SIGTERM"
+    [ "$(words)" = "UVA|0|2" ] && pass "SIGTERM in a key wait: the word in progress kept, cut short" ||
+        fail "SIGTERM in a key wait: the words recorded: '$(words)', not 'UVA|0|2'"
+    ended=$(sqlite3 -batch "$work/registro.sqlite" "SELECT pupil, ended IS NOT NULL FROM session")
+    [ "$ended" = "Anna Rossi|1" ] && pass "SIGTERM in a key wait: the session has its end" ||
+        fail "SIGTERM in a key wait: the session: '$ended'"
     ;;
 esac
 

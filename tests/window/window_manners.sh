@@ -2,7 +2,8 @@
 # The VGA window build's manners under a virtual X display: the smallest
 # size it asks for, its icon, the pointer hidden while keys are typed and in
 # full screen and shown again when the mouse moves, a repaint on resize, a
-# clean end when the window is closed or destroyed from outside, the exit
+# clean end when the window is closed or destroyed from outside, a timed
+# pause that ends with no key and nothing else to wake the program, the exit
 # statuses of Ctrl+C and SIGTERM, and one line alone on standard error
 # without a sound device, with no sound thread left behind.
 #
@@ -88,6 +89,22 @@ start_program
 "$probe" close "$window"
 ended_with 0 "window closed"
 
+# --- a timed pause ends of itself --------------------------------------------
+# The farewell screen pauses a second before its prompt. With no key typed
+# and the sound device let go, nothing but the pause's own end can wake the
+# program to show it.
+start_program
+type_key Return || fail "the picture screen never gave way"
+type_key Return || fail "the title screen never gave way"
+poll_until 60 grep -q "^${timing_line}sound device let go" "$work/stderr.txt" ||
+    fail "the sound device was never let go"
+type_key F10 || fail "the farewell screen never waited"
+"$probe" settle "$window" "$hash" 60000 300 >/dev/null && pass "the farewell's pause ends without a key" ||
+    fail "the farewell's pause never ended: no prompt without a key"
+kill -TERM "$app_pid"
+wait_for_exit "$app_pid" 60 >/dev/null
+app_pid=""
+
 # --- signals and Ctrl+C ------------------------------------------------------
 start_program
 kill -TERM "$app_pid"
@@ -109,7 +126,6 @@ ended_with 130 "Ctrl+C in the window"
 # though this system may not have the Italian locale installed). A thread
 # of the driver that failed to open may take a moment to go: it is waited
 # for, a minute at most.
-threads_are_one() { [ "$(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null)" = 1 ]; }
 while IFS='|' read -r locale expected; do
     start_program "$locale" SDL_AUDIODRIVER=alsa AUDIODEV=tirlo-no-such-device
     if [ "$(program_errors)" = "$expected" ]; then
@@ -117,8 +133,8 @@ while IFS='|' read -r locale expected; do
     else
         fail "without a sound device, $locale, standard error was:"; program_errors
     fi
-    poll_until 60 threads_are_one && pass "without a sound device, $locale: no thread but the program's" ||
-        fail "without a sound device, $locale: $(awk '/^Threads:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) threads"
+    poll_until 60 no_other_thread && pass "without a sound device, $locale: no thread but the program's" ||
+        fail "without a sound device, $locale: $(other_threads) threads besides the program's"
     kill -TERM "$app_pid"
     wait_for_exit "$app_pid" 60 >/dev/null
     app_pid=""
