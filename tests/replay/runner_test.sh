@@ -29,7 +29,7 @@ on_build() {
   report=$(bash "$runner" "$tool" "$scratch/case.replay" ${build:+"$build"} 2>&1) || got=fail
   if [ "$got" != "$want" ]; then
     echo "FAIL: $what${build:+ ($build)}: the runner said $got, expected $want"
-    echo "$report" | sed 's/^/    /'
+    printf '    %s\n' "${report//$'\n'/$'\n'    }"
     fail=1
   fi
 }
