@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/accents.h"
+
 namespace records {
 
 const char* const kBuiltInList = "incorporato";
@@ -34,33 +36,6 @@ bool needsQuotes(const std::string& value, char separator) {
     for (char c : value)
         if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
     return false;
-}
-
-// A vowel with its accent, as UTF-8: the grave one, or the acute for E.
-std::string accented(char vowel, bool acute) {
-    switch (vowel) {
-        case 'A': return "\xc3\x80";
-        case 'E': return acute ? "\xc3\x89" : "\xc3\x88";
-        case 'I': return "\xc3\x8c";
-        case 'O': return "\xc3\x92";
-        case 'U': return "\xc3\x99";
-        default: return std::string(1, vowel);
-    }
-}
-
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
-// Words whose final E takes the acute accent: NÉ, SÉ, the compounds of CHÉ
-// (PERCHÉ, FINCHÉ, BENCHÉ, POICHÉ, AFFINCHÉ...) and of TRÉ (VENTITRÉ,
-// TRENTATRÉ), and a few more.
-bool takesAcute(const std::string& word) {
-    auto endsWith = [&](const char* end) {
-        const std::string e = end;
-        return word.size() >= e.size() && word.compare(word.size() - e.size(), e.size(), e) == 0;
-    };
-    for (const char* whole : {"NE", "SE", "MERCE", "SCIMPANZE", "FE"})
-        if (word == whole) return true;
-    return endsWith("CHE") || (endsWith("TRE") && word.size() > 3);
 }
 
 }  // namespace
@@ -147,24 +122,13 @@ std::string withAccents(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 4);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool final = c == '\'' && i > 0 && (i + 1 == text.size() || !isCapital(text[i + 1]));
-        const char vowel = i > 0 ? text[i - 1] : '\0';
-        if (!final || std::string("AEIOU").find(vowel) == std::string::npos || vowel == '\0') {
-            out += c;
-            continue;
-        }
-        // The word the apostrophe ends, as far back as the last letter that
-        // is no capital; an elided word before it ("C'E'") is not part of it.
-        std::size_t start = i;
-        while (start > 0 && isCapital(text[start - 1])) --start;
-        const std::string word = text.substr(start, i - start);
-        if (word == "PO" || word == "MO") {  // un po', a mo' di: truncations, not accents
-            out += c;
+        const FinalAccent accent = finalAccentAt(text, i);
+        if (accent == FinalAccent::None) {
+            out += text[i];
             continue;
         }
         out.pop_back();
-        out += accented(vowel, vowel == 'E' && takesAcute(word));
+        out += accentedVowel(text[i - 1], accent, false);
     }
     return out;
 }
