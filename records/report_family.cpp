@@ -73,7 +73,7 @@ std::string timesShown(const std::vector<std::pair<std::string, int>>& keys) {
     std::string text;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         text += i == 0 ? "" : i + 1 == keys.size() ? " e " : ", ";
-        text += htmlEscape(keyShown(keys[i].first)) + " (" + counted(keys[i].second, "volta", "volte") + ")";
+        text += htmlEscape(visibleKey(keys[i].first)) + " (" + counted(keys[i].second, "volta", "volte") + ")";
     }
     return text;
 }

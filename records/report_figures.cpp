@@ -29,9 +29,11 @@ int characterCount(const std::string& text) {
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// Letters of a word: every character but blanks and apostrophes, a
-// character of UTF-8 counted once whatever its length.
-int letterCount(const std::string& text) {
+// The letters of a word, which its wrong keys are set against: every
+// character but blanks and apostrophes, a character of UTF-8 counted once
+// whatever its length (core/state.h's letterCount of the word shown counts
+// them all).
+int letterCountWithoutBlanksOrApostrophes(const std::string& text) {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
         return c != ' ' && c != '\'' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
@@ -151,7 +153,7 @@ std::vector<std::pair<std::string, int>> lettersMissedMost(const PupilFigures& f
 std::vector<std::pair<std::string, double>> hardestWords(const PupilFigures& f, std::size_t most) {
     std::vector<std::pair<std::string, double>> hardest;
     for (const auto& word : f.byWord) {
-        int letters = std::max(1, letterCount(word.first));
+        int letters = std::max(1, letterCountWithoutBlanksOrApostrophes(word.first));
         if (word.second.wrong > 0)
             hardest.emplace_back(word.first, double(word.second.wrong) / (letters * word.second.practised));
     }

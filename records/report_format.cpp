@@ -67,7 +67,7 @@ std::string shown(double value, int decimals) {
     return text;
 }
 
-std::string keyShown(const std::string& key) { return key == " " ? "\xe2\x90\xa3" : key; }
+std::string visibleKey(const std::string& key) { return key == " " ? "\xe2\x90\xa3" : key; }
 
 std::string counted(long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);

@@ -35,8 +35,9 @@ std::string number(double value, int decimals);
 // A figure as the page and the Italian table show it: decimal comma.
 std::string shown(double value, int decimals);
 
-// A key as the page shows it: the blank as a visible sign.
-std::string keyShown(const std::string& key);
+// A key as the pages show it: the blank as a visible sign, "␣", any
+// other as the records keep it.
+std::string visibleKey(const std::string& key);
 
 bool isBuiltIn(const SessionRow& session);
 

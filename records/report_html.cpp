@@ -363,7 +363,7 @@ std::string missedLettersBlock(const PupilFigures& f) {
         int others = 0;
         for (std::size_t i = 0; i < typed.size(); ++i) {
             if (i < kInsteadNamed)
-                instead += (instead.empty() ? "" : ", ") + keyShown(typed[i].first) + " (" +
+                instead += (instead.empty() ? "" : ", ") + visibleKey(typed[i].first) + " (" +
                            std::to_string(typed[i].second) + ")";
             else
                 others += typed[i].second;
@@ -371,7 +371,7 @@ std::string missedLettersBlock(const PupilFigures& f) {
         }
         if (others > 0) instead += " e altri " + std::to_string(others);
         block += "<tr" + attribute("asked", letter.first) + attribute("missed", std::to_string(letter.second)) +
-                 attribute("instead", data) + ">" + cell(keyShown(letter.first)) +
+                 attribute("instead", data) + ">" + cell(visibleKey(letter.first)) +
                  numberCell(std::to_string(letter.second)) + cell(instead) + "</tr>";
     }
     return block + "</tbody></table></div>";
