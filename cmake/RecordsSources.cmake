@@ -5,3 +5,9 @@
 set(RECORDS_CORE_SOURCES
   ${TIRLO_ROOT}/records/session.cpp ${TIRLO_ROOT}/records/names.cpp
   ${TIRLO_ROOT}/records/export.cpp ${TIRLO_ROOT}/records/report.cpp ${TIRLO_ROOT}/records/review.cpp)
+# The report's parts: its figures, its pages and table, and the ways of
+# writing they share.
+list(APPEND RECORDS_CORE_SOURCES
+  ${TIRLO_ROOT}/records/report_figures.cpp ${TIRLO_ROOT}/records/report_format.cpp
+  ${TIRLO_ROOT}/records/report_html.cpp ${TIRLO_ROOT}/records/report_family.cpp
+  ${TIRLO_ROOT}/records/report_csv.cpp)

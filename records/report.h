@@ -162,7 +162,8 @@ std::string htmlEscape(const std::string& text);
 // the accented capitals: a final accent written as the vowel and an
 // apostrophe, "CITTA'") shown with its accents: "CITTÀ", "PERCHÉ", "C'È".
 // An apostrophe before a letter is an elision and stays ("L'ALBERO"), as
-// does the one of "PO'".
+// does the one of "PO'". The rule is core/accents.h's, by which the voice
+// says the words too.
 std::string withAccents(const std::string& text);
 
 // The title of a word type: the session's own titles (a teacher's word

@@ -2,43 +2,14 @@
 #include "words/spoken_form.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "core/accents.h"
 #include "services/cp437.h"
 #include "words/word_list.h"
 
 namespace {
 
-// The words whose final E is the closed é, but for those the rules of
-// closedFinalE take: né and sé, and the few others of school Italian.
-const char* const kClosedE[] = {"NE", "SE", "MERCE", "TESTE", "VICERE", "SCIMPANZE", "POTE", "RIPETE"};
-
-// The -ché words with the open è all the same.
-const char* const kOpenChe[] = {"LACCHE"};
-
-// Words cut short with an apostrophe, which is no accent: "un po'".
-const char* const kCutShort[] = {"PO", "MO"};
-
-bool inTable(const std::string& word, const char* const* first, const char* const* last) {
-    return std::any_of(first, last, [&](const char* w) { return word == w; });
-}
-
-bool endsWith(const std::string& word, const char* end) {
-    const std::size_t n = std::strlen(end);
-    return word.size() >= n && word.compare(word.size() - n, n, end) == 0;
-}
-
-// Whether a word (capitals, the accented E last) ends in the closed é: the
-// -ché words (perché, finché, poiché, affinché, benché), the compounds of
-// tre (ventitré, trentatré), and the table's.
-bool closedFinalE(const std::string& word) {
-    if (inTable(word, std::begin(kClosedE), std::end(kClosedE))) return true;
-    if (endsWith(word, "CHE")) return !inTable(word, std::begin(kOpenChe), std::end(kOpenChe));
-    return word.size() > 3 && endsWith(word, "TRE");
-}
-
 bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-bool isVowel(unsigned char c) { return std::strchr("AEIOU", c) != nullptr && c != '\0'; }
 
 // A capital of code page 437 as its small letter, in UTF-8: A to Z, and the
 // accented capitals (É, Ä, Ç, ...) one row of Latin-1 below.
@@ -53,37 +24,15 @@ std::string smallLetter(unsigned char c) {
 
 std::string builtInSpokenForm(const std::string& item) {
     std::string spoken;
-    std::size_t wordStart = 0;  // where the word of the letters before i begins
     for (std::size_t i = 0; i < item.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(item[i]);
-        if (!isCapital(c)) {
-            if (c != '\'') {
-                spoken += smallLetter(c);
-                wordStart = i + 1;
-                continue;
-            }
-            // An elision drops a vowel, so its apostrophe follows a
-            // consonant (L'ALBERO, C'E', QUELL'ORTO); after a vowel the
-            // apostrophe is the list's accent.
-            const bool afterVowel = i > 0 && isVowel(static_cast<unsigned char>(item[i - 1]));
-            const std::string word = item.substr(wordStart, i - wordStart);
-            wordStart = i + 1;
-            if (!afterVowel || inTable(word, std::begin(kCutShort), std::end(kCutShort))) {
-                spoken += '\'';
-                continue;
-            }
-            // The vowel just written becomes the accented one.
-            spoken.pop_back();
-            switch (item[i - 1]) {
-                case 'A': spoken += "à"; break;
-                case 'E': spoken += closedFinalE(word) ? "é" : "è"; break;
-                case 'I': spoken += "ì"; break;
-                case 'O': spoken += "ò"; break;
-                default: spoken += "ù"; break;
-            }
+        const FinalAccent accent = finalAccentAt(item, i);
+        if (accent == FinalAccent::None) {
+            spoken += smallLetter(static_cast<unsigned char>(item[i]));
             continue;
         }
-        spoken += smallLetter(c);
+        // The vowel just written becomes the accented one.
+        spoken.pop_back();
+        spoken += accentedVowel(item[i - 1], accent, true);
     }
     return spoken;
 }
