@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/cp437.h"
 #include "services/messages.h"
 
 #if TIRLO_ESPEAK
@@ -29,25 +30,9 @@ std::vector<char32_t> codePoints(const std::string& utf8) {
     return out;
 }
 
-std::string utf8Of(const std::vector<char32_t>& text) {
+std::string utf8OfAll(const std::vector<char32_t>& text) {
     std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : text) out += utf8Of(c);
     return out;
 }
 
@@ -87,7 +72,7 @@ std::string textForEspeak(const std::string& utf8) {
         else
             text[i] = U'i';
     }
-    return utf8Of(text);
+    return utf8OfAll(text);
 }
 
 #if TIRLO_ESPEAK
