@@ -343,10 +343,7 @@ void printMode(const Arguments&) {
 void printTime(const Arguments&) { std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str()); }
 
 void printState(const Arguments&) {
-    for (const StateField& f : stateFields()) {
-        const std::string value = f.number ? formatNumber(*f.number) : quoteText(*f.text);
-        std::printf("%s %s\n", f.name, value.c_str());
-    }
+    for (const StateField& f : stateFields()) std::printf("%s %s\n", f.name, f.shown().c_str());
 }
 
 void setField(const Arguments& a) {
@@ -355,10 +352,10 @@ void setField(const Arguments& a) {
     const std::string name = a.text.substr(0, space), value = a.text.substr(space + 1);
     for (const StateField& f : stateFields()) {
         if (name != f.name) continue;
-        if (f.number)
-            *f.number = parseNumber(value);
+        if (f.setNumber)
+            f.setNumber(parseNumber(value));
         else
-            *f.text = unquoteText(value);
+            f.setText(unquoteText(value));
         return;
     }
     scriptError("no field named '" + name + "'");

@@ -1,5 +1,6 @@
-// Every field of the shared state (core/state.h), the records and the
-// program-wide values, by name, for tools that look at or set it.
+// Every field of the lesson's state (core/state.h) by name, each with what
+// the replay tool's `state` prints for it and how its `set` gives it a
+// value: the one table that tools look at the lesson and change it through.
 #pragma once
 
 #include <string>
@@ -7,8 +8,13 @@
 
 struct StateField {
     const char* name;
-    float* number;      // set for a numeric field
-    std::string* text;  // set for a text field
+    // The value as `state` prints it after the name: a number as the
+    // shortest decimal of its single-precision value, a text quoted.
+    std::string (*shown)();
+    // Exactly one of these is set: a number field takes the number `set`
+    // gives, a text field the text.
+    void (*setNumber)(float value);
+    void (*setText)(const std::string& value);
 };
 
 const std::vector<StateField>& stateFields();

@@ -125,8 +125,7 @@ bool hasOneGap(const std::string& shown, const std::string& word) {
 
 std::string stateDump() {
     std::string out;
-    for (const StateField& f : stateFields())
-        out += std::string("  ") + f.name + " " + (f.number ? formatNumber(*f.number) : quoteText(*f.text)) + "\n";
+    for (const StateField& f : stateFields()) out += std::string("  ") + f.name + " " + f.shown() + "\n";
     return out;
 }
 
@@ -610,8 +609,8 @@ bool Soak::carryOut(const std::string& line) {
         const std::size_t gap = rest.find(' ');
         const std::string name = rest.substr(0, gap);
         for (const StateField& f : stateFields()) {
-            if (name != f.name || !f.number || gap == std::string::npos) continue;
-            *f.number = static_cast<float>(std::strtod(rest.c_str() + gap + 1, nullptr));
+            if (name != f.name || !f.setNumber || gap == std::string::npos) continue;
+            f.setNumber(static_cast<float>(std::strtod(rest.c_str() + gap + 1, nullptr)));
             afterSet(f);
         }
         return false;
