@@ -28,7 +28,7 @@ const char* const kLongestPhrase = "SCIALACQUA IL PATRIMONIO";
 void startExerciseScreen() {
     setMode(VideoMode::Exercise);
     clearScreen();
-    runState.restartMarker.clear();
+    runState.restartMarker = false;
 }
 
 int lettersOf(const std::string& text) {
@@ -40,10 +40,8 @@ int lettersOf(const std::string& text) {
 // The whole word magnified in the word colour.
 void DrawWord(benchmark::State& state, const char* word) {
     startExerciseScreen();
-    for (auto _ : state) {
-        runState.currentWord = word;
-        drawWord();
-    }
+    const std::string text = word;
+    for (auto _ : state) drawWord(text);
     state.counters["per_char"] = perUnit(static_cast<double>(std::string(word).size()));
     state.counters["per_letter"] = perUnit(lettersOf(word));
 }
@@ -53,9 +51,8 @@ BENCHMARK_CAPTURE(DrawWord, longest_phrase, kLongestPhrase);
 // One right key painted into its slot; the slots of the word in turn.
 void DrawTypedLetter(benchmark::State& state, const char* word) {
     startExerciseScreen();
-    runState.currentWord = word;
-    drawWord();
     const std::string text = word;
+    drawWord(text);
     std::size_t i = 0;
     for (auto _ : state) {
         runState.keyText = std::string(1, text[i]);
@@ -74,14 +71,13 @@ BENCHMARK_CAPTURE(DrawTypedLetter, longest_phrase, kLongestPhrase);
 void DrawMissingLetter(benchmark::State& state, const char* word) {
     startExerciseScreen();
     const std::string text = word;
-    runState.currentWord = text;
     int position = 0;
     for (auto _ : state) {
         do {
             position = position % static_cast<int>(text.size()) + 1;
         } while (text[position - 1] == ' ');
-        missingPosition = static_cast<float>(position);
-        drawMissingLetter();
+        missingPosition = position;
+        drawMissingLetter(text);
     }
     state.counters["per_char"] = perUnit(1);
 }

@@ -46,8 +46,8 @@ struct ChildReport {
             mainLoopStep();  // the word pass
             mainLoopStep();  // its restart pass
         }
-        report.everyKeyRight = scoreTotals.wrongKeys == 0 && scoreTotals.rightKeys == keys &&
-                               scoreTotals.wordsDone == static_cast<float>(words);
+        report.everyKeyRight =
+            scoreTotals.wrongKeys == 0 && scoreTotals.rightKeys == keys && scoreTotals.wordsDone == words;
     }
     report.peakKiB = statusKiB("VmHWM");
     const bool written = write(out, &report, sizeof report) == static_cast<ssize_t>(sizeof report);

@@ -16,10 +16,9 @@ void ScoreLine(benchmark::State& state) {
     clearScreen();
     const ScoreTotals saved = scoreTotals;
     scoreTotals = ScoreTotals{};
-    scoreTotals.wordsDone = static_cast<float>(state.range(0));
+    scoreTotals.wordsDone = static_cast<int>(state.range(0));
     for (auto _ : state) showScoreLine();
-    if (scoreTotals.wordsDone != static_cast<float>(state.range(0)))
-        state.SkipWithError("the score line changed the count of words done");
+    if (scoreTotals.wordsDone != state.range(0)) state.SkipWithError("the score line changed the count of words done");
     scoreTotals = saved;
     state.counters["words_done"] = benchmark::Counter(static_cast<double>(state.range(0)));
 }

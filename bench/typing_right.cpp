@@ -19,20 +19,19 @@ namespace {
 int missingLetterTurns(int n) { return n > 5 ? 5 : n; }
 
 [[noreturn]] void typingWentWrong(const char* what) {
-    std::fprintf(stderr, "word pass: %s (word \"%s\", position %g, right keys %g)\n", what,
-                 runState.currentWord.c_str(), static_cast<double>(runState.wordIndex),
-                 static_cast<double>(scoreTotals.rightKeys));
+    std::fprintf(stderr, "word pass: %s (word \"%s\", position %d, right keys %d)\n", what, wordShown().c_str(),
+                 runState.wordIndex, scoreTotals.rightKeys);
     std::abort();
 }
 
 // rightKeys when the current word pass began.
-float rightKeysBeforeWord = 0;
+int rightKeysBeforeWord = 0;
 
 void pressCharacter(char c) { pressKey(std::string(1, c)); }
 
 // The slot a phase frames next must be the one the count of keys says.
 void expectSlot(int slot) {
-    if (letterLayout.slotColumn != 10.0f * static_cast<float>(slot))
+    if (letterLayout.slotColumn != 10 * slot)
         typingWentWrong("the phase asks for another slot than the keys counted so far say");
 }
 
@@ -43,13 +42,14 @@ void expectSlot(int slot) {
 void typeRightKey() {
     // A wrong key would have the phase ask again for the same character.
     if (scoreTotals.wrongKeys != 0) typingWentWrong("a wrong key was counted");
-    const std::string& word = runState.currentWord;
+    // As the exercise shows it: the missing-letter phase's word has its gap.
+    const std::string word = wordShown();
     const int n = static_cast<int>(word.size());
     const int turns = missingLetterTurns(n);
-    const int k = toInt(scoreTotals.rightKeys - rightKeysBeforeWord);
+    const int k = scoreTotals.rightKeys - rightKeysBeforeWord;
     const bool hintLetterSet = !expectedLetter.empty();
     // The word pass of item i runs with wordIndex = i + 1.
-    const int item = toInt(runState.wordIndex) - 1;
+    const int item = runState.wordIndex - 1;
     if (item < 1 || item > kWordCount) typingWentWrong("a word pass outside the list");
     const std::string& listed = storedItems()[static_cast<std::size_t>(item - 1)];
     const bool inGapTurn = k >= 2 * n && k < 2 * n + turns;
@@ -64,7 +64,7 @@ void typeRightKey() {
         if (hintLetterSet) typingWentWrong("the reverse-copy phase has a letter to hint");
         pressCharacter(word[p - 1]);
     } else if (k < 2 * n + turns) {  // missing letter
-        const int gap = toInt(missingPosition);
+        const int gap = missingPosition;
         if (expectedLetter.size() != 1 || gap < 1 || gap > n || word[gap - 1] != ' ' ||
             expectedLetter[0] != listed[static_cast<std::size_t>(gap - 1)])
             typingWentWrong("no gap in the missing-letter phase");
@@ -90,12 +90,12 @@ int keysOfWord(const std::string& word) {
 
 bool startWholeListTypedRight() {
     ExerciseSettings& s = exerciseSettings;
-    if (s.soundOn != 0) return false;
-    s.firstPhase = 1;
-    s.lastPhase = 5;
+    if (s.soundOn) return false;
+    s.firstPhase = Phase::Copy;
+    s.lastPhase = Phase::CashMachine;
     s.firstWord = kFirstPosition;
     s.lastWord = kLastPosition;
-    runState.restartMarker.clear();
+    runState.restartMarker = false;
     runState.wordIndex = kFirstPosition;
     rewindWordList();
     setMode(VideoMode::Exercise);
@@ -105,6 +105,6 @@ bool startWholeListTypedRight() {
 }
 
 void mainLoopStep() {
-    if (!restartMarkerSet()) rightKeysBeforeWord = scoreTotals.rightKeys;
+    if (!runState.restartMarker) rightKeysBeforeWord = scoreTotals.rightKeys;
     mainLoopWord();
 }

@@ -7,8 +7,8 @@
 #include "words/word_list.h"
 
 // The word list holds items 1 to 500: word positions 2 to 501.
-constexpr float kFirstPosition = 2;
-constexpr float kLastPosition = kWordCount + 1;
+constexpr int kFirstPosition = 2;
+constexpr int kLastPosition = kWordCount + 1;
 
 // Keys of one word typed right in phases 1 to 5: the word forwards, the
 // word backwards, one key per gap, and the word twice more.

@@ -30,7 +30,7 @@ void WordPassAllPhasesTypedRight(benchmark::State& state) {
             state.SkipWithError("a wrong key was counted");
             break;
         }
-        if (scoreTotals.rightKeys != static_cast<float>(keysOfList) || scoreTotals.wordsDone != kWordCount ||
+        if (scoreTotals.rightKeys != keysOfList || scoreTotals.wordsDone != kWordCount ||
             runState.wordIndex != kFirstPosition) {
             state.SkipWithError("the list was not practised once, every key right");
             break;

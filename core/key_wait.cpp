@@ -30,19 +30,19 @@ void discardPendingKeys() {
 }
 
 void sharedKeyWait() {
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     float t0 = 0;
-    if (runState.timingAnswer == 1) t0 = clockSeconds();
+    if (runState.timingAnswer) t0 = clockSeconds();
     runState.keyText.clear();
     for (;;) {
-        if (restartMarkerSet()) return;
+        if (runState.restartMarker) return;
         if (readKey().empty()) break;
     }
     do {
         runState.keyText = readKey();
-        if (restartMarkerSet()) return;
+        if (runState.restartMarker) return;
     } while (runState.keyText.empty());
-    if (runState.timingAnswer == 1) {
+    if (runState.timingAnswer) {
         scoreTotals.elapsedSeconds = intPart(clockSeconds() - t0 + scoreTotals.elapsedSeconds);
         // On the exercise screen the total goes where the score line wrote
         // it: once the counters grow, row 22, column 30 falls inside them.
@@ -51,7 +51,7 @@ void sharedKeyWait() {
         else
             locate(kTimeTotalRow, kTimeTotalColumn);
         printNumber(scoreTotals.elapsedSeconds, true);
-        runState.timingAnswer = 0;
+        runState.timingAnswer = false;
     }
 }
 

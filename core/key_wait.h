@@ -4,7 +4,7 @@
 
 // Waits for one new key and leaves it in keyText. Keys typed before the call
 // are discarded. Returns at once when the restart marker is set. While
-// timingAnswer is 1 the wait is added to elapsedSeconds and the new total
+// timingAnswer is set the wait is added to elapsedSeconds and the new total
 // is written on the screen.
 void sharedKeyWait();
 

@@ -8,18 +8,14 @@
 #include "services/services.h"
 
 void beepIfSoundOn() {
-    if (exerciseSettings.soundOn == 1) beep();
+    if (exerciseSettings.soundOn) beep();
 }
 
 void soundSwitch() {
-    float& soundOn = exerciseSettings.soundOn;
-    if (soundOn == 0) {
-        soundOn = 1;
-        beep();
-    } else {
-        soundOn = 0;
-    }
+    bool& soundOn = exerciseSettings.soundOn;
+    soundOn = !soundOn;
+    if (soundOn) beep();
     // This beep sounds either way: on gives two, off gives one.
     beep();
-    if (kProfile.soundMessage) writeStatusText(23, 13, soundOn == 1 ? "SI'" : "NO" + std::string(57, ' '));
+    if (kProfile.soundMessage) writeStatusText(23, 13, soundOn ? "SI'" : "NO" + std::string(57, ' '));
 }

@@ -5,11 +5,18 @@ ScoreTotals scoreTotals;
 RunState runState;
 LetterLayout letterLayout;
 
-float missingPosition = 0;
+int missingPosition = 0;
+int gapPosition = 0;
 std::string expectedLetter;
-float wrongRun = 0;
-float melodyLength = 0;
+int wrongRun = 0;
+int melodyLength = 0;
 std::string pupilShown;
 
-const std::string kDacapo = "dacapo";
+std::string wordShown() {
+    std::string word = runState.currentWord;
+    if (gapPosition >= 1 && gapPosition <= static_cast<int>(word.size()))
+        word[static_cast<std::size_t>(gapPosition - 1)] = ' ';
+    return word;
+}
+
 const std::string kShortHeader = " Zanfrone: TIRLO... (v.1.0/C - V parte)";

@@ -2,7 +2,7 @@
 
 WordLog wordLog;
 
-void startWordLog(const std::string& text, float wordIndex) {
+void startWordLog(const std::string& text, int wordIndex) {
     const int serial = wordLog.serial + 1;
     wordLog = WordLog();
     wordLog.serial = serial;

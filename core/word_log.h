@@ -15,10 +15,10 @@ struct WrongKeyLog {
 };
 
 struct WordLog {
-    int serial = 0;       // 1 for the first word read, 2 for the next...
-    std::string text;     // the word as read from the list
-    float wordIndex = 0;  // runState.wordIndex when it was read
-    std::string phases;   // the phases that asked for a key, "34"
+    int serial = 0;      // 1 for the first word read, 2 for the next...
+    std::string text;    // the word as read from the list
+    int wordIndex = 0;   // runState.wordIndex when it was read
+    std::string phases;  // the phases that asked for a key, "34"
     int rightKeys = 0;
     int wrongKeys = 0;
     double seconds = 0;  // what the answers added to elapsedSeconds
@@ -33,7 +33,7 @@ struct WordLog {
 extern WordLog wordLog;
 
 // A new log for the word just read.
-void startWordLog(const std::string& text, float wordIndex);
+void startWordLog(const std::string& text, int wordIndex);
 // The answer check judged a key: what was asked, in which phase, where.
 void logJudgedKey(const std::string& asked, const std::string& typed, int phase, int position);
 // The answer just judged added `seconds` to elapsedSeconds.

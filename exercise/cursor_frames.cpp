@@ -21,8 +21,9 @@ const FrameShape kReverseCopyShape = {-10, {0, -2, -1}, 4, 4};
 const FrameShape kSelfDictationShape = {9, {4, 6, 5}, 4, 4};
 
 void drawFrame(const FrameShape& shape, const CursorCorners& corners) {
-    const float s = letterLayout.slotColumn, w = letterLayout.dotWidth;
-    const float h = letterLayout.dotHeight, n = letterLayout.letterCount;
+    const float s = static_cast<float>(letterLayout.slotColumn), w = letterLayout.dotWidth;
+    const float h = letterLayout.dotHeight;
+    const int n = letterLayout.characterCount;
     const int colour = kProfile.cursorFrame.number(exerciseSettings.drawColour);
     const float top = corners.topBase - corners.topDots * h;
     const float bottom = 4 * h + 68;

@@ -47,11 +47,11 @@ bool isAccentedLetter(const std::string& key) {
 }
 
 Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore) {
-    runState.timingAnswer = 1;
+    runState.timingAnswer = true;
     // A wait cut short by a screen adds nothing; F6 may have reset the total.
     const float before = scoreTotals.elapsedSeconds;
     sharedKeyWait();
-    if (restartMarkerSet()) return Answer::Restart;
+    if (runState.restartMarker) return Answer::Restart;
     const float t = timeTakenBefore ? *timeTakenBefore : clockSeconds();
     const std::string word = runState.currentWord;
     if (rules.accentShortcut && word.find('\'') != std::string::npos && isAccentedLetter(runState.keyText) && p > 3) {
@@ -69,22 +69,22 @@ Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTak
 }
 
 void onRightKey() {
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     scoreTotals.rightKeys += 1;
     logRightKey();
     wrongRun = 0;
     expectedLetter.clear();
-    if (exerciseSettings.soundOn == 1) rightKeySound();
+    if (exerciseSettings.soundOn) rightKeySound();
 }
 
 void onWrongKey() {
     // Counted before the marker is looked at: a wrong key that arrives while
     // a restart is under way still lengthens the run.
     wrongRun += 1;
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     scoreTotals.wrongKeys += 1;
     logWrongKey();
-    if (exerciseSettings.soundOn == 1) wrongKeySound();
+    if (exerciseSettings.soundOn) wrongKeySound();
     if (wrongRun > 2 && !expectedLetter.empty()) showLetterHint();
 }
 

@@ -58,7 +58,7 @@ void copyPhase() {
     // Only the phases that set expectedLetter may hint; a stale one left by
     // an earlier phase would hint a letter this phase is not asking for.
     expectedLetter.clear();
-    drawWord();
+    drawWord(runState.currentWord);
     const int n = wordLength();
     for (int p = 1; p <= n; ++p) {
         if (!askUntilRight(kCopyRules, p, drawCopyFrame)) return;
@@ -70,8 +70,8 @@ void copyPhase() {
 
 void reverseCopyPhase() {
     expectedLetter.clear();
-    drawWord();
-    letterLayout.slotColumn = 10.0f * wordLength();
+    drawWord(runState.currentWord);
+    letterLayout.slotColumn = 10 * wordLength();
     const int n = wordLength();
     for (int p = n; p >= 1; --p) {
         if (!askUntilRight(kReverseCopyRules, p, drawReverseCopyFrame)) return;
@@ -84,26 +84,29 @@ void reverseCopyPhase() {
 void missingLetterPhase() {
     missingPosition = 0;
     int previous = 0;
-    const std::string saved = runState.currentWord;
-    const int n = static_cast<int>(saved.size());
+    const std::string word = runState.currentWord;
+    const int n = static_cast<int>(word.size());
     const int turns = n > 5 ? 5 : n;
     for (int turn = 1; turn <= turns; ++turn) {
         // A text with no other character to take out would draw for ever.
-        if (!gapPossible(saved, previous)) break;
+        if (!gapPossible(word, previous)) break;
         int gap;
         do {
-            missingPosition = intPart(randomNumber() * static_cast<float>(n)) + 1;
-            gap = toInt(missingPosition);
-        } while (gap == previous || saved[gap - 1] == ' ');
+            gap = toInt(intPart(randomNumber() * static_cast<float>(n)) + 1);
+        } while (gap == previous || word[gap - 1] == ' ');
+        missingPosition = gap;
         previous = gap;
-        expectedLetter = saved.substr(gap - 1, 1);
-        runState.currentWord = saved.substr(0, gap - 1) + " " + saved.substr(gap);
+        expectedLetter = word.substr(gap - 1, 1);
+        gapPosition = gap;
         clearWordArea();
-        drawWord();
-        // On a restart the gap stays in currentWord until the word is read again.
+        drawWord(wordShown());
+        // On a restart the gap stays open until the word is read again.
         if (!askUntilRight(kMissingLetterRules, gap, nullptr)) return;
-        runState.currentWord = saved;
-        drawMissingLetter();
+        // The letter is back: the word is whole again, the phase's own
+        // (a test may have set another meanwhile).
+        runState.currentWord = word;
+        gapPosition = 0;
+        drawMissingLetter(word);
         onRightKey();
     }
     clearWordArea();
@@ -111,7 +114,7 @@ void missingLetterPhase() {
 
 void selfDictationPhase() {
     const int n = wordLength();
-    letterLayout.letterCount = static_cast<float>(n);
+    letterLayout.characterCount = n;
     if (n < 1) return;
     layOutWord();  // the layout drawWord would use, with nothing drawn
     for (int p = 1; p <= n; ++p) {
@@ -123,10 +126,7 @@ void selfDictationPhase() {
 }
 
 void cashMachinePhase() {
-    const std::string saved = runState.currentWord;
-    runState.currentWord = std::string(saved.size(), '+');
-    drawWord();
-    runState.currentWord = saved;
+    drawWord(std::string(runState.currentWord.size(), '+'));
     const int n = wordLength();
     for (int p = 1; p <= n; ++p) {
         if (!askUntilRight(kCashMachineRules, p, nullptr)) return;

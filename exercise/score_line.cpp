@@ -30,8 +30,8 @@ void pickColours() {
 constexpr int kGroupsThatCanShow = 11 * 21 - 1;
 
 void drawWordCircles() {
-    const float done = scoreTotals.wordsDone;
-    const int groups = done >= kGroupsThatCanShow ? kGroupsThatCanShow : toInt(done);
+    const int done = scoreTotals.wordsDone;
+    const int groups = done >= kGroupsThatCanShow ? kGroupsThatCanShow : done;
     float x = 0, y = 0;
     for (int i = 1; i <= groups; ++i) {
         if (i % 21 == 0) {
@@ -54,15 +54,17 @@ void showScoreLine() {
     printLine(kShortHeader);
 
     const ScoreTotals& t = scoreTotals;
-    const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
+    // In single precision, as the range was always counted.
+    const float rangeSize =
+        static_cast<float>(exerciseSettings.lastWord) - static_cast<float>(exerciseSettings.firstWord) + 1;
     locate(kTimeTotalRow, 2);
-    printNumber(t.wordsDone, false);
+    printNumber(static_cast<float>(t.wordsDone), false);
     printText("/");
     printNumber(rangeSize, false);
     printText(" Er:");
-    printNumber(t.wrongKeys, false);
+    printNumber(static_cast<float>(t.wrongKeys), false);
     printText(" Tg:");
-    printNumber(t.rightKeys, false);
+    printNumber(static_cast<float>(t.rightKeys), false);
     printText(" Tmp:");
     markTimeTotal();
     printNumber(intPart(t.elapsedSeconds), true);

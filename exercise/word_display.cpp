@@ -22,7 +22,7 @@ void magnify(unsigned char c, Geometry geometry, int colour) {
     printLine(std::string(1, static_cast<char>(c)));
     if (c == ' ') return;
     const std::array<std::uint8_t, 8> dots = glyphDots(c);
-    const float s = letterLayout.slotColumn, w = letterLayout.dotWidth;
+    const float s = static_cast<float>(letterLayout.slotColumn), w = letterLayout.dotWidth;
     const float h = letterLayout.dotHeight, top = letterLayout.topOffset;
     const auto lit = [&](int k, int r) { return (dots[r] & (0x80 >> k)) != 0; };
     if (geometry == Geometry::Word) {
@@ -59,7 +59,7 @@ int colourOf(const ColourRule& rule) { return rule.number(exerciseSettings.drawC
 }  // namespace
 
 void layOutWord() {
-    const float n = letterLayout.letterCount;
+    const float n = static_cast<float>(letterLayout.characterCount);
     letterLayout.dotWidth = 31.25f / n;
     letterLayout.dotHeight = (130 - 8 * n) / 8;
     if (letterLayout.dotHeight < 1) letterLayout.dotHeight = 1;
@@ -67,13 +67,12 @@ void layOutWord() {
     letterLayout.slotColumn = 0;
 }
 
-void drawWord() {
-    if (restartMarkerSet()) return;
-    const std::string word = runState.currentWord;
-    letterLayout.letterCount = static_cast<float>(word.size());
-    if (letterLayout.letterCount < 1) return;
+void drawWord(const std::string& text) {
+    if (runState.restartMarker) return;
+    letterLayout.characterCount = static_cast<int>(text.size());
+    if (letterLayout.characterCount < 1) return;
     layOutWord();
-    for (unsigned char c : word) {
+    for (unsigned char c : text) {
         magnifyLetter(c, colourOf(kProfile.word));
         letterLayout.slotColumn += 10;
     }
@@ -81,14 +80,14 @@ void drawWord() {
 }
 
 void drawTypedLetter() {
-    if (letterLayout.letterCount < 1) return;
+    if (letterLayout.characterCount < 1) return;
     magnifyLetter(typedCharacter(), colourOf(kProfile.typedLetter));
     letterLayout.slotColumn += 10;
 }
 
 void drawTypedLetterBack() {
     letterLayout.slotColumn -= 10;
-    if (letterLayout.letterCount < 1) return;
+    if (letterLayout.characterCount < 1) return;
     magnify(typedCharacter(), Geometry::Word, colourOf(kProfile.reverseLetter));
     // Blanks the first three cells of the title row; the reverse-copy phase
     // writes the row again before each of its waits.
@@ -96,23 +95,23 @@ void drawTypedLetterBack() {
     printLine("   ");
 }
 
-void drawMissingLetter() {
-    const std::string word = runState.currentWord;
-    letterLayout.letterCount = static_cast<float>(word.size());
-    if (letterLayout.letterCount < 1) return;
+void drawMissingLetter(const std::string& word) {
+    letterLayout.characterCount = static_cast<int>(word.size());
+    if (letterLayout.characterCount < 1) return;
     layOutWord();
-    letterLayout.slotColumn = 10 * missingPosition - 10;
-    const int position = toInt(missingPosition);
+    // Worked out in single precision, as the slot's place always was.
+    letterLayout.slotColumn = static_cast<int>(10 * static_cast<float>(missingPosition) - 10);
+    const int position = missingPosition;
     const unsigned char c = position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
     magnifyLetter(c, colourOf(kProfile.restoredLetter));
     letterLayout.slotColumn = 0;
 }
 
 void drawBanner() {
-    if (runState.bannerText.empty() || restartMarkerSet()) return;
+    if (runState.bannerText.empty() || runState.restartMarker) return;
     const std::string text = runState.bannerText;
     const float n = static_cast<float>(text.size());
-    letterLayout.letterCount = n;
+    letterLayout.characterCount = static_cast<int>(text.size());
     letterLayout.dotWidth = 40 / n;
     letterLayout.dotHeight = (180 - 8 * n) / 8;
     if (letterLayout.dotHeight < 1) letterLayout.dotHeight = 1;

@@ -4,13 +4,18 @@
 // core/state.h.
 #pragma once
 
-// Sets dotWidth, dotHeight and topOffset for a word of letterCount
+#include <string>
+
+// Sets dotWidth, dotHeight and topOffset for a word of characterCount
 // characters, and slotColumn = 0, drawing nothing.
 void layOutWord();
 
-void drawWord();             // currentWord, in the word colour
+// The text it is given, magnified in the word colour, one slot a character:
+// the word, the word with its gap, or as many "+" as the word has letters.
+void drawWord(const std::string& text);
 void drawTypedLetter();      // keyText into the slot at slotColumn, then one slot right
 void drawTypedLetterBack();  // one slot left, then keyText into it
-void drawMissingLetter();    // the character at missingPosition back into its slot
-void drawBanner();           // bannerText across the screen
-void clearWordArea();        // blanks text rows 2 to 16 and draws two frames
+// The character of `word` at missingPosition back into its slot.
+void drawMissingLetter(const std::string& word);
+void drawBanner();     // bannerText across the screen
+void clearWordArea();  // blanks text rows 2 to 16 and draws two frames

@@ -7,7 +7,7 @@
 #include "services/services.h"
 
 void endOfWordStep() {
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     clearScreen();
     drawBanner();
     const float colour = exerciseSettings.drawColour;

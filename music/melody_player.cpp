@@ -16,7 +16,7 @@ bool playablePair(float note, float duration) {
 }
 
 void chooseMelody() {
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     const MelodyRow& row = melodyRow(exerciseSettings.melodyIndex);
     seekMelody(row.storedMelody);
     melodyLength = row.length;
@@ -28,10 +28,12 @@ namespace {
 // The number of counted steps the current word plays.
 float stretchLength() {
     // The word choice keeps firstWord <= lastWord, so the range holds at
-    // least one word.
-    const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
-    float steps = intPart(melodyLength / rangeSize) * runState.wordIndex;
-    if (steps > melodyLength - 5) steps = melodyLength;
+    // least one word. Worked out in single precision, as it always was.
+    const float rangeSize =
+        static_cast<float>(exerciseSettings.lastWord) - static_cast<float>(exerciseSettings.firstWord) + 1;
+    const float length = static_cast<float>(melodyLength);
+    float steps = intPart(length / rangeSize) * static_cast<float>(runState.wordIndex);
+    if (steps > length - 5) steps = length;
     if (steps < 5) steps = 5;
     return steps;
 }
@@ -42,7 +44,7 @@ bool playSteps(float steps) {
     float s = 1;
     while (s <= steps) {
         if (!readKey().empty()) return true;
-        if (restartMarkerSet()) return false;
+        if (runState.restartMarker) return false;
         const float note = readValue();
         const float duration = readValue();
         if (note == -1) {
@@ -68,12 +70,12 @@ bool playSteps(float steps) {
 }  // namespace
 
 void playMelody() {
-    if (restartMarkerSet()) return;
-    if (exerciseSettings.soundOn == 0) {
+    if (runState.restartMarker) return;
+    if (!exerciseSettings.soundOn) {
         // Two quiet seconds instead; a key ends them early and stays pending.
         waitSeconds(2);
     } else if (!playSteps(stretchLength())) {
         return;
     }
-    runState.restartMarker = kDacapo;
+    runState.restartMarker = true;
 }

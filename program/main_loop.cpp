@@ -15,7 +15,11 @@
 
 LessonHooks lessonHooks;
 
-void readNextWord() { runState.currentWord = readItem(); }
+// A word just read has no gap yet.
+void readNextWord() {
+    runState.currentWord = readItem();
+    gapPosition = 0;
+}
 
 void repositionWordList() {
     rewindWordList();
@@ -24,50 +28,51 @@ void repositionWordList() {
     const double skip = double(runState.wordIndex) - 1;
     const double most = double(listItems().size()) + 1;
     const long long reads = skip > most ? static_cast<long long>(most) : skip >= 1 ? toInt(skip) : 0;
-    for (long long i = 1; i <= reads; ++i) runState.currentWord = readItem();
+    for (long long i = 1; i <= reads; ++i) readNextWord();
 }
 
 void phaseDispatcher() {
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     ExerciseSettings& s = exerciseSettings;
     for (;;) {
-        const float first = s.firstPhase;
-        if (first == 1) {
+        const Phase first = s.firstPhase;
+        if (first == Phase::Copy) {
             copyPhase();
-            if (s.lastPhase > 1) reverseCopyPhase();
-            if (s.lastPhase > 2) missingLetterPhase();
-            if (s.lastPhase > 3) selfDictationPhase();
-            if (s.lastPhase > 4) cashMachinePhase();
-        } else if (first == 2) {
+            if (s.lastPhase > Phase::Copy) reverseCopyPhase();
+            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase();
+            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase();
+            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase();
+        } else if (first == Phase::ReverseCopy) {
             reverseCopyPhase();
-            if (s.lastPhase > 2) missingLetterPhase();
-            if (s.lastPhase > 3) selfDictationPhase();
-            if (s.lastPhase > 4) cashMachinePhase();
-        } else if (first == 3) {
+            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase();
+            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase();
+            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase();
+        } else if (first == Phase::MissingLetter) {
             missingLetterPhase();
-            if (s.lastPhase > 3) selfDictationPhase();
-            if (s.lastPhase > 4) cashMachinePhase();
-        } else if (first == 4) {
+            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase();
+            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase();
+        } else if (first == Phase::SelfDictation) {
             selfDictationPhase();
-            if (s.lastPhase == 5) cashMachinePhase();
-        } else if (first == 5) {
+            if (s.lastPhase == Phase::CashMachine) cashMachinePhase();
+        } else if (first == Phase::CashMachine) {
             cashMachinePhase();
         } else {
-            s.firstPhase = 1;
-            if (restartMarkerSet()) return;
+            s.firstPhase = Phase::Copy;
+            if (runState.restartMarker) return;
             continue;
         }
         break;
     }
-    runState.bannerText = runState.currentWord;
+    // The banner shows the word as the phases left it, its gap included.
+    runState.bannerText = wordShown();
 }
 
 void perWordStep() {
-    if (restartMarkerSet()) {
+    if (runState.restartMarker) {
         // A phase entered with the marker already set still draws its first
         // frame; clear it away so it does not linger into the next word.
         clearScreen();
-        runState.restartMarker.clear();
+        runState.restartMarker = false;
         if (runState.wordIndex > 1) runState.wordIndex -= 1;
         scoreTotals.wordsDone -= 1;
         repositionWordList();
@@ -80,7 +85,7 @@ void perWordStep() {
     phaseDispatcher();
     // Handed on before the melody, so that a word finished is kept even if
     // the program ends while it plays.
-    if (lessonHooks.wordOver) lessonHooks.wordOver(wordLog, !restartMarkerSet());
+    if (lessonHooks.wordOver) lessonHooks.wordOver(wordLog, !runState.restartMarker);
     endOfWordStep();
 }
 

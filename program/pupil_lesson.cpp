@@ -68,7 +68,7 @@ std::string keyShown(const std::string& key) {
 }
 
 // The word position is the item number + 1; its type is the list in use's.
-int wordType(float wordIndex) { return typeOfItem(static_cast<int>(wordIndex) - 1); }
+int wordType(int wordIndex) { return typeOfItem(wordIndex - 1); }
 
 // The titles of a teacher's types, one a line, without the digit the menu
 // puts before each; none for the built-in list, which the report names.

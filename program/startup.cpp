@@ -64,11 +64,11 @@ void startUp() {
     ExerciseSettings& s = exerciseSettings;
     s.drawColour = 1;
     s.typeFirstWord = 1;
-    s.typeLastWord = static_cast<float>(listWordCount());
+    s.typeLastWord = listWordCount();
     s.melodyIndex = 5;
     runState.keyText = "D";
-    s.firstPhase = 1;
-    s.lastPhase = 5;
+    s.firstPhase = Phase::Copy;
+    s.lastPhase = Phase::CashMachine;
     s.firstWord = 2;
     s.lastWord = startLastWord();
     scoreTotals.elapsedSeconds = 1;
@@ -81,8 +81,8 @@ void startUp() {
     setMusicForeground();
     showTitleScreens();
 
-    s.firstPhase = 3;
-    s.lastPhase = 4;
+    s.firstPhase = Phase::MissingLetter;
+    s.lastPhase = Phase::SelfDictation;
     applyLessonSetup();
     runState.wordIndex = s.firstWord;
     if (lessonHooks.startUpOver) lessonHooks.startUpOver();

@@ -186,7 +186,7 @@ void informationPages() {
     for (int page = 1; page <= 8; ++page) {
         writePage(page);
         sharedKeyWait();
-        if (restartMarkerSet()) return;  // a screen opened over the pages has ended
+        if (runState.restartMarker) return;  // a screen opened over the pages has ended
         if (keyCode() == kEscCode) break;
     }
     leaveScreen();

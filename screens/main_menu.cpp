@@ -9,7 +9,7 @@ void mainMenu() {
     // No entry guard: opened while the restart marker is set (F2 pressed
     // again on this menu), it shows itself and leaves with its leaving steps
     // at once, so the word index steps back once more.
-    const bool openedOnRestartMarker = restartMarkerSet();
+    const bool openedOnRestartMarker = runState.restartMarker;
     openMenuScreen();
     writeTexts({
         {1, 1, kShortHeader},
@@ -30,7 +30,7 @@ void mainMenu() {
     drawFrame(2, 9, 629, 199);
     for (;;) {
         sharedKeyWait();
-        if (restartMarkerSet()) {
+        if (runState.restartMarker) {
             if (openedOnRestartMarker) break;
             return;  // a screen opened over this one has ended
         }

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMarkerColumn = 4;
 
 // The screen row of phase p is p + 7.
-int phaseRow(float phase) { return toInt(phase) + 7; }
+int phaseRow(Phase phase) { return phaseNumber(phase) + 7; }
 
 void drawPhaseSettings() {
     openMenuScreen();
@@ -51,8 +51,8 @@ void writeMarkers() {
 
 void moveFirstPhase() {
     ExerciseSettings& s = exerciseSettings;
-    s.firstPhase += 1;
-    if (s.firstPhase > 5) s.firstPhase = 1;
+    s.firstPhase = phaseOfNumber(phaseNumber(s.firstPhase) + 1);
+    if (s.firstPhase > Phase::CashMachine) s.firstPhase = Phase::Copy;
     if (s.firstPhase > s.lastPhase) {
         beepIfSoundOn();
         s.lastPhase = s.firstPhase;
@@ -61,8 +61,8 @@ void moveFirstPhase() {
 
 void moveLastPhase() {
     ExerciseSettings& s = exerciseSettings;
-    s.lastPhase -= 1;
-    if (s.lastPhase < 1) s.lastPhase = 5;
+    s.lastPhase = phaseOfNumber(phaseNumber(s.lastPhase) - 1);
+    if (s.lastPhase < Phase::Copy) s.lastPhase = Phase::CashMachine;
     if (s.lastPhase < s.firstPhase) {
         beepIfSoundOn();
         s.firstPhase = s.lastPhase;
@@ -78,7 +78,7 @@ void phaseSettingsScreen() {
     for (;;) {
         writeMarkers();
         sharedKeyWait();
-        if (restartMarkerSet()) return;
+        if (runState.restartMarker) return;
         upperCaseKeyText();
         const int code = keyCode();
         if (code == kEnterCode) {
@@ -95,8 +95,8 @@ void phaseSettingsScreen() {
             if (answer == YesNoAnswer::RestartMarker) return;
             writeAt(23, 10, std::string(51, ' '));
             beepIfSoundOn();
-            exerciseSettings.firstPhase = 1;
-            exerciseSettings.lastPhase = 5;
+            exerciseSettings.firstPhase = Phase::Copy;
+            exerciseSettings.lastPhase = Phase::CashMachine;
         }
     }
 }

@@ -8,7 +8,7 @@
 const std::string kLongHeaderFirst = " TIRLO di Zanfrone - 1993 - Vers. 1.0 - Quinta parte (Parole e frasi)";
 const std::string kLongHeaderSecond = " TIRLO di Zanfrone - 1993 - Vers. 1.0 - (Quinta parte: parole e frasi)";
 
-bool entryGuardStops() { return restartMarkerSet(); }
+bool entryGuardStops() { return runState.restartMarker; }
 
 void openMenuScreen() {
     setMode(VideoMode::Menu);
@@ -39,7 +39,7 @@ int keyCode() {
 }
 
 void leaveScreen() {
-    runState.restartMarker = kDacapo;
+    runState.restartMarker = true;
     if (runState.wordIndex > 1) runState.wordIndex -= 1;
     setMode(VideoMode::Exercise);
     clearScreen();

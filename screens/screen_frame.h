@@ -37,7 +37,7 @@ void drawFrame(int x1, int y1, int x2, int y2);
 // the key text is empty.
 int keyCode();
 
-// The leaving steps: the restart marker becomes "dacapo", the word index
+// The leaving steps: the restart marker is set, the word index
 // steps back by 1 when above 1, and the exercise screen comes back empty.
 // A screen whose wait ended without a key because the restart marker was
 // set (a screen opened over it has ended) just returns: the inner screen's

@@ -8,7 +8,7 @@ YesNoAnswer yesNoPrompt() {
         // A key typed before the prompt began is taken as the answer.
         waitSeconds(0);
         const std::string k = readKey();
-        if (restartMarkerSet()) return YesNoAnswer::RestartMarker;
+        if (runState.restartMarker) return YesNoAnswer::RestartMarker;
         if (k == "s" || k == "S") return YesNoAnswer::Yes;
         if (k == "n" || k == "N") return YesNoAnswer::No;
     }

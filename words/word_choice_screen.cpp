@@ -29,7 +29,7 @@ const char* const kTitle = "             MENU MODIFICA PAROLE (Per questo men\x9
 // a confirmation: a range changed under a running word index would have the
 // exercise practise words outside it.
 struct RangeSettings {
-    float typeFirstWord, typeLastWord, firstWord, lastWord;
+    int typeFirstWord, typeLastWord, firstWord, lastWord;
 };
 
 RangeSettings currentRange() {
@@ -46,8 +46,8 @@ void restoreRange(const RangeSettings& r) {
 }
 
 // The lowest and highest word positions of the chosen type.
-float lowestPosition() { return exerciseSettings.typeFirstWord + 1; }
-float highestPosition() { return exerciseSettings.typeLastWord + 1; }
+int lowestPosition() { return exerciseSettings.typeFirstWord + 1; }
+int highestPosition() { return exerciseSettings.typeLastWord + 1; }
 
 // Any key but the digit of a type chooses type 0.
 int typeOfKey(const std::string& key) {
@@ -73,9 +73,9 @@ void showTypeMenu() {
 void writeRangeLine() {
     locate(22, 1);
     printText("  ATTUALMENTE L'ESERCIZIO PROPONE LE PAROLE: ");
-    printNumber(exerciseSettings.firstWord - 1, false);
+    printNumber(static_cast<float>(exerciseSettings.firstWord) - 1, false);
     printText(" - ");
-    printNumber(exerciseSettings.lastWord - 1, true);
+    printNumber(static_cast<float>(exerciseSettings.lastWord) - 1, true);
 }
 
 void showSecondPage(int t) {
@@ -96,7 +96,7 @@ void showSecondPage(int t) {
     writeRangeLine();
 }
 
-void raiseFirstWord(float d) {
+void raiseFirstWord(int d) {
     ExerciseSettings& s = exerciseSettings;
     if (s.firstWord == s.lastWord) s.lastWord = highestPosition();
     s.firstWord += d;
@@ -107,7 +107,7 @@ void raiseFirstWord(float d) {
     }
 }
 
-void lowerLastWord(float d) {
+void lowerLastWord(int d) {
     ExerciseSettings& s = exerciseSettings;
     if (s.firstWord == s.lastWord) s.firstWord = lowestPosition();
     s.lastWord -= d;
@@ -125,7 +125,7 @@ enum class Ending { Confirmed, RestartMarker };
 Ending narrowRange() {
     for (;;) {
         sharedKeyWait();
-        if (restartMarkerSet()) return Ending::RestartMarker;
+        if (runState.restartMarker) return Ending::RestartMarker;
         upperCaseKeyText();
         switch (keyCode()) {
             case kEnterCode:
@@ -168,8 +168,8 @@ int wordTypeCount() { return static_cast<int>(wordTypes().size()); }
 void chooseWordType(int t) {
     ExerciseSettings& s = exerciseSettings;
     const WordType& type = wordTypes()[static_cast<std::size_t>(t)];
-    s.typeFirstWord = static_cast<float>(type.firstItem);
-    s.typeLastWord = static_cast<float>(type.lastItem);
+    s.typeFirstWord = type.firstItem;
+    s.typeLastWord = type.lastItem;
     s.firstWord = s.typeFirstWord + 1;
     s.lastWord = s.typeLastWord + 1;
 }
@@ -195,7 +195,7 @@ void wordChoiceScreen() {
     showTypeMenu();
     sharedKeyWait();
     // A screen opened over the type menu has ended: no type is chosen.
-    if (restartMarkerSet()) return;
+    if (runState.restartMarker) return;
     const int t = typeOfKey(runState.keyText);
     chooseWordType(t);
     showSecondPage(t);

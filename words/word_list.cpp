@@ -145,8 +145,8 @@ int typeOfItem(int item) {
 
 const std::string& typePrompt() { return listInUse().prompt; }
 
-float startLastWord() {
-    const float last = static_cast<float>(listWordCount());
+int startLastWord() {
+    const int last = listWordCount();
     return listInUse().builtIn ? last : last + 1;
 }
 

@@ -40,7 +40,7 @@ const std::string& typePrompt();
 // The upper end of the practised range at start, a word position: the
 // built-in list starts on items 1 to 499, as it always has; a teacher's list
 // on all its words.
-float startLastWord();
+int startLastWord();
 
 // Puts a teacher's word types in place as the list in use (checked ones, as
 // readWordFile gives them: 1 to 10 types of 1 to 50 words).

@@ -13,7 +13,7 @@ namespace {
 class SharedKeyWait : public ::testing::Test {
   protected:
     void SetUp() override {
-        runState.restartMarker.clear();
+        runState.restartMarker = false;
         scoreTotals.elapsedSeconds = 1;
     }
     void TearDown() override { resetUnitTestInputPoint(); }
@@ -28,7 +28,7 @@ TEST_F(SharedKeyWait, DiscardsKeysTypedBeforeItAndWaitsForANewOne) {
 }
 
 TEST_F(SharedKeyWait, ReturnsAtOnceWhileTheRestartMarkerIsSet) {
-    runState.restartMarker = kDacapo;
+    runState.restartMarker = true;
     runState.keyText = "old";
     setUnitTestInputPoint([] { FAIL() << "the wait asked for a key"; });
     sharedKeyWait();
@@ -39,7 +39,7 @@ TEST_F(SharedKeyWait, ReturnsAtOnceWhileTheRestartMarkerIsSet) {
 // the exercise screen are not there.
 TEST_F(SharedKeyWait, TimedWaitOnAMenuScreenWritesTheTotalAtRow22Column30) {
     setMode(VideoMode::Menu);
-    runState.timingAnswer = 1;
+    runState.timingAnswer = true;
     int inputPoints = 0;
     setUnitTestInputPoint([&] {
         if (inputPoints++ == 0)
@@ -49,7 +49,7 @@ TEST_F(SharedKeyWait, TimedWaitOnAMenuScreenWritesTheTotalAtRow22Column30) {
     });
     sharedKeyWait();
     EXPECT_EQ(scoreTotals.elapsedSeconds, 6);
-    EXPECT_EQ(runState.timingAnswer, 0);
+    EXPECT_FALSE(runState.timingAnswer);
     EXPECT_TRUE(cellShows(22, 30, ' '));
     EXPECT_TRUE(cellShows(22, 31, '6'));
     EXPECT_TRUE(cellShows(22, 32, ' '));

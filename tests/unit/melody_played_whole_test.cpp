@@ -67,13 +67,13 @@ TEST_P(MelodyPlayedWhole, EveryPairWithItsTicksOfSilence) {
     ASSERT_EQ(counted, c.length) << "counted steps of stored melody " << c.storedMelody;
 
     buildNoteTable();
-    exerciseSettings.melodyIndex = float(c.melodyIndex);
-    exerciseSettings.soundOn = 1;
+    exerciseSettings.melodyIndex = c.melodyIndex;
+    exerciseSettings.soundOn = true;
     // A range of one word: the stretch is the whole melody.
     exerciseSettings.firstWord = 2;
     exerciseSettings.lastWord = 2;
     runState.wordIndex = 2;
-    runState.restartMarker = "";
+    runState.restartMarker = false;
     std::size_t dropped = 0;
     unitTestBackend().takeSounds(dropped);
     setUnitTestInputPoint([] {});  // no key is ever pressed
@@ -81,8 +81,8 @@ TEST_P(MelodyPlayedWhole, EveryPairWithItsTicksOfSilence) {
     resetUnitTestInputPoint();
 
     EXPECT_EQ(unitTestBackend().takeSounds(dropped), want);
-    EXPECT_EQ(melodyLength, float(c.length));
-    EXPECT_EQ(runState.restartMarker, kDacapo);
+    EXPECT_EQ(melodyLength, c.length);
+    EXPECT_TRUE(runState.restartMarker);
     // It stopped right before the closing pair.
     EXPECT_EQ(readValue(), -1);
     EXPECT_EQ(readValue(), -1);

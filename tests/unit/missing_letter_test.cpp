@@ -11,8 +11,8 @@
 
 TEST(MissingLetterPhase, EndsWhenNoOtherGapIsLeft) {
     setMode(VideoMode::Exercise);
-    runState.restartMarker.clear();
-    exerciseSettings.soundOn = 0;
+    runState.restartMarker = false;
+    exerciseSettings.soundOn = false;
     scoreTotals.rightKeys = 0;
     runState.currentWord = "A  ";
     queueRandomValue(0.1f);  // the first gap: position 1, the A

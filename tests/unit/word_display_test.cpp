@@ -14,11 +14,10 @@ class WordDisplay : public ::testing::Test {
     void SetUp() override {
         setMode(VideoMode::Exercise);
         exerciseSettings.drawColour = 1;
-        runState.restartMarker.clear();
-        runState.currentWord = "UVA";
+        runState.restartMarker = false;
         letterLayout = LetterLayout{};
     }
-    void TearDown() override { runState.restartMarker.clear(); }
+    void TearDown() override { runState.restartMarker = false; }
 
     static bool cellBlank(int row, int column) {
         for (int y = 0; y < 8; ++y)
@@ -28,13 +27,15 @@ class WordDisplay : public ::testing::Test {
     }
 };
 
+const std::string kWord = "UVA";
+
 // "UVA": dotWidth 31.25 / 3, dotHeight 13.25, topOffset 2. The top-left dot
 // of the first slot spans x 10-20, y 12-25; of the second slot x 114-125.
 constexpr int kFirstSlotX = 15, kSecondSlotX = 119, kTopDotY = 18;
 
 TEST_F(WordDisplay, WordGeometryOfAThreeLetterWord) {
-    drawWord();
-    EXPECT_EQ(letterLayout.letterCount, 3);
+    drawWord(kWord);
+    EXPECT_EQ(letterLayout.characterCount, 3);
     EXPECT_FLOAT_EQ(letterLayout.dotWidth, 10.416667f);
     EXPECT_EQ(letterLayout.dotHeight, 13.25f);
     EXPECT_EQ(letterLayout.topOffset, 2);
@@ -45,14 +46,13 @@ TEST_F(WordDisplay, WordGeometryOfAThreeLetterWord) {
 }
 
 TEST_F(WordDisplay, LongPhraseHasDotsOnePixelHigh) {
-    runState.currentWord = "SCIALACQUA IL PATRIMONIO";
-    drawWord();
+    drawWord("SCIALACQUA IL PATRIMONIO");
     EXPECT_EQ(letterLayout.dotHeight, 1);
     EXPECT_EQ(letterLayout.topOffset, 51);
 }
 
 TEST_F(WordDisplay, WordIsDrawnInItsColourAndLeavesTheProbeCellBlank) {
-    drawWord();
+    drawWord(kWord);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 121);
     EXPECT_EQ(readPixel(kSecondSlotX, kTopDotY), 121);
     EXPECT_EQ(readPixel(36, kTopDotY), 0);  // the dark middle of the U
@@ -61,14 +61,14 @@ TEST_F(WordDisplay, WordIsDrawnInItsColourAndLeavesTheProbeCellBlank) {
 
 TEST_F(WordDisplay, TextColourZeroDoesNotHideTheWord) {
     setColours(0);
-    drawWord();
+    drawWord(kWord);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 121);
 }
 
 TEST_F(WordDisplay, NothingIsDrawnWhileTheRestartMarkerIsSet) {
-    runState.restartMarker = kDacapo;
+    runState.restartMarker = true;
     runState.bannerText = "Tirlo";
-    drawWord();
+    drawWord(kWord);
     drawBanner();
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 0);
     EXPECT_EQ(readPixel(20, 25), 0);
@@ -76,7 +76,7 @@ TEST_F(WordDisplay, NothingIsDrawnWhileTheRestartMarkerIsSet) {
 
 TEST_F(WordDisplay, MissingLetterComesBackAloneInTheRestoredColour) {
     missingPosition = 2;
-    drawMissingLetter();
+    drawMissingLetter(kWord);
     EXPECT_EQ(readPixel(kSecondSlotX, kTopDotY), 101);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 0);
     EXPECT_EQ(letterLayout.slotColumn, 0);
@@ -84,7 +84,7 @@ TEST_F(WordDisplay, MissingLetterComesBackAloneInTheRestoredColour) {
 }
 
 TEST_F(WordDisplay, TypedLetterGoesIntoItsSlotAndMovesOn) {
-    letterLayout.letterCount = 3;
+    letterLayout.characterCount = 3;
     layOutWord();
     runState.keyText = "V";
     letterLayout.slotColumn = 10;
@@ -99,7 +99,7 @@ TEST_F(WordDisplay, TypedLetterGoesIntoItsSlotAndMovesOn) {
 TEST_F(WordDisplay, ReverseLetterMovesBackThenBlanksThreeTitleCells) {
     locate(1, 1);
     printText("XYZW");
-    letterLayout.letterCount = 3;
+    letterLayout.characterCount = 3;
     layOutWord();
     letterLayout.slotColumn = 20;
     runState.keyText = "V";
@@ -126,7 +126,7 @@ TEST_F(WordDisplay, ClearWordAreaBlanksRowsTwoToSixteenAndDrawsTwoFrames) {
     printText("HINT");
     locate(17, 1);
     printText("KEEP");
-    drawWord();
+    drawWord(kWord);
     clearWordArea();
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 0);
     // The hint on row 16 is gone; only the second frame's bottom (y 125)

@@ -45,12 +45,12 @@ const PromptCase kCases[] = {
 class YesNoPrompt : public ::testing::TestWithParam<PromptCase> {
   protected:
     void SetUp() override {
-        runState.restartMarker.clear();
+        runState.restartMarker = false;
         while (keyPending()) readKey();
     }
     void TearDown() override {
         resetUnitTestInputPoint();
-        runState.restartMarker.clear();
+        runState.restartMarker = false;
         while (keyPending()) readKey();
     }
 };
@@ -64,11 +64,11 @@ TEST_P(YesNoPrompt, Answers) {
             // Ends the prompt rather than waiting for ever: a key with the
             // marker set.
             ADD_FAILURE() << "the prompt asked for more keys";
-            runState.restartMarker = kDacapo;
+            runState.restartMarker = true;
             pressKey("?");
             return;
         }
-        if (c.markerDuring) runState.restartMarker = kDacapo;
+        if (c.markerDuring) runState.restartMarker = true;
         pressKey(c.typedDuring[next++]);
     });
     EXPECT_EQ(yesNoPrompt(), c.answer);

@@ -60,10 +60,8 @@ const char kMenuKeys[] = "0123456789SsNn+-";
 
 // --- the records ---------------------------------------------------------------------
 
-bool whole(float x) { return std::floor(x) == x; }
-
 struct Range {
-    float typeFirstWord, typeLastWord, firstWord, lastWord;
+    int typeFirstWord, typeLastWord, firstWord, lastWord;
     bool operator==(const Range& o) const {
         return typeFirstWord == o.typeFirstWord && typeLastWord == o.typeLastWord && firstWord == o.firstWord &&
                lastWord == o.lastWord;
@@ -80,34 +78,31 @@ Range currentRange() {
 // types, and inside it a non-empty run of word positions.
 bool rangeValid(const Range& r) {
     bool typeOk = r.typeFirstWord == 1 && r.typeLastWord == 500;
-    for (int t = 0; t <= 9 && !typeOk; ++t)
-        typeOk = r.typeFirstWord == 50.0f * t + 1 && r.typeLastWord == 50.0f * t + 50;
-    return typeOk && whole(r.firstWord) && whole(r.lastWord) && r.typeFirstWord + 1 <= r.firstWord &&
-           r.firstWord <= r.lastWord && r.lastWord <= r.typeLastWord + 1;
+    for (int t = 0; t <= 9 && !typeOk; ++t) typeOk = r.typeFirstWord == 50 * t + 1 && r.typeLastWord == 50 * t + 50;
+    return typeOk && r.typeFirstWord + 1 <= r.firstWord && r.firstWord <= r.lastWord &&
+           r.lastWord <= r.typeLastWord + 1;
 }
 
 bool phasesValid() {
-    const float f = exerciseSettings.firstPhase, l = exerciseSettings.lastPhase;
-    return whole(f) && whole(l) && 1 <= f && f <= l && l <= 5;
+    const Phase f = exerciseSettings.firstPhase, l = exerciseSettings.lastPhase;
+    return Phase::Copy <= f && f <= l && l <= Phase::CashMachine;
 }
 
-bool melodyValid(float m) { return whole(m) && m >= 0 && m <= 7; }
-float nextMelodyOf(float m) {
+bool melodyValid(int m) { return m >= 0 && m <= 7; }
+int nextMelodyOf(int m) {
     m = m + 1;
     return m > 7 ? 0 : m;
 }
-
-bool soundValid(float s) { return s == 0 || s == 1; }
 
 // F9 picks drawColour from [0, 128) and never one that rounds to 0.
 bool colourValid(float c) { return c >= 0 && c < 128 && cint(c) != 0; }
 
 // What readItem gives for item k: the words, the two end items, and past them
 // the empty text.
-const std::string& itemAt(float k) {
+const std::string& itemAt(int k) {
     static const std::string none;
     const auto& items = storedItems();
-    if (!whole(k) || k < 1 || k > static_cast<float>(items.size())) return none;
+    if (k < 1 || k > static_cast<int>(items.size())) return none;
     return items[static_cast<std::size_t>(k) - 1];
 }
 
@@ -130,6 +125,8 @@ std::string stateDump() {
 }
 
 std::string show(float x) { return formatNumber(x); }
+std::string show(int x) { return std::to_string(x); }
+std::string show(Phase phase) { return show(phaseNumber(phase)); }
 
 // --- the driver ------------------------------------------------------------------------
 
@@ -209,8 +206,10 @@ class Soak {
     int inputsAfterF10_ = 0;
 
     // Settings: false while a `set` has them where the program would not.
-    bool phasesExpected_ = true, melodyExpected_ = true, soundExpected_ = true, colourExpected_ = true;
-    float lastMelody_ = 0, lastSound_ = 0, lastColour_ = 0;
+    bool phasesExpected_ = true, melodyExpected_ = true, colourExpected_ = true;
+    int lastMelody_ = 0;
+    bool lastSound_ = false;
+    float lastColour_ = 0;
 
     // The range and the word choice screen (F5) that owns it.
     Range lastRange_{};
@@ -227,14 +226,14 @@ class Soak {
     bool seenWord_ = false;
 
     // Scores.
-    float lastRight_ = 0, lastWrong_ = 0;
+    int lastRight_ = 0, lastWrong_ = 0;
     std::uint64_t ordinaryPresses_ = 0;
     double countedKeys_ = 0;
 
     // Random choices.
     std::size_t guess_ = 0;
     int guessStep_ = 1;
-    float rightAtGuess_ = 0;
+    int rightAtGuess_ = 0;
     std::string burstKey_;
     int burstLeft_ = 0;
 };
@@ -321,20 +320,20 @@ void Soak::trackRange() {
 // Only the restart pass empties the marker; the first service call after it
 // is the next word pass, which has just read its word.
 void Soak::trackMarker() {
-    const bool marker = restartMarkerSet();
+    const bool marker = runState.restartMarker;
     if (lastMarker_ && !marker) restartObserved();
     lastMarker_ = marker;
 }
 
 void Soak::restartObserved() {
-    const float w = runState.wordIndex;
-    const bool bounds = rangeValid(currentRange()) && whole(w) && w >= 2 && w <= exerciseSettings.lastWord;
+    const int w = runState.wordIndex;
+    const bool bounds = rangeValid(currentRange()) && w >= 2 && w <= exerciseSettings.lastWord;
     if (historyClean_ && !bounds)
         fail("wordIndex", "a word pass begins at word position " + show(w) + " outside 2 to lastWord");
     historyClean_ = bounds;
     relationExpected_ = bounds;
-    if (bounds && runState.currentWord != itemAt(w - 1))
-        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(runState.currentWord) +
+    if (bounds && wordShown() != itemAt(w - 1))
+        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(wordShown()) +
                          " instead of item " + show(w - 1) + " " + quoteText(itemAt(w - 1)));
 }
 
@@ -349,7 +348,7 @@ void Soak::startTracking() {
     lastColour_ = exerciseSettings.drawColour;
     lastRight_ = scoreTotals.rightKeys;
     lastWrong_ = scoreTotals.wrongKeys;
-    lastMarker_ = restartMarkerSet();
+    lastMarker_ = runState.restartMarker;
 }
 
 void Soak::checkSettings() {
@@ -364,7 +363,7 @@ void Soak::checkSettings() {
     // Melody: only F8 moves it, one melody a press, 7 back to 0.
     if (s.melodyIndex != lastMelody_) {
         bool reached = false;
-        float m = lastMelody_;
+        int m = lastMelody_;
         for (int k = 1; k <= presses_[8] && !reached; ++k) reached = (m = nextMelodyOf(m)) == s.melodyIndex;
         if (!reached)
             fail("melody", "melodyIndex went from " + show(lastMelody_) + " to " + show(s.melodyIndex) + " with " +
@@ -376,12 +375,8 @@ void Soak::checkSettings() {
         fail("melody", "melodyIndex " + show(s.melodyIndex));
     lastMelody_ = s.melodyIndex;
 
-    // Sound: only F7 switches it, between 0 and 1.
+    // Sound: only F7 switches it.
     if (s.soundOn != lastSound_ && presses_[7] == 0) fail("sound", "soundOn changed with no press of F7");
-    if (soundValid(s.soundOn))
-        soundExpected_ = true;
-    else if (soundExpected_)
-        fail("sound", "soundOn " + show(s.soundOn));
     lastSound_ = s.soundOn;
 
     // Drawing colour: only F9 of the VGA build picks one; the CGA build
@@ -408,8 +403,8 @@ void Soak::checkSettings() {
 }
 
 void Soak::checkWord() {
-    const std::string& w = runState.currentWord;
-    const bool screenOrMarker = restartMarkerSet() || functionKeyHandlerDepth() > 0;
+    const std::string w = wordShown();
+    const bool screenOrMarker = runState.restartMarker || functionKeyHandlerDepth() > 0;
     if (relationExpected_ && !screenOrMarker) {
         const std::string& item = itemAt(runState.wordIndex - 1);
         if (w != item && !hasOneGap(w, item))
@@ -422,10 +417,6 @@ void Soak::checkWord() {
     }
     seenWord_ = seenWord_ || !w.empty();
 
-    if (!runState.restartMarker.empty() && runState.restartMarker != kDacapo)
-        fail("marker", "restartMarker " + quoteText(runState.restartMarker));
-    if (runState.timingAnswer != 0 && runState.timingAnswer != 1)
-        fail("timing", "timingAnswer " + show(runState.timingAnswer));
     const std::string& k = runState.keyText;
     if (k.size() > 2 || (k.size() == 2 && k[0] != '\0')) fail("keyText", "keyText " + quoteText(k));
 }
@@ -452,9 +443,9 @@ void Soak::trackScores() {
 void Soak::checkScores() {
     const ScoreTotals& t = scoreTotals;
     trackScores();
-    if (!whole(t.rightKeys) || !whole(t.wrongKeys) || t.rightKeys < 0 || t.wrongKeys < 0)
+    if (t.rightKeys < 0 || t.wrongKeys < 0)
         fail("scores", "rightKeys " + show(t.rightKeys) + ", wrongKeys " + show(t.wrongKeys));
-    if (!whole(t.wordsDone) || t.wordsDone < 0) fail("scores", "wordsDone " + show(t.wordsDone));
+    if (t.wordsDone < 0) fail("scores", "wordsDone " + show(t.wordsDone));
     if (!(t.elapsedSeconds >= 1) || !std::isfinite(t.elapsedSeconds))
         fail("scores", "elapsedSeconds " + show(t.elapsedSeconds));
 }
@@ -562,7 +553,6 @@ void Soak::afterSet(const StateField& field) {
     }
     if (name == "soundOn") {
         lastSound_ = s.soundOn;
-        soundExpected_ = soundValid(s.soundOn);
     }
     if (name == "drawColour") {
         lastColour_ = s.drawColour;
@@ -628,7 +618,7 @@ std::string keyLineFor(char c) {
 // the word in the order the last right keys suggest.
 std::string Soak::answerLine() {
     ChoiceSource& c = *run_.choices;
-    const std::string& w = runState.currentWord;
+    const std::string w = wordShown();
     char ch;
     if (!expectedLetter.empty() && c.below(10) < 7) {
         ch = expectedLetter[0];

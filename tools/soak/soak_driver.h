@@ -52,7 +52,7 @@ struct SoakStats {
     std::uint64_t inputPoints = 0;
     std::uint64_t serviceCalls = 0;
     std::uint64_t mostCallsBetweenInputs = 0;  // before the allowance for scripted waits
-    float wordsDone = 0;
+    int wordsDone = 0;
     // The run ended early: a `set` had put the range past the list, and the
     // program went round without a word to ask for.
     bool endedSpinning = false;
