@@ -7,12 +7,12 @@
 #include "core/status_text.h"
 #include "services/services.h"
 
-void beepIfSoundOn() {
-    if (exerciseSettings.soundOn) beep();
+void beepIfSoundOn(const Lesson& lesson) {
+    if (lesson.settings.soundOn) beep();
 }
 
-void soundSwitch() {
-    bool& soundOn = exerciseSettings.soundOn;
+void soundSwitch(Lesson& lesson) {
+    bool& soundOn = lesson.settings.soundOn;
     soundOn = !soundOn;
     if (soundOn) beep();
     // This beep sounds either way: on gives two, off gives one.

@@ -1,10 +1,15 @@
 // The lesson's state: the exercise settings, the score totals, the run of
 // the word in hand and the layout of the text last magnified, and beside
-// them the hint and the missing letter. One global instance each, changed
-// in place by whoever owns the change, never saved.
+// them the hint, the missing letter, the word's log and the pupil's name.
+// One Lesson holds it all; the program's top owns the one instance and hands
+// it, by reference, to every phase, drawing and screen that reads or
+// changes it. Nothing of it is saved.
 #pragma once
 
 #include <string>
+
+#include "core/key_wait.h"
+#include "core/word_log.h"
 
 // The five phases of a word, by their numbers on the phase settings screen.
 // A test may set firstPhase or lastPhase to any whole number: the phase
@@ -65,36 +70,51 @@ struct LetterLayout {
     int slotColumn = 0;      // dot column where the slot of the next letter begins
 };
 
-extern ExerciseSettings exerciseSettings;
-extern ScoreTotals scoreTotals;
-extern RunState runState;
-extern LetterLayout letterLayout;
+// The letter the last three phases ask for and the hint of it.
+struct LetterHint {
+    // The character asked for, as the answer check of the last three phases
+    // compares it and the letter hint shows it; empty after a right key and
+    // in the copy phases, which never hint.
+    std::string expectedLetter;
+    // Wrong keys in a row since the last right key; carried across phases
+    // and words.
+    int wrongRun = 0;
+};
 
-// Position (from 1) of the letter the missing-letter phase took out; 0 before
-// its first turn.
-extern int missingPosition;
-// Where the word on the screen has its gap: the position of the letter the
-// missing-letter phase is asking for, from when it draws the word without
-// it until the letter comes back; 0 for none. A restart leaves it until the
-// word is read again.
-extern int gapPosition;
-// The character asked for, as the answer check of the last three phases
-// compares it and the letter hint shows it; empty after a right key and in
-// the copy phases, which never hint.
-extern std::string expectedLetter;
-// Wrong keys in a row since the last right key; carried across phases and words.
-extern int wrongRun;
-// Counted steps of the melody of the last end-of-word stretch; 0 until the
-// first one.
-extern int melodyLength;
+struct MissingLetter {
+    // Position (from 1) of the letter the missing-letter phase took out; 0
+    // before its first turn.
+    int position = 0;
+    // Where the word on the screen has its gap: the position of the letter
+    // the phase is asking for, from when it draws the word without it until
+    // the letter comes back; 0 for none. A restart leaves it until the word
+    // is read again.
+    int gapPosition = 0;
+};
 
-// The pupil whose work is recorded, in code page 437 as the screens show
-// it; empty when no pupil is named (or the child practises without a name).
-extern std::string pupilShown;
+struct Lesson {
+    ExerciseSettings settings;
+    ScoreTotals totals;
+    RunState run;
+    LetterLayout layout;
+    LetterHint hint;
+    MissingLetter missing;
+    // Counted steps of the melody of the last end-of-word stretch; 0 until
+    // the first one.
+    int melodyLength = 0;
+    // Where the score line wrote the time total last.
+    TimeTotalPlace timeTotal;
+    // The figures of the word in hand, for whoever records the lesson.
+    WordLog wordLog;
+    // The pupil whose work is recorded, in code page 437 as the screens show
+    // it; empty when no pupil is named (or the child practises without a
+    // name).
+    std::string pupilShown;
+};
 
-// The word as the exercise shows it: currentWord, with a blank at
-// gapPosition while the missing-letter phase has its gap open.
-std::string wordShown();
+// The word as the exercise shows it: currentWord, with a blank at the gap
+// while the missing-letter phase has it open.
+std::string wordShown(const Lesson& lesson);
 
 // The header of the exercise screen, the main menu and the information
 // pages; its 39 characters fit the 40 columns of the exercise screen.

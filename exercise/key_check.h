@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+struct Lesson;
+
 enum class Answer { Right, Wrong, PhaseOver, Restart };
 
 // How one phase checks its keys.
@@ -25,13 +27,13 @@ extern const AnswerRules kCashMachineRules;
 // Waits for a key and judges it against position p (from 1) of currentWord,
 // or against expectedLetter where the rules say so. The answer time is taken
 // after the wait unless the phase took it before.
-Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
+Answer answerCheck(Lesson& lesson, const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
 
-void onRightKey();
-void onWrongKey();
+void onRightKey(Lesson& lesson);
+void onWrongKey(Lesson& lesson);
 void rightKeySound();
 void wrongKeySound();
-void showLetterHint();
+void showLetterHint(const Lesson& lesson);
 
 // True for the six accented letters à è é ì ò ù (code page 437).
 bool isAccentedLetter(const std::string& key);

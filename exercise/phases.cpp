@@ -19,7 +19,7 @@ void writeTitleRow() {
     printLine(kShortHeader);
 }
 
-int wordLength() { return static_cast<int>(runState.currentWord.size()); }
+int wordLength(const Lesson& lesson) { return static_cast<int>(lesson.run.currentWord.size()); }
 
 // A gap for the missing-letter phase: never the previous one, never a blank.
 bool gapPossible(const std::string& word, int previous) {
@@ -33,58 +33,59 @@ bool gapPossible(const std::string& word, int previous) {
 // drawn again before each wait where it has them. False when the phase is
 // over: the restart marker was found set (the screen is left as it is), or
 // the accent shortcut ended it (the word area is cleared).
-bool askUntilRight(const AnswerRules& rules, int p, void (*drawFrame)()) {
+bool askUntilRight(Lesson& lesson, const AnswerRules& rules, int p, void (*drawFrame)(const Lesson&)) {
     for (;;) {
         std::optional<float> timeTaken;
         if (drawFrame) {
-            drawFrame();
+            drawFrame(lesson);
             writeTitleRow();
         }
         // The reverse copy takes the answer time before the wait, so each of
         // its answers adds the waiting time a second time.
         if (rules.timeBeforeWait) timeTaken = clockSeconds();
-        switch (answerCheck(rules, p, timeTaken)) {
+        switch (answerCheck(lesson, rules, p, timeTaken)) {
             case Answer::Right: return true;
             case Answer::Restart: return false;
-            case Answer::PhaseOver: clearWordArea(); return false;
-            case Answer::Wrong: onWrongKey(); break;
+            case Answer::PhaseOver: clearWordArea(lesson); return false;
+            case Answer::Wrong: onWrongKey(lesson); break;
         }
     }
 }
 
 }  // namespace
 
-void copyPhase() {
+void copyPhase(Lesson& lesson) {
     // Only the phases that set expectedLetter may hint; a stale one left by
     // an earlier phase would hint a letter this phase is not asking for.
-    expectedLetter.clear();
-    drawWord(runState.currentWord);
-    const int n = wordLength();
+    lesson.hint.expectedLetter.clear();
+    drawWord(lesson, lesson.run.currentWord);
+    const int n = wordLength(lesson);
     for (int p = 1; p <= n; ++p) {
-        if (!askUntilRight(kCopyRules, p, drawCopyFrame)) return;
-        drawTypedLetter();
-        onRightKey();
+        if (!askUntilRight(lesson, kCopyRules, p, drawCopyFrame)) return;
+        drawTypedLetter(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void reverseCopyPhase() {
-    expectedLetter.clear();
-    drawWord(runState.currentWord);
-    letterLayout.slotColumn = 10 * wordLength();
-    const int n = wordLength();
+void reverseCopyPhase(Lesson& lesson) {
+    lesson.hint.expectedLetter.clear();
+    drawWord(lesson, lesson.run.currentWord);
+    lesson.layout.slotColumn = 10 * wordLength(lesson);
+    const int n = wordLength(lesson);
     for (int p = n; p >= 1; --p) {
-        if (!askUntilRight(kReverseCopyRules, p, drawReverseCopyFrame)) return;
-        drawTypedLetterBack();
-        onRightKey();
+        if (!askUntilRight(lesson, kReverseCopyRules, p, drawReverseCopyFrame)) return;
+        drawTypedLetterBack(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void missingLetterPhase() {
-    missingPosition = 0;
+void missingLetterPhase(Lesson& lesson) {
+    MissingLetter& missing = lesson.missing;
+    missing.position = 0;
     int previous = 0;
-    const std::string word = runState.currentWord;
+    const std::string word = lesson.run.currentWord;
     const int n = static_cast<int>(word.size());
     const int turns = n > 5 ? 5 : n;
     for (int turn = 1; turn <= turns; ++turn) {
@@ -94,45 +95,45 @@ void missingLetterPhase() {
         do {
             gap = toInt(intPart(randomNumber() * static_cast<float>(n)) + 1);
         } while (gap == previous || word[gap - 1] == ' ');
-        missingPosition = gap;
+        missing.position = gap;
         previous = gap;
-        expectedLetter = word.substr(gap - 1, 1);
-        gapPosition = gap;
-        clearWordArea();
-        drawWord(wordShown());
+        lesson.hint.expectedLetter = word.substr(gap - 1, 1);
+        missing.gapPosition = gap;
+        clearWordArea(lesson);
+        drawWord(lesson, wordShown(lesson));
         // On a restart the gap stays open until the word is read again.
-        if (!askUntilRight(kMissingLetterRules, gap, nullptr)) return;
+        if (!askUntilRight(lesson, kMissingLetterRules, gap, nullptr)) return;
         // The letter is back: the word is whole again, the phase's own
         // (a test may have set another meanwhile).
-        runState.currentWord = word;
-        gapPosition = 0;
-        drawMissingLetter(word);
-        onRightKey();
+        lesson.run.currentWord = word;
+        missing.gapPosition = 0;
+        drawMissingLetter(lesson, word);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void selfDictationPhase() {
-    const int n = wordLength();
-    letterLayout.characterCount = n;
+void selfDictationPhase(Lesson& lesson) {
+    const int n = wordLength(lesson);
+    lesson.layout.characterCount = n;
     if (n < 1) return;
-    layOutWord();  // the layout drawWord would use, with nothing drawn
+    layOutWord(lesson.layout);  // the layout drawWord would use, with nothing drawn
     for (int p = 1; p <= n; ++p) {
-        if (!askUntilRight(kSelfDictationRules, p, drawSelfDictationFrame)) return;
-        drawTypedLetter();
-        onRightKey();
+        if (!askUntilRight(lesson, kSelfDictationRules, p, drawSelfDictationFrame)) return;
+        drawTypedLetter(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void cashMachinePhase() {
-    drawWord(std::string(runState.currentWord.size(), '+'));
-    const int n = wordLength();
+void cashMachinePhase(Lesson& lesson) {
+    drawWord(lesson, std::string(lesson.run.currentWord.size(), '+'));
+    const int n = wordLength(lesson);
     for (int p = 1; p <= n; ++p) {
-        if (!askUntilRight(kCashMachineRules, p, nullptr)) return;
-        runState.keyText = "*";
-        drawTypedLetter();
-        onRightKey();
+        if (!askUntilRight(lesson, kCashMachineRules, p, nullptr)) return;
+        lesson.run.keyText = "*";
+        drawTypedLetter(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }

@@ -29,8 +29,8 @@ void pickColours() {
 // costs the same however many words have been done.
 constexpr int kGroupsThatCanShow = 11 * 21 - 1;
 
-void drawWordCircles() {
-    const int done = scoreTotals.wordsDone;
+void drawWordCircles(const ScoreTotals& totals) {
+    const int done = totals.wordsDone;
     const int groups = done >= kGroupsThatCanShow ? kGroupsThatCanShow : done;
     float x = 0, y = 0;
     for (int i = 1; i <= groups; ++i) {
@@ -45,18 +45,18 @@ void drawWordCircles() {
 
 }  // namespace
 
-void showScoreLine() {
+void showScoreLine(Lesson& lesson) {
+    const ExerciseSettings& s = lesson.settings;
     pickColours();
-    drawBox(0, 10, 319, 165, kProfile.scoreFrame.number(exerciseSettings.drawColour));
-    drawBox(1, 11, 318, 163, kProfile.scoreInnerFrame.number(exerciseSettings.drawColour));
-    drawBox(0, 165, 319, 199, kProfile.scoreBottomFrame.number(exerciseSettings.drawColour));
+    drawBox(0, 10, 319, 165, kProfile.scoreFrame.number(s.drawColour));
+    drawBox(1, 11, 318, 163, kProfile.scoreInnerFrame.number(s.drawColour));
+    drawBox(0, 165, 319, 199, kProfile.scoreBottomFrame.number(s.drawColour));
     locate(1, 1);
     printLine(kShortHeader);
 
-    const ScoreTotals& t = scoreTotals;
+    const ScoreTotals& t = lesson.totals;
     // In single precision, as the range was always counted.
-    const float rangeSize =
-        static_cast<float>(exerciseSettings.lastWord) - static_cast<float>(exerciseSettings.firstWord) + 1;
+    const float rangeSize = static_cast<float>(s.lastWord) - static_cast<float>(s.firstWord) + 1;
     locate(kTimeTotalRow, 2);
     printNumber(static_cast<float>(t.wordsDone), false);
     printText("/");
@@ -66,8 +66,8 @@ void showScoreLine() {
     printText(" Tg:");
     printNumber(static_cast<float>(t.rightKeys), false);
     printText(" Tmp:");
-    markTimeTotal();
+    markTimeTotal(lesson);
     printNumber(intPart(t.elapsedSeconds), true);
 
-    drawWordCircles();
+    drawWordCircles(t);
 }

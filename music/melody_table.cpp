@@ -22,8 +22,8 @@ const MelodyRow& melodyRow(int melodyIndex) {
     return kMelodyTable[melodyIndex];
 }
 
-void nextMelody() {
-    int& index = exerciseSettings.melodyIndex;
+void nextMelody(Lesson& lesson) {
+    int& index = lesson.settings.melodyIndex;
     index = index + 1;
     if (index > 7) index = 0;
 }

@@ -16,5 +16,7 @@ extern const MelodyRow kMelodyTable[kMelodyCount];
 // stray value never reads past the table.
 const MelodyRow& melodyRow(int melodyIndex);
 
+struct Lesson;
+
 // Moves melodyIndex on to the next melody, after the last back to the first.
-void nextMelody();
+void nextMelody(Lesson& lesson);

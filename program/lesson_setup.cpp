@@ -71,13 +71,13 @@ void lockIfAsked() {
     if (lessonSetup.locked) lockFunctionKeys();
 }
 
-void applyLessonSetup() {
+void applyLessonSetup(Lesson& lesson) {
     const LessonSetup& l = lessonSetup;
-    ExerciseSettings& s = exerciseSettings;
+    ExerciseSettings& s = lesson.settings;
     if (l.firstPhase) s.firstPhase = phaseOfNumber(*l.firstPhase);
     if (l.lastPhase) s.lastPhase = phaseOfNumber(*l.lastPhase);
     if (l.wordType) {
-        chooseWordType(*l.wordType);
+        chooseWordType(lesson, *l.wordType);
         // The first word pass reads the next item: put the reader just
         // before the range's first word (position firstWord is item
         // firstWord - 1).

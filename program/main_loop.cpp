@@ -16,89 +16,89 @@
 LessonHooks lessonHooks;
 
 // A word just read has no gap yet.
-void readNextWord() {
-    runState.currentWord = readItem();
-    gapPosition = 0;
+void readNextWord(Lesson& lesson) {
+    lesson.run.currentWord = readItem();
+    lesson.missing.gapPosition = 0;
 }
 
-void repositionWordList() {
+void repositionWordList(Lesson& lesson) {
     rewindWordList();
     // Past the end of the list every read gives the empty text, so a
     // position beyond it reads one item more than the list holds and stops.
-    const double skip = double(runState.wordIndex) - 1;
+    const double skip = double(lesson.run.wordIndex) - 1;
     const double most = double(listItems().size()) + 1;
     const long long reads = skip > most ? static_cast<long long>(most) : skip >= 1 ? toInt(skip) : 0;
-    for (long long i = 1; i <= reads; ++i) readNextWord();
+    for (long long i = 1; i <= reads; ++i) readNextWord(lesson);
 }
 
-void phaseDispatcher() {
-    if (runState.restartMarker) return;
-    ExerciseSettings& s = exerciseSettings;
+void phaseDispatcher(Lesson& lesson) {
+    if (lesson.run.restartMarker) return;
+    ExerciseSettings& s = lesson.settings;
     for (;;) {
         const Phase first = s.firstPhase;
         if (first == Phase::Copy) {
-            copyPhase();
-            if (s.lastPhase > Phase::Copy) reverseCopyPhase();
-            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase();
-            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase();
-            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase();
+            copyPhase(lesson);
+            if (s.lastPhase > Phase::Copy) reverseCopyPhase(lesson);
+            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase(lesson);
+            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase(lesson);
+            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase(lesson);
         } else if (first == Phase::ReverseCopy) {
-            reverseCopyPhase();
-            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase();
-            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase();
-            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase();
+            reverseCopyPhase(lesson);
+            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase(lesson);
+            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase(lesson);
+            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase(lesson);
         } else if (first == Phase::MissingLetter) {
-            missingLetterPhase();
-            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase();
-            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase();
+            missingLetterPhase(lesson);
+            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase(lesson);
+            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase(lesson);
         } else if (first == Phase::SelfDictation) {
-            selfDictationPhase();
-            if (s.lastPhase == Phase::CashMachine) cashMachinePhase();
+            selfDictationPhase(lesson);
+            if (s.lastPhase == Phase::CashMachine) cashMachinePhase(lesson);
         } else if (first == Phase::CashMachine) {
-            cashMachinePhase();
+            cashMachinePhase(lesson);
         } else {
             s.firstPhase = Phase::Copy;
-            if (runState.restartMarker) return;
+            if (lesson.run.restartMarker) return;
             continue;
         }
         break;
     }
     // The banner shows the word as the phases left it, its gap included.
-    runState.bannerText = wordShown();
+    lesson.run.bannerText = wordShown(lesson);
 }
 
-void perWordStep() {
-    if (runState.restartMarker) {
+void perWordStep(Lesson& lesson) {
+    if (lesson.run.restartMarker) {
         // A phase entered with the marker already set still draws its first
         // frame; clear it away so it does not linger into the next word.
         clearScreen();
-        runState.restartMarker = false;
-        if (runState.wordIndex > 1) runState.wordIndex -= 1;
-        scoreTotals.wordsDone -= 1;
-        repositionWordList();
+        lesson.run.restartMarker = false;
+        if (lesson.run.wordIndex > 1) lesson.run.wordIndex -= 1;
+        lesson.totals.wordsDone -= 1;
+        repositionWordList(lesson);
         return;
     }
-    readNextWord();
-    startWordLog(runState.currentWord, runState.wordIndex);
-    showScoreLine();
-    if (lessonHooks.wordShown) lessonHooks.wordShown();
-    phaseDispatcher();
+    readNextWord(lesson);
+    startWordLog(lesson.wordLog, lesson.run.currentWord, lesson.run.wordIndex);
+    showScoreLine(lesson);
+    if (lessonHooks.wordShown) lessonHooks.wordShown(lesson);
+    phaseDispatcher(lesson);
     // Handed on before the melody, so that a word finished is kept even if
     // the program ends while it plays.
-    if (lessonHooks.wordOver) lessonHooks.wordOver(wordLog, !runState.restartMarker);
-    endOfWordStep();
+    if (lessonHooks.wordOver) lessonHooks.wordOver(lesson, !lesson.run.restartMarker);
+    endOfWordStep(lesson);
 }
 
-void mainLoopWord() {
-    perWordStep();
-    runState.wordIndex += 1;
-    if (runState.wordIndex > exerciseSettings.lastWord) {
-        runState.wordIndex = exerciseSettings.firstWord;
-        repositionWordList();
+void mainLoopWord(Lesson& lesson) {
+    perWordStep(lesson);
+    lesson.run.wordIndex += 1;
+    if (lesson.run.wordIndex > lesson.settings.lastWord) {
+        lesson.run.wordIndex = lesson.settings.firstWord;
+        repositionWordList(lesson);
     }
-    scoreTotals.wordsDone += 1;
+    lesson.totals.wordsDone += 1;
 }
 
-void mainLoop() {
-    for (;;) mainLoopWord();
+void mainLoop(Lesson& lesson) {
+    for (;;) mainLoopWord(lesson);
 }

@@ -37,6 +37,10 @@ bool ending = false;
 bool noticeRowShown = false;
 // The serial of the last word handed to the keeper.
 int lastWordRecorded = 0;
+// The lesson being recorded, from the session's beginning: the end of the
+// program (an exit handler, which is handed nothing) keeps its word in
+// progress from there.
+const Lesson* recordedLesson = nullptr;
 
 // The extended keys by scan code, as a wrong key is recorded.
 struct KeyName {
@@ -107,15 +111,16 @@ void showNoticeRow() {
 }
 
 // The score line's frame has just been drawn over the row.
-void wordShown() {
+void wordShown(Lesson&) {
     noticeRowShown = false;
     showNoticeRow();
 }
 
 bool anyAnswer(const WordLog& log) { return log.rightKeys + log.wrongKeys > 0 || log.seconds > 0; }
 
-void wordOver(const WordLog& log, bool finished) {
+void wordOver(const Lesson& lesson, bool finished) {
     if (!sessionBegun) return;
+    const WordLog& log = lesson.wordLog;
     lastWordRecorded = log.serial;
     // A word left before its first key (a menu opened at once, a restart)
     // was not practised.
@@ -135,7 +140,7 @@ void wordOver(const WordLog& log, bool finished) {
     showNoticeRow();
 }
 
-void beginSession(const std::string& pupil) {
+void beginSession(Lesson& lesson, const std::string& pupil) {
     records::SessionStart start;
     start.pupil = pupil;
     start.build = kBuild;
@@ -147,36 +152,37 @@ void beginSession(const std::string& pupil) {
         start.wordListHash = records::hashText(list.contentHash);
         start.typeTitles = typeTitles();
     }
-    start.settings = records::describeSettings(exerciseSettings);
+    start.settings = records::describeSettings(lesson.settings);
     start.id = records::randomSessionId();
     start.started = records::localTimestamp();
     keeper->beginSession(std::move(start));
-    pupilShown = shownInMenu(pupil);
+    lesson.pupilShown = shownInMenu(pupil);
+    recordedLesson = &lesson;
     sessionBegun = true;
     lessonHooks.wordOver = wordOver;
     lessonHooks.wordShown = wordShown;
     const RecordsKeeper::Notice notice = keeper->notice();
     if (!notice.reason.empty()) {
         releaseFunctionKeys();
-        recordsNoticeScreen(shownInMenu(notice.file), shownInMenu(notice.reason));
-        bindFunctionKeys();
+        recordsNoticeScreen(lesson, shownInMenu(notice.file), shownInMenu(notice.reason));
+        bindFunctionKeys(lesson);
     }
 }
 
 // The class screen, then the session of the child who picked their name.
-void startUpOver() {
+void startUpOver(Lesson& lesson) {
     const PupilOptions& options = pupilOptions();
     std::string pupil = options.pupil;
     if (pupil.empty()) {
         std::vector<std::string> shown;
         for (const std::string& name : options.classNames) shown.push_back(shownInMenu(name));
         releaseFunctionKeys();
-        const int place = classScreen(shown);
-        bindFunctionKeys();
+        const int place = classScreen(lesson, shown);
+        bindFunctionKeys(lesson);
         if (place < 0) return;  // practising without a name: nothing is recorded
         pupil = options.classNames[static_cast<std::size_t>(place)];
     }
-    beginSession(pupil);
+    beginSession(lesson, pupil);
 }
 
 }  // namespace
@@ -192,7 +198,7 @@ void endPupilSession() {
     if (!sessionBegun) return;
     ending = true;
     // The program ended in the middle of a word: it was cut short.
-    if (wordLog.serial != lastWordRecorded) wordOver(wordLog, false);
+    if (recordedLesson->wordLog.serial != lastWordRecorded) wordOver(*recordedLesson, false);
     keeper->endSession(records::localTimestamp());
     sessionBegun = false;
     keeper.reset();

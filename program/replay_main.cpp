@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "program/command_line.h"
 #include "program/program.h"
 #include "program/pupil_records.h"
@@ -257,6 +258,7 @@ std::string unquoteText(const std::string& quoted) {
 // What follows a command's name: the text after the one blank that ends the
 // name, and its blank-separated words.
 struct Arguments {
+    Lesson& lesson;  // the lesson the program runs, for state and set
     std::string text;
     std::vector<std::string> words;
 };
@@ -342,8 +344,8 @@ void printMode(const Arguments&) {
 
 void printTime(const Arguments&) { std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str()); }
 
-void printState(const Arguments&) {
-    for (const StateField& f : stateFields()) std::printf("%s %s\n", f.name, f.shown().c_str());
+void printState(const Arguments& a) {
+    for (const StateField& f : stateFields()) std::printf("%s %s\n", f.name, f.shown(a.lesson).c_str());
 }
 
 void setField(const Arguments& a) {
@@ -353,9 +355,9 @@ void setField(const Arguments& a) {
     for (const StateField& f : stateFields()) {
         if (name != f.name) continue;
         if (f.setNumber)
-            f.setNumber(parseNumber(value));
+            f.setNumber(a.lesson, parseNumber(value));
         else
-            f.setText(unquoteText(value));
+            f.setText(a.lesson, unquoteText(value));
         return;
     }
     scriptError("no field named '" + name + "'");
@@ -426,12 +428,12 @@ const ScriptCommand* commandNamed(const std::string& name) {
 }
 
 // Carries out script lines until one hands control back to the program.
-void inputPoint() {
+void inputPoint(Lesson& lesson) {
     std::string line;
     while (readScriptLine(line)) {
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
         const std::size_t space = line.find(' ');
-        Arguments arguments;
+        Arguments arguments{lesson, "", {}};
         if (space != std::string::npos) arguments.text = line.substr(space + 1);
         arguments.words = words(arguments.text);
         const ScriptCommand* command = commandNamed(line.substr(0, space));
@@ -532,7 +534,8 @@ int main(int argc, char** argv) {
         scriptName = printable(scriptPath);
         script = openScript(scriptPath);
     }
-    replay = std::make_unique<ReplayBackend>(startClock, inputPoint);
+    Lesson lesson;
+    replay = std::make_unique<ReplayBackend>(startClock, [&lesson] { inputPoint(lesson); });
     installBackend(replay.get());
-    runProgram();
+    runProgram(lesson);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "services/backend.h"
@@ -45,7 +46,9 @@ bool runPendingTraps() {
             trap.pending = false;
             trap.running = true;
             ++handlerDepth;
-            trap.handler();
+            // A copy, so that a handler that binds its own key again goes on.
+            const KeyHandler handler = trap.handler;
+            handler();
             --handlerDepth;
             trap.running = false;
             ranOne = ranAny = true;
@@ -214,7 +217,7 @@ void waitSeconds(float n) {
 
 void trapFunctionKey(int n, KeyHandler handler) {
     serviceBoundary();
-    if (n >= 1 && n <= 10) traps[n].handler = handler;
+    if (n >= 1 && n <= 10) traps[n].handler = std::move(handler);
 }
 
 void enableKeyTraps(int n) {

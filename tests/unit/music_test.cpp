@@ -75,6 +75,7 @@ TEST(MelodyTable, StrayIndexReadsAValidRow) {
     for (const StateField& f : stateFields())
         if (std::string(f.name) == "melodyIndex") melodyIndex = &f;
     ASSERT_NE(melodyIndex, nullptr);
+    Lesson lesson;
     const struct {
         float index;
         int row;
@@ -82,8 +83,8 @@ TEST(MelodyTable, StrayIndexReadsAValidRow) {
         {0, 0}, {5, 5}, {7, 7}, {5.9f, 5}, {7.99f, 7}, {8, 0}, {-0.5f, 0}, {-1, 0}, {1e9f, 0}, {NAN, 0},
     };
     for (const auto& c : cases) {
-        melodyIndex->setNumber(c.index);
-        EXPECT_EQ(&melodyRow(exerciseSettings.melodyIndex), &kMelodyTable[c.row]) << "index " << c.index;
+        melodyIndex->setNumber(lesson, c.index);
+        EXPECT_EQ(&melodyRow(lesson.settings.melodyIndex), &kMelodyTable[c.row]) << "index " << c.index;
     }
     for (int index : {INT_MIN, -8, 8, INT_MAX}) EXPECT_EQ(&melodyRow(index), &kMelodyTable[0]) << "index " << index;
 }
@@ -142,10 +143,11 @@ TEST(MelodyPlayer, EveryStoredPairBeforeItsClosingPairIsPlayable) {
 }
 
 TEST(NextMelody, StepsThroughTheTableAndWraps) {
-    exerciseSettings.melodyIndex = 5;
+    Lesson lesson;
+    lesson.settings.melodyIndex = 5;
     const int want[] = {6, 7, 0, 1, 2, 3, 4, 5};
     for (int w : want) {
-        nextMelody();
-        EXPECT_EQ(exerciseSettings.melodyIndex, w);
+        nextMelody(lesson);
+        EXPECT_EQ(lesson.settings.melodyIndex, w);
     }
 }

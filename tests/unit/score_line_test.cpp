@@ -21,12 +21,11 @@ namespace {
 // The exercise screen's pixels after the score line for so many words,
 // without text rows 22 and 23, whose counters show the number itself.
 std::vector<std::uint8_t> circlesFor(int wordsDone) {
-    const ScoreTotals saved = scoreTotals;
+    Lesson lesson;
     setMode(VideoMode::Exercise);
     setRandomSeed(1);  // the same colours every time
-    scoreTotals.wordsDone = wordsDone;
-    showScoreLine();
-    scoreTotals = saved;
+    lesson.totals.wordsDone = wordsDone;
+    showScoreLine(lesson);
     const FrameBuffer& fb = frameBuffer();
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < fb.height; ++y) {

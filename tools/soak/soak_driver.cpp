@@ -69,8 +69,8 @@ struct Range {
     bool operator!=(const Range& o) const { return !(*this == o); }
 };
 
-Range currentRange() {
-    const ExerciseSettings& s = exerciseSettings;
+Range currentRange(const Lesson& lesson) {
+    const ExerciseSettings& s = lesson.settings;
     return {s.typeFirstWord, s.typeLastWord, s.firstWord, s.lastWord};
 }
 
@@ -83,8 +83,8 @@ bool rangeValid(const Range& r) {
            r.lastWord <= r.typeLastWord + 1;
 }
 
-bool phasesValid() {
-    const Phase f = exerciseSettings.firstPhase, l = exerciseSettings.lastPhase;
+bool phasesValid(const Lesson& lesson) {
+    const Phase f = lesson.settings.firstPhase, l = lesson.settings.lastPhase;
     return Phase::Copy <= f && f <= l && l <= Phase::CashMachine;
 }
 
@@ -118,9 +118,9 @@ bool hasOneGap(const std::string& shown, const std::string& word) {
     return gaps == 1;
 }
 
-std::string stateDump() {
+std::string stateDump(const Lesson& lesson) {
     std::string out;
-    for (const StateField& f : stateFields()) out += std::string("  ") + f.name + " " + f.shown() + "\n";
+    for (const StateField& f : stateFields()) out += std::string("  ") + f.name + " " + f.shown(lesson) + "\n";
     return out;
 }
 
@@ -147,7 +147,7 @@ class SoakBackend : public ReplayBackend {
 
 class Soak {
   public:
-    explicit Soak(const SoakRun& run) : run_(run) {
+    Soak(const SoakRun& run, Lesson& lesson) : run_(run), lesson_(lesson) {
         for (std::size_t i = 0; i < kWordCount; ++i) words_.insert(storedItems()[i]);
         for (const std::string& w : words_)
             for (std::size_t i = 0; i < w.size(); ++i)
@@ -187,6 +187,7 @@ class Soak {
     void afterSet(const StateField& field);
 
     const SoakRun& run_;
+    Lesson& lesson_;  // the lesson the program runs, watched
     SoakStats stats_;
     std::size_t scriptAt_ = 0;
     std::unordered_set<std::string> words_, gapped_;
@@ -256,7 +257,7 @@ void Soak::fail(const std::string& kind, const std::string& what) {
       << formatNumber(static_cast<float>(backend->now())) << "; handlers running:";
     for (int n = 1; n <= 10; ++n)
         if (functionKeyHandlerRunning(n)) m << " F" << n;
-    m << "\n" << stateDump();
+    m << "\n" << stateDump(lesson_);
     if (run_.onFailure) run_.onFailure(kind, m.str());
     std::fputs(m.str().c_str(), stderr);
     std::fflush(stderr);
@@ -268,7 +269,7 @@ void Soak::fail(const std::string& kind, const std::string& what) {
 void Soak::serviceCall() {
     ++stats_.serviceCalls;
     if (++callsSinceInput_ > callLimit_) {
-        if (!historyClean_ && runState.currentWord.empty()) {
+        if (!historyClean_ && lesson_.run.currentWord.empty()) {
             // A range that a `set` put past the list reads no word; with a
             // key typed ahead, nothing waits any more and the loop goes round
             // for ever. The program promises nothing there: the run ends.
@@ -298,7 +299,7 @@ void Soak::serviceCall() {
 // The range changes only on the word choice screen or by a `set`. The screen
 // either puts back the range it found or leaves a valid one.
 void Soak::trackRange() {
-    const Range r = currentRange();
+    const Range r = currentRange(lesson_);
     const bool f5 = functionKeyHandlerRunning(5);
     if (f5 && !f5Seen_) {
         if (r != lastRange_) fail("range", "changed before the word choice screen began");
@@ -320,20 +321,20 @@ void Soak::trackRange() {
 // Only the restart pass empties the marker; the first service call after it
 // is the next word pass, which has just read its word.
 void Soak::trackMarker() {
-    const bool marker = runState.restartMarker;
+    const bool marker = lesson_.run.restartMarker;
     if (lastMarker_ && !marker) restartObserved();
     lastMarker_ = marker;
 }
 
 void Soak::restartObserved() {
-    const int w = runState.wordIndex;
-    const bool bounds = rangeValid(currentRange()) && w >= 2 && w <= exerciseSettings.lastWord;
+    const int w = lesson_.run.wordIndex;
+    const bool bounds = rangeValid(currentRange(lesson_)) && w >= 2 && w <= lesson_.settings.lastWord;
     if (historyClean_ && !bounds)
         fail("wordIndex", "a word pass begins at word position " + show(w) + " outside 2 to lastWord");
     historyClean_ = bounds;
     relationExpected_ = bounds;
-    if (bounds && wordShown() != itemAt(w - 1))
-        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(wordShown()) +
+    if (bounds && wordShown(lesson_) != itemAt(w - 1))
+        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(wordShown(lesson_)) +
                          " instead of item " + show(w - 1) + " " + quoteText(itemAt(w - 1)));
 }
 
@@ -341,21 +342,21 @@ void Soak::restartObserved() {
 
 void Soak::startTracking() {
     started_ = true;
-    lastRange_ = currentRange();
+    lastRange_ = currentRange(lesson_);
     rangeExpected_ = rangeValid(lastRange_);
-    lastMelody_ = exerciseSettings.melodyIndex;
-    lastSound_ = exerciseSettings.soundOn;
-    lastColour_ = exerciseSettings.drawColour;
-    lastRight_ = scoreTotals.rightKeys;
-    lastWrong_ = scoreTotals.wrongKeys;
-    lastMarker_ = runState.restartMarker;
+    lastMelody_ = lesson_.settings.melodyIndex;
+    lastSound_ = lesson_.settings.soundOn;
+    lastColour_ = lesson_.settings.drawColour;
+    lastRight_ = lesson_.totals.rightKeys;
+    lastWrong_ = lesson_.totals.wrongKeys;
+    lastMarker_ = lesson_.run.restartMarker;
 }
 
 void Soak::checkSettings() {
-    const ExerciseSettings& s = exerciseSettings;
+    const ExerciseSettings& s = lesson_.settings;
     // Phases: from a valid pair the phase settings screen and the phase
     // dispatcher only ever give a valid pair.
-    if (phasesValid())
+    if (phasesValid(lesson_))
         phasesExpected_ = true;
     else if (phasesExpected_)
         fail("phases", "firstPhase " + show(s.firstPhase) + ", lastPhase " + show(s.lastPhase));
@@ -392,7 +393,7 @@ void Soak::checkSettings() {
     lastColour_ = s.drawColour;
 
     // Range.
-    const Range r = currentRange();
+    const Range r = currentRange(lesson_);
     if (functionKeyHandlerRunning(5)) {
         if (!setDuringF5_ && r != found_ && !rangeValid(r))
             fail("range", "the word choice screen shows an invalid range it did not find");
@@ -403,12 +404,12 @@ void Soak::checkSettings() {
 }
 
 void Soak::checkWord() {
-    const std::string w = wordShown();
-    const bool screenOrMarker = runState.restartMarker || functionKeyHandlerDepth() > 0;
+    const std::string w = wordShown(lesson_);
+    const bool screenOrMarker = lesson_.run.restartMarker || functionKeyHandlerDepth() > 0;
     if (relationExpected_ && !screenOrMarker) {
-        const std::string& item = itemAt(runState.wordIndex - 1);
+        const std::string& item = itemAt(lesson_.run.wordIndex - 1);
         if (w != item && !hasOneGap(w, item))
-            fail("word", "currentWord " + quoteText(w) + " at word position " + show(runState.wordIndex) +
+            fail("word", "currentWord " + quoteText(w) + " at word position " + show(lesson_.run.wordIndex) +
                              " is neither item " + quoteText(item) + " nor that item with one gap");
     }
     if (historyClean_) {
@@ -417,14 +418,14 @@ void Soak::checkWord() {
     }
     seenWord_ = seenWord_ || !w.empty();
 
-    const std::string& k = runState.keyText;
+    const std::string& k = lesson_.run.keyText;
     if (k.size() > 2 || (k.size() == 2 && k[0] != '\0')) fail("keyText", "keyText " + quoteText(k));
 }
 
 // At every service call: the key counts grow by the keys judged, or the
 // scores screen resets all four totals.
 void Soak::trackScores() {
-    const ScoreTotals& t = scoreTotals;
+    const ScoreTotals& t = lesson_.totals;
     if (t.rightKeys == lastRight_ && t.wrongKeys == lastWrong_) return;
     if (t.rightKeys < lastRight_ || t.wrongKeys < lastWrong_) {
         // Only the scores screen resets, and it resets all four totals.
@@ -441,7 +442,7 @@ void Soak::trackScores() {
 }
 
 void Soak::checkScores() {
-    const ScoreTotals& t = scoreTotals;
+    const ScoreTotals& t = lesson_.totals;
     trackScores();
     if (t.rightKeys < 0 || t.wrongKeys < 0)
         fail("scores", "rightKeys " + show(t.rightKeys) + ", wrongKeys " + show(t.wrongKeys));
@@ -519,7 +520,7 @@ void Soak::programEnded() {
 }
 
 void Soak::reportEnd() {
-    stats_.wordsDone = scoreTotals.wordsDone;
+    stats_.wordsDone = lesson_.totals.wordsDone;
     if (run_.onEnd) run_.onEnd(stats_);
 }
 
@@ -545,8 +546,8 @@ void Soak::press(const std::string& key) {
 
 void Soak::afterSet(const StateField& field) {
     const std::string name = field.name;
-    const ExerciseSettings& s = exerciseSettings;
-    if (name == "firstPhase" || name == "lastPhase") phasesExpected_ = phasesValid();
+    const ExerciseSettings& s = lesson_.settings;
+    if (name == "firstPhase" || name == "lastPhase") phasesExpected_ = phasesValid(lesson_);
     if (name == "melodyIndex") {
         lastMelody_ = s.melodyIndex;
         melodyExpected_ = melodyValid(s.melodyIndex);
@@ -562,8 +563,8 @@ void Soak::afterSet(const StateField& field) {
         if (f5Seen_ || functionKeyHandlerRunning(5))
             setDuringF5_ = true;
         else
-            rangeExpected_ = rangeValid(currentRange());
-        lastRange_ = currentRange();
+            rangeExpected_ = rangeValid(currentRange(lesson_));
+        lastRange_ = currentRange(lesson_);
         historyClean_ = false;
         relationExpected_ = false;
     }
@@ -600,7 +601,7 @@ bool Soak::carryOut(const std::string& line) {
         const std::string name = rest.substr(0, gap);
         for (const StateField& f : stateFields()) {
             if (name != f.name || !f.setNumber || gap == std::string::npos) continue;
-            f.setNumber(static_cast<float>(std::strtod(rest.c_str() + gap + 1, nullptr)));
+            f.setNumber(lesson_, static_cast<float>(std::strtod(rest.c_str() + gap + 1, nullptr)));
             afterSet(f);
         }
         return false;
@@ -618,18 +619,18 @@ std::string keyLineFor(char c) {
 // the word in the order the last right keys suggest.
 std::string Soak::answerLine() {
     ChoiceSource& c = *run_.choices;
-    const std::string w = wordShown();
+    const std::string w = wordShown(lesson_);
     char ch;
-    if (!expectedLetter.empty() && c.below(10) < 7) {
-        ch = expectedLetter[0];
+    if (!lesson_.hint.expectedLetter.empty() && c.below(10) < 7) {
+        ch = lesson_.hint.expectedLetter[0];
     } else if (!w.empty()) {
-        if (scoreTotals.rightKeys > rightAtGuess_) {
+        if (lesson_.totals.rightKeys > rightAtGuess_) {
             guess_ = (guess_ + w.size() + static_cast<std::size_t>(guessStep_)) % w.size();
         } else {
             guess_ = c.below(static_cast<std::uint32_t>(w.size()));
             guessStep_ = c.below(4) == 0 ? -1 : 1;
         }
-        rightAtGuess_ = scoreTotals.rightKeys;
+        rightAtGuess_ = lesson_.totals.rightKeys;
         ch = w[guess_ % w.size()];
     } else {
         ch = static_cast<char>('A' + c.below(26));
@@ -753,12 +754,13 @@ std::string Soak::chooseLine() {
 [[noreturn]] void runSoak(const SoakRun& run) {
     static std::unique_ptr<Soak> driver;
     static std::unique_ptr<SoakBackend> headless;
-    driver = std::make_unique<Soak>(run);
+    static Lesson lesson;
+    driver = std::make_unique<Soak>(run, lesson);
     soak = driver.get();
     headless = std::make_unique<SoakBackend>(run.startClock, [] { soak->inputPoint(); });
     driver->backend = headless.get();
     if (!run.picture.empty()) overridePicturePath(run.picture);
     setRandomSeed(run.programSeed);
     installBackend(headless.get());
-    runProgram();
+    runProgram(lesson);
 }
