@@ -12,6 +12,7 @@
 #include "services/backend.h"
 #include "services/service_boundary.h"
 #include "services/services.h"
+#include "services/splitmix64.h"
 
 namespace {
 
@@ -68,16 +69,10 @@ bool pressDuringLastCall = false;
 
 // --- random numbers ------------------------------------------------------------
 
-unsigned long long randomState = 0x2545F4914F6CDD1DULL;
+std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
 std::deque<float> queuedRandomValues;
 
-unsigned long long nextRandomBits() {
-    // splitmix64: small, fast and well mixed.
-    unsigned long long z = (randomState += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+std::uint64_t nextRandomBits() { return splitmix64(randomState); }
 
 bool pictureOverridden = false;
 std::string pictureOverride;

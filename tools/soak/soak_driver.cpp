@@ -1,7 +1,7 @@
 // The soak driver. It sits where the replay tool's script would: at every
 // input point it carries out one line (after any `set` lines), and between
 // input points it watches every service call. What it checks is what the
-// program promises about its shared records, no more: where a `set` has put
+// program promises about the lesson's state, no more: where a `set` has put
 // a field outside what the program would ever give it, the checks that
 // depend on that field wait until the program has brought it back.
 #include "tools/soak/soak_driver.h"
@@ -23,17 +23,13 @@
 #include "services/cp437.h"
 #include "services/replay/replay_backend.h"
 #include "services/services.h"
+#include "services/splitmix64.h"
 #include "services/video.h"
 #include "words/word_list.h"
 
 // --- choices -------------------------------------------------------------------
 
-std::uint64_t SeededChoices::next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+std::uint64_t SeededChoices::next() { return splitmix64(state_); }
 
 std::uint32_t SeededChoices::below(std::uint32_t n) { return n <= 1 ? 0 : static_cast<std::uint32_t>(next() % n); }
 
@@ -58,7 +54,7 @@ const char* const kOtherKeys[] = {"Tab", "Home", "End", "PgUp", "PgDn", "Ins", "
 const char* const kArrows[] = {"Up", "Down", "Left", "Right"};
 const char kMenuKeys[] = "0123456789SsNn+-";
 
-// --- the records ---------------------------------------------------------------------
+// --- the lesson's state ---------------------------------------------------------------
 
 struct Range {
     int typeFirstWord, typeLastWord, firstWord, lastWord;

@@ -1,5 +1,5 @@
 // The soak driver: plays long key sequences through the headless backend and
-// checks the shared records after every step. Its choices come from a seeded
+// checks the lesson's state after every step. Its choices come from a seeded
 // generator (the soak) or from a fuzzer's bytes; every action it takes is a
 // replay script line (`key`, `type`, `wait`, `set`), so that a run can be
 // played again line by line.
