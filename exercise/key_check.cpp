@@ -9,12 +9,12 @@
 #include "services/services.h"
 
 // clang-format off
-//                                      phase  accent  sets   compares  time before
-const AnswerRules kCopyRules          = {1,    true,   false, false,    false};
-const AnswerRules kReverseCopyRules   = {2,    false,  false, false,    true};
-const AnswerRules kMissingLetterRules = {3,    false,  false, true,     false};
-const AnswerRules kSelfDictationRules = {4,    true,   true,  true,     false};
-const AnswerRules kCashMachineRules   = {5,    true,   true,  true,     false};
+//                                      phase  accent  asked                     time before
+const AnswerRules kCopyRules          = {1,    true,   Asked::WordLetter,        false};
+const AnswerRules kReverseCopyRules   = {2,    false,  Asked::WordLetter,        true};
+const AnswerRules kMissingLetterRules = {3,    false,  Asked::MissingLetter,     false};
+const AnswerRules kSelfDictationRules = {4,    true,   Asked::WordLetterHinted,  false};
+const AnswerRules kCashMachineRules   = {5,    true,   Asked::WordLetterHinted,  false};
 // clang-format on
 
 namespace {
@@ -62,8 +62,8 @@ Answer answerCheck(Lesson& lesson, const AnswerRules& rules, int p, std::optiona
     }
     upperCaseKeyText(lesson);
     std::string& expectedLetter = lesson.hint.expectedLetter;
-    if (rules.expectsWordLetter) expectedLetter = characterAt(word, p);
-    const std::string expected = rules.comparesExpected ? expectedLetter : characterAt(word, p);
+    if (rules.asked == Asked::WordLetterHinted) expectedLetter = characterAt(word, p);
+    const std::string expected = rules.asked == Asked::WordLetter ? characterAt(word, p) : expectedLetter;
     const bool match = run.keyText.size() == 1 && run.keyText == expected;
     totals.elapsedSeconds = totals.elapsedSeconds + (clockSeconds() - t);
     logAnswerTime(lesson.wordLog, totals.elapsedSeconds - before);

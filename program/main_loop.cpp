@@ -31,38 +31,51 @@ void repositionWordList(Lesson& lesson) {
     for (long long i = 1; i <= reads; ++i) readNextWord(lesson);
 }
 
+namespace {
+
+// The phases in their order.
+struct PhaseRow {
+    Phase phase;
+    void (*run)(Lesson& lesson);
+};
+
+// clang-format off
+const PhaseRow kPhaseRows[] = {
+    {Phase::Copy,          copyPhase},
+    {Phase::ReverseCopy,   reverseCopyPhase},
+    {Phase::MissingLetter, missingLetterPhase},
+    {Phase::SelfDictation, selfDictationPhase},
+    {Phase::CashMachine,   cashMachinePhase},
+};
+// clang-format on
+
+bool isPhase(Phase phase) {
+    for (const PhaseRow& row : kPhaseRows)
+        if (row.phase == phase) return true;
+    return false;
+}
+
+// Whether `next` runs after `first`: every phase up to lastPhase. From the
+// self-dictation phase the cash machine follows only when lastPhase is 5
+// itself, from the others whenever lastPhase is past 4; the two differ only
+// for a lastPhase past 5, which only a test's `set` gives, and the program
+// has always told them apart so.
+bool follows(Phase first, Phase next, Phase lastPhase) {
+    if (first == Phase::SelfDictation) return lastPhase == next;
+    return lastPhase >= next;
+}
+
+}  // namespace
+
 void phaseDispatcher(Lesson& lesson) {
     if (lesson.run.restartMarker) return;
     ExerciseSettings& s = lesson.settings;
-    for (;;) {
-        const Phase first = s.firstPhase;
-        if (first == Phase::Copy) {
-            copyPhase(lesson);
-            if (s.lastPhase > Phase::Copy) reverseCopyPhase(lesson);
-            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase(lesson);
-            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase(lesson);
-            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase(lesson);
-        } else if (first == Phase::ReverseCopy) {
-            reverseCopyPhase(lesson);
-            if (s.lastPhase > Phase::ReverseCopy) missingLetterPhase(lesson);
-            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase(lesson);
-            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase(lesson);
-        } else if (first == Phase::MissingLetter) {
-            missingLetterPhase(lesson);
-            if (s.lastPhase > Phase::MissingLetter) selfDictationPhase(lesson);
-            if (s.lastPhase > Phase::SelfDictation) cashMachinePhase(lesson);
-        } else if (first == Phase::SelfDictation) {
-            selfDictationPhase(lesson);
-            if (s.lastPhase == Phase::CashMachine) cashMachinePhase(lesson);
-        } else if (first == Phase::CashMachine) {
-            cashMachinePhase(lesson);
-        } else {
-            s.firstPhase = Phase::Copy;
-            if (lesson.run.restartMarker) return;
-            continue;
-        }
-        break;
-    }
+    // A firstPhase that is no phase (only a test sets one) starts the word
+    // from the copy phase, and stays so.
+    if (!isPhase(s.firstPhase)) s.firstPhase = Phase::Copy;
+    const Phase first = s.firstPhase;
+    for (const PhaseRow& row : kPhaseRows)
+        if (row.phase == first || (row.phase > first && follows(first, row.phase, s.lastPhase))) row.run(lesson);
     // The banner shows the word as the phases left it, its gap included.
     lesson.run.bannerText = wordShown(lesson);
 }
