@@ -25,7 +25,7 @@ int missingLetterTurns(int n) { return n > 5 ? 5 : n; }
 
 [[noreturn]] void typingWentWrong(const char* what) {
     const Lesson& lesson = typingLesson();
-    std::fprintf(stderr, "word pass: %s (word \"%s\", position %d, right keys %d)\n", what, wordShown(lesson).c_str(),
+    std::fprintf(stderr, "word pass: %s (word \"%s\", position %d, right keys %d)\n", what, wordAsShown(lesson).c_str(),
                  lesson.run.wordIndex, lesson.totals.rightKeys);
     std::abort();
 }
@@ -51,7 +51,7 @@ void typeRightKey() {
     // A wrong key would have the phase ask again for the same character.
     if (lesson.totals.wrongKeys != 0) typingWentWrong("a wrong key was counted");
     // As the exercise shows it: the missing-letter phase's word has its gap.
-    const std::string word = wordShown(lesson);
+    const std::string word = wordAsShown(lesson);
     const int n = static_cast<int>(word.size());
     const int turns = missingLetterTurns(n);
     const int k = lesson.totals.rightKeys - rightKeysBeforeWord;

@@ -1,6 +1,6 @@
 #include "core/state.h"
 
-std::string wordShown(const Lesson& lesson) {
+std::string wordAsShown(const Lesson& lesson) {
     std::string word = lesson.run.currentWord;
     const int gap = lesson.missing.gapPosition;
     if (gap >= 1 && gap <= static_cast<int>(word.size())) word[static_cast<std::size_t>(gap - 1)] = ' ';

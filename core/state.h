@@ -27,9 +27,10 @@ constexpr int phaseNumber(Phase phase) { return static_cast<int>(phase); }
 constexpr Phase phaseOfNumber(int number) { return static_cast<Phase>(number); }
 
 // Word positions are item numbers + 1. Texts are code page 437 bytes. The
-// counters and positions are whole numbers that the program's arithmetic
-// takes as single precision where it always has (the score formulas, the
-// range shown, the melody's stretch), converted at the formula.
+// counters and positions are whole numbers; the figures worked out from
+// them (the score formulas, the range shown, the melody's stretch) are
+// worked in single precision, each number turned into float at the
+// formula, as what the program shows and plays follows that rounding.
 struct ExerciseSettings {
     Phase firstPhase{};     // first phase run for each word
     Phase lastPhase{};      // last phase run for each word
@@ -48,7 +49,9 @@ struct ScoreTotals {
     int wordsDone = 0;
     int wrongKeys = 0;
     int rightKeys = 0;
-    float elapsedSeconds = 0;  // accumulated answering time, in single precision as it was always summed
+    // Accumulated answering time, summed in single precision: the score line
+    // and the scores show its rounding.
+    float elapsedSeconds = 0;
 };
 
 struct RunState {
@@ -114,7 +117,7 @@ struct Lesson {
 
 // The word as the exercise shows it: currentWord, with a blank at the gap
 // while the missing-letter phase has it open.
-std::string wordShown(const Lesson& lesson);
+std::string wordAsShown(const Lesson& lesson);
 
 // The header of the exercise screen, the main menu and the information
 // pages; its 39 characters fit the 40 columns of the exercise screen.

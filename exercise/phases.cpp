@@ -100,7 +100,7 @@ void missingLetterPhase(Lesson& lesson) {
         lesson.hint.expectedLetter = word.substr(gap - 1, 1);
         missing.gapPosition = gap;
         clearWordArea(lesson);
-        drawWord(lesson, wordShown(lesson));
+        drawWord(lesson, wordAsShown(lesson));
         // On a restart the gap stays open until the word is read again.
         if (!askUntilRight(lesson, kMissingLetterRules, gap, nullptr)) return;
         // The letter is back: the word is whole again, the phase's own

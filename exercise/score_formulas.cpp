@@ -1,7 +1,7 @@
 // Every divisor has 1 added, so no formula divides by zero. elapsedSeconds
 // starts at 1, so the time shown is the time actually counted. The formulas
-// work in single precision, the counters turned into it first, as they
-// always have.
+// work in single precision, the counters turned into it first: the scores
+// shown follow its rounding.
 #include "exercise/score_formulas.h"
 
 #include "services/services.h"

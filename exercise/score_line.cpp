@@ -55,7 +55,7 @@ void showScoreLine(Lesson& lesson) {
     printLine(kShortHeader);
 
     const ScoreTotals& t = lesson.totals;
-    // In single precision, as the range was always counted.
+    // In single precision, whose rounding the counter row shows.
     const float rangeSize = static_cast<float>(s.lastWord) - static_cast<float>(s.firstWord) + 1;
     locate(kTimeTotalRow, 2);
     printNumber(static_cast<float>(t.wordsDone), false);

@@ -105,7 +105,7 @@ void drawMissingLetter(Lesson& lesson, const std::string& word) {
     if (layout.characterCount < 1) return;
     layOutWord(layout);
     const int position = lesson.missing.position;
-    // Worked out in single precision, as the slot's place always was.
+    // Worked out in single precision, as the magnifier places every dot.
     layout.slotColumn = static_cast<int>(10 * static_cast<float>(position) - 10);
     const unsigned char c = position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
     magnifyLetter(layout, c, colourOf(lesson, kProfile.restoredLetter));

@@ -28,7 +28,8 @@ namespace {
 // The number of counted steps the current word plays.
 float stretchLength(const Lesson& lesson) {
     // The word choice keeps firstWord <= lastWord, so the range holds at
-    // least one word. Worked out in single precision, as it always was.
+    // least one word. Worked out in single precision, whose rounding sets
+    // where each word's stretch ends.
     const ExerciseSettings& s = lesson.settings;
     const float rangeSize = static_cast<float>(s.lastWord) - static_cast<float>(s.firstWord) + 1;
     const float length = static_cast<float>(lesson.melodyLength);

@@ -58,8 +58,8 @@ bool isPhase(Phase phase) {
 // Whether `next` runs after `first`: every phase up to lastPhase. From the
 // self-dictation phase the cash machine follows only when lastPhase is 5
 // itself, from the others whenever lastPhase is past 4; the two differ only
-// for a lastPhase past 5, which only a test's `set` gives, and the program
-// has always told them apart so.
+// for a lastPhase past 5, which only a test's `set` gives, and each keeps
+// its own rule (tests/replay/vga/phase_dispatcher_past_last.replay).
 bool follows(Phase first, Phase next, Phase lastPhase) {
     if (first == Phase::SelfDictation) return lastPhase == next;
     return lastPhase >= next;
@@ -77,7 +77,7 @@ void phaseDispatcher(Lesson& lesson) {
     for (const PhaseRow& row : kPhaseRows)
         if (row.phase == first || (row.phase > first && follows(first, row.phase, s.lastPhase))) row.run(lesson);
     // The banner shows the word as the phases left it, its gap included.
-    lesson.run.bannerText = wordShown(lesson);
+    lesson.run.bannerText = wordAsShown(lesson);
 }
 
 void perWordStep(Lesson& lesson) {

@@ -9,8 +9,8 @@ namespace {
 // The restart marker as the fields show it and a test sets it.
 const std::string kRestartMarkerText = "dacapo";
 
-// A number is shown as the single-precision value the field held before it
-// had a type of its own, so that a whole number reads as it always did.
+// A number is shown as its single-precision value, so that `state` prints
+// every field, whole or not, in the one form the scripts read and write.
 std::string shown(float value) { return formatNumber(value); }
 std::string shown(int value) { return formatNumber(static_cast<float>(value)); }
 std::string shown(bool on) { return formatNumber(on ? 1.0f : 0.0f); }
@@ -65,7 +65,7 @@ const std::vector<StateField>& stateFields() {
          [](Lesson& l, float v) { take(l.run.wordIndex, v); }, nullptr},
         // The word as the exercise shows it, with the missing letter's gap;
         // a word set has none.
-        {"currentWord", [](const Lesson& l) { return shown(wordShown(l)); },
+        {"currentWord", [](const Lesson& l) { return shown(wordAsShown(l)); },
          nullptr, [](Lesson& l, const std::string& t) { l.run.currentWord = t; l.missing.gapPosition = 0; }},
         {"bannerText", [](const Lesson& l) { return shown(l.run.bannerText); },
          nullptr, [](Lesson& l, const std::string& t) { l.run.bannerText = t; }},

@@ -329,8 +329,8 @@ void Soak::restartObserved() {
         fail("wordIndex", "a word pass begins at word position " + show(w) + " outside 2 to lastWord");
     historyClean_ = bounds;
     relationExpected_ = bounds;
-    if (bounds && wordShown(lesson_) != itemAt(w - 1))
-        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(wordShown(lesson_)) +
+    if (bounds && wordAsShown(lesson_) != itemAt(w - 1))
+        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(wordAsShown(lesson_)) +
                          " instead of item " + show(w - 1) + " " + quoteText(itemAt(w - 1)));
 }
 
@@ -400,7 +400,7 @@ void Soak::checkSettings() {
 }
 
 void Soak::checkWord() {
-    const std::string w = wordShown(lesson_);
+    const std::string w = wordAsShown(lesson_);
     const bool screenOrMarker = lesson_.run.restartMarker || functionKeyHandlerDepth() > 0;
     if (relationExpected_ && !screenOrMarker) {
         const std::string& item = itemAt(lesson_.run.wordIndex - 1);
@@ -615,7 +615,7 @@ std::string keyLineFor(char c) {
 // the word in the order the last right keys suggest.
 std::string Soak::answerLine() {
     ChoiceSource& c = *run_.choices;
-    const std::string w = wordShown(lesson_);
+    const std::string w = wordAsShown(lesson_);
     char ch;
     if (!lesson_.hint.expectedLetter.empty() && c.below(10) < 7) {
         ch = lesson_.hint.expectedLetter[0];
