@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bench/bench_backend.h"
+#include "bench/typing_right.h"
 #include "core/display_profile.h"
 #include "program/startup.h"
 #include "services/backend.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     overridePicturePath(TIRLO_TITLE_PICTURE);
     // Start-up as the program does it: a blank ends each title screen.
     setInputPoint([] { pressKey(" "); });
-    startUp();
+    // The lesson the word passes then practise.
+    startUp(typingLesson());
     // What the title screens left in the type-ahead buffer goes.
     setInputPoint([] {});
     while (!readKey().empty()) {}

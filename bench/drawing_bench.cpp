@@ -28,7 +28,6 @@ const char* const kLongestPhrase = "SCIALACQUA IL PATRIMONIO";
 void startExerciseScreen() {
     setMode(VideoMode::Exercise);
     clearScreen();
-    runState.restartMarker.clear();
 }
 
 int lettersOf(const std::string& text) {
@@ -40,10 +39,9 @@ int lettersOf(const std::string& text) {
 // The whole word magnified in the word colour.
 void DrawWord(benchmark::State& state, const char* word) {
     startExerciseScreen();
-    for (auto _ : state) {
-        runState.currentWord = word;
-        drawWord();
-    }
+    Lesson lesson;
+    const std::string text = word;
+    for (auto _ : state) drawWord(lesson, text);
     state.counters["per_char"] = perUnit(static_cast<double>(std::string(word).size()));
     state.counters["per_letter"] = perUnit(lettersOf(word));
 }
@@ -53,16 +51,16 @@ BENCHMARK_CAPTURE(DrawWord, longest_phrase, kLongestPhrase);
 // One right key painted into its slot; the slots of the word in turn.
 void DrawTypedLetter(benchmark::State& state, const char* word) {
     startExerciseScreen();
-    runState.currentWord = word;
-    drawWord();
+    Lesson lesson;
     const std::string text = word;
+    drawWord(lesson, text);
     std::size_t i = 0;
     for (auto _ : state) {
-        runState.keyText = std::string(1, text[i]);
-        drawTypedLetter();
+        lesson.run.keyText = std::string(1, text[i]);
+        drawTypedLetter(lesson);
         if (++i == text.size()) {
             i = 0;
-            letterLayout.slotColumn = 0;
+            lesson.layout.slotColumn = 0;
         }
     }
     state.counters["per_char"] = perUnit(1);
@@ -73,15 +71,15 @@ BENCHMARK_CAPTURE(DrawTypedLetter, longest_phrase, kLongestPhrase);
 // The letter of a gap back in its slot; the letters of the word in turn.
 void DrawMissingLetter(benchmark::State& state, const char* word) {
     startExerciseScreen();
+    Lesson lesson;
     const std::string text = word;
-    runState.currentWord = text;
     int position = 0;
     for (auto _ : state) {
         do {
             position = position % static_cast<int>(text.size()) + 1;
         } while (text[position - 1] == ' ');
-        missingPosition = static_cast<float>(position);
-        drawMissingLetter();
+        lesson.missing.position = position;
+        drawMissingLetter(lesson, text);
     }
     state.counters["per_char"] = perUnit(1);
 }
@@ -91,9 +89,10 @@ BENCHMARK_CAPTURE(DrawMissingLetter, longest_phrase, kLongestPhrase);
 // The banner across the screen: the title, and a word at the end of a word.
 void DrawBanner(benchmark::State& state, const char* text) {
     startExerciseScreen();
+    Lesson lesson;
     for (auto _ : state) {
-        runState.bannerText = text;
-        drawBanner();
+        lesson.run.bannerText = text;
+        drawBanner(lesson);
     }
     state.counters["per_char"] = perUnit(static_cast<double>(std::string(text).size()));
 }

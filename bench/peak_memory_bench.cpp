@@ -39,15 +39,15 @@ struct ChildReport {
     ChildReport report;
     report.rssAtStartKiB = statusKiB("VmRSS");
     if (startWholeListTypedRight()) {
-        scoreTotals = ScoreTotals{};
+        typingLesson().totals = ScoreTotals{};
         double keys = 0;
         for (long w = 0; w < words; ++w) {
             keys += keysOfWord(storedItems()[static_cast<std::size_t>(w % kWordCount)]);
             mainLoopStep();  // the word pass
             mainLoopStep();  // its restart pass
         }
-        report.everyKeyRight = scoreTotals.wrongKeys == 0 && scoreTotals.rightKeys == keys &&
-                               scoreTotals.wordsDone == static_cast<float>(words);
+        report.everyKeyRight = typingLesson().totals.wrongKeys == 0 && typingLesson().totals.rightKeys == keys &&
+                               typingLesson().totals.wordsDone == words;
     }
     report.peakKiB = statusKiB("VmHWM");
     const bool written = write(out, &report, sizeof report) == static_cast<ssize_t>(sizeof report);

@@ -14,13 +14,11 @@ namespace {
 void ScoreLine(benchmark::State& state) {
     setMode(VideoMode::Exercise);
     clearScreen();
-    const ScoreTotals saved = scoreTotals;
-    scoreTotals = ScoreTotals{};
-    scoreTotals.wordsDone = static_cast<float>(state.range(0));
-    for (auto _ : state) showScoreLine();
-    if (scoreTotals.wordsDone != static_cast<float>(state.range(0)))
+    Lesson lesson;
+    lesson.totals.wordsDone = static_cast<int>(state.range(0));
+    for (auto _ : state) showScoreLine(lesson);
+    if (lesson.totals.wordsDone != state.range(0))
         state.SkipWithError("the score line changed the count of words done");
-    scoreTotals = saved;
     state.counters["words_done"] = benchmark::Counter(static_cast<double>(state.range(0)));
 }
 BENCHMARK(ScoreLine)->ArgName("words_done")->Arg(10)->Arg(230)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -13,26 +13,32 @@
 #include "services/backend.h"
 #include "services/services.h"
 
+Lesson& typingLesson() {
+    static Lesson lesson;
+    return lesson;
+}
+
 namespace {
 
 // Turns of the missing-letter phase: one per character, at most five.
 int missingLetterTurns(int n) { return n > 5 ? 5 : n; }
 
 [[noreturn]] void typingWentWrong(const char* what) {
-    std::fprintf(stderr, "word pass: %s (word \"%s\", position %g, right keys %g)\n", what,
-                 runState.currentWord.c_str(), static_cast<double>(runState.wordIndex),
-                 static_cast<double>(scoreTotals.rightKeys));
+    const Lesson& lesson = typingLesson();
+    std::fprintf(stderr, "word pass: %s (word \"%s\", position %d, right keys %d)\n", what, wordAsShown(lesson).c_str(),
+                 lesson.run.wordIndex, lesson.totals.rightKeys);
     std::abort();
 }
 
 // rightKeys when the current word pass began.
-float rightKeysBeforeWord = 0;
+int rightKeysBeforeWord = 0;
 
 void pressCharacter(char c) { pressKey(std::string(1, c)); }
 
 // The slot a phase frames next must be the one the count of keys says.
 void expectSlot(int slot) {
-    if (letterLayout.slotColumn != 10.0f * static_cast<float>(slot))
+    const Lesson& lesson = typingLesson();
+    if (lesson.layout.slotColumn != 10 * slot)
         typingWentWrong("the phase asks for another slot than the keys counted so far say");
 }
 
@@ -41,15 +47,17 @@ void expectSlot(int slot) {
 // letter taken out in phase 3. After the last key the end-of-word step
 // waits its two quiet seconds.
 void typeRightKey() {
+    const Lesson& lesson = typingLesson();
     // A wrong key would have the phase ask again for the same character.
-    if (scoreTotals.wrongKeys != 0) typingWentWrong("a wrong key was counted");
-    const std::string& word = runState.currentWord;
+    if (lesson.totals.wrongKeys != 0) typingWentWrong("a wrong key was counted");
+    // As the exercise shows it: the missing-letter phase's word has its gap.
+    const std::string word = wordAsShown(lesson);
     const int n = static_cast<int>(word.size());
     const int turns = missingLetterTurns(n);
-    const int k = toInt(scoreTotals.rightKeys - rightKeysBeforeWord);
-    const bool hintLetterSet = !expectedLetter.empty();
+    const int k = lesson.totals.rightKeys - rightKeysBeforeWord;
+    const bool hintLetterSet = !lesson.hint.expectedLetter.empty();
     // The word pass of item i runs with wordIndex = i + 1.
-    const int item = toInt(runState.wordIndex) - 1;
+    const int item = lesson.run.wordIndex - 1;
     if (item < 1 || item > kWordCount) typingWentWrong("a word pass outside the list");
     const std::string& listed = storedItems()[static_cast<std::size_t>(item - 1)];
     const bool inGapTurn = k >= 2 * n && k < 2 * n + turns;
@@ -64,11 +72,11 @@ void typeRightKey() {
         if (hintLetterSet) typingWentWrong("the reverse-copy phase has a letter to hint");
         pressCharacter(word[p - 1]);
     } else if (k < 2 * n + turns) {  // missing letter
-        const int gap = toInt(missingPosition);
-        if (expectedLetter.size() != 1 || gap < 1 || gap > n || word[gap - 1] != ' ' ||
-            expectedLetter[0] != listed[static_cast<std::size_t>(gap - 1)])
+        const int gap = lesson.missing.position;
+        if (lesson.hint.expectedLetter.size() != 1 || gap < 1 || gap > n || word[gap - 1] != ' ' ||
+            lesson.hint.expectedLetter[0] != listed[static_cast<std::size_t>(gap - 1)])
             typingWentWrong("no gap in the missing-letter phase");
-        pressKey(expectedLetter);
+        pressKey(lesson.hint.expectedLetter);
     } else if (k < 4 * n + turns) {  // self-dictation, then the cash machine
         const int p = (k - 2 * n - turns) % n + 1;
         expectSlot(p - 1);
@@ -89,14 +97,15 @@ int keysOfWord(const std::string& word) {
 }
 
 bool startWholeListTypedRight() {
-    ExerciseSettings& s = exerciseSettings;
-    if (s.soundOn != 0) return false;
-    s.firstPhase = 1;
-    s.lastPhase = 5;
+    Lesson& lesson = typingLesson();
+    ExerciseSettings& s = lesson.settings;
+    if (s.soundOn) return false;
+    s.firstPhase = Phase::Copy;
+    s.lastPhase = Phase::CashMachine;
     s.firstWord = kFirstPosition;
     s.lastWord = kLastPosition;
-    runState.restartMarker.clear();
-    runState.wordIndex = kFirstPosition;
+    lesson.run.restartMarker = false;
+    lesson.run.wordIndex = kFirstPosition;
     rewindWordList();
     setMode(VideoMode::Exercise);
     clearScreen();
@@ -105,6 +114,7 @@ bool startWholeListTypedRight() {
 }
 
 void mainLoopStep() {
-    if (!restartMarkerSet()) rightKeysBeforeWord = scoreTotals.rightKeys;
-    mainLoopWord();
+    Lesson& lesson = typingLesson();
+    if (!lesson.run.restartMarker) rightKeysBeforeWord = lesson.totals.rightKeys;
+    mainLoopWord(lesson);
 }

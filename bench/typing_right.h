@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "words/word_list.h"
 
 // The word list holds items 1 to 500: word positions 2 to 501.
-constexpr float kFirstPosition = 2;
-constexpr float kLastPosition = kWordCount + 1;
+constexpr int kFirstPosition = 2;
+constexpr int kLastPosition = kWordCount + 1;
+
+// The lesson the word-pass benchmarks practise.
+Lesson& typingLesson();
 
 // Keys of one word typed right in phases 1 to 5: the word forwards, the
 // word backwards, one key per gap, and the word twice more.

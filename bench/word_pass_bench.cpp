@@ -24,14 +24,14 @@ void WordPassAllPhasesTypedRight(benchmark::State& state) {
     const int stepsOfList = 2 * kWordCount;  // a word pass and a restart pass per item
 
     for (auto _ : state) {
-        scoreTotals = ScoreTotals{};
+        typingLesson().totals = ScoreTotals{};
         for (int step = 0; step < stepsOfList; ++step) mainLoopStep();
-        if (scoreTotals.wrongKeys != 0) {
+        if (typingLesson().totals.wrongKeys != 0) {
             state.SkipWithError("a wrong key was counted");
             break;
         }
-        if (scoreTotals.rightKeys != static_cast<float>(keysOfList) || scoreTotals.wordsDone != kWordCount ||
-            runState.wordIndex != kFirstPosition) {
+        if (typingLesson().totals.rightKeys != keysOfList || typingLesson().totals.wordsDone != kWordCount ||
+            typingLesson().run.wordIndex != kFirstPosition) {
             state.SkipWithError("the list was not practised once, every key right");
             break;
         }
@@ -50,10 +50,10 @@ BENCHMARK(WordPassAllPhasesTypedRight)->Unit(benchmark::kMillisecond)->Iteration
 
 // There is no index into the list: reaching item 500 costs 499 reads.
 void RepositionToLastItem(benchmark::State& state) {
-    runState.wordIndex = kLastPosition - 1;
+    typingLesson().run.wordIndex = kLastPosition - 1;
     for (auto _ : state) {
-        repositionWordList();
-        benchmark::DoNotOptimize(runState.currentWord);
+        repositionWordList(typingLesson());
+        benchmark::DoNotOptimize(typingLesson().run.currentWord);
     }
 }
 BENCHMARK(RepositionToLastItem);

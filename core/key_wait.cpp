@@ -5,57 +5,55 @@
 
 namespace {
 
-// Where the score line wrote the time total last.
-int timeTotalRow = kTimeTotalRow;
-int timeTotalColumn = kTimeTotalColumn;
-
-void locateTimeTotal() {
+void locateTimeTotal(const TimeTotalPlace& place) {
     // A counter row that exactly filled its row left the cursor at the end;
     // the total then went to the start of the next row.
-    if (timeTotalColumn > 40)
-        locate(timeTotalRow + 1, 1);
+    if (place.column > 40)
+        locate(place.row + 1, 1);
     else
-        locate(timeTotalRow, timeTotalColumn);
+        locate(place.row, place.column);
 }
 
 }  // namespace
 
-void markTimeTotal() {
-    timeTotalRow = cursorRow();
-    timeTotalColumn = cursorColumn();
+void markTimeTotal(Lesson& lesson) {
+    lesson.timeTotal.row = cursorRow();
+    lesson.timeTotal.column = cursorColumn();
 }
 
 void discardPendingKeys() {
     while (!readKey().empty()) {}
 }
 
-void sharedKeyWait() {
-    if (restartMarkerSet()) return;
+void sharedKeyWait(Lesson& lesson) {
+    RunState& run = lesson.run;
+    if (run.restartMarker) return;
     float t0 = 0;
-    if (runState.timingAnswer == 1) t0 = clockSeconds();
-    runState.keyText.clear();
+    if (run.timingAnswer) t0 = clockSeconds();
+    run.keyText.clear();
     for (;;) {
-        if (restartMarkerSet()) return;
+        if (run.restartMarker) return;
         if (readKey().empty()) break;
     }
     do {
-        runState.keyText = readKey();
-        if (restartMarkerSet()) return;
-    } while (runState.keyText.empty());
-    if (runState.timingAnswer == 1) {
-        scoreTotals.elapsedSeconds = intPart(clockSeconds() - t0 + scoreTotals.elapsedSeconds);
+        run.keyText = readKey();
+        if (run.restartMarker) return;
+    } while (run.keyText.empty());
+    if (run.timingAnswer) {
+        ScoreTotals& totals = lesson.totals;
+        totals.elapsedSeconds = intPart(clockSeconds() - t0 + totals.elapsedSeconds);
         // On the exercise screen the total goes where the score line wrote
         // it: once the counters grow, row 22, column 30 falls inside them.
         if (currentMode() == VideoMode::Exercise)
-            locateTimeTotal();
+            locateTimeTotal(lesson.timeTotal);
         else
             locate(kTimeTotalRow, kTimeTotalColumn);
-        printNumber(scoreTotals.elapsedSeconds, true);
-        runState.timingAnswer = 0;
+        printNumber(totals.elapsedSeconds, true);
+        run.timingAnswer = false;
     }
 }
 
-void upperCaseKeyText() {
-    for (char& c : runState.keyText)
+void upperCaseKeyText(Lesson& lesson) {
+    for (char& c : lesson.run.keyText)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }

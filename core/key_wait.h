@@ -2,18 +2,20 @@
 // key.
 #pragma once
 
+struct Lesson;
+
 // Waits for one new key and leaves it in keyText. Keys typed before the call
 // are discarded. Returns at once when the restart marker is set. While
-// timingAnswer is 1 the wait is added to elapsedSeconds and the new total
+// timingAnswer is set the wait is added to elapsedSeconds and the new total
 // is written on the screen.
-void sharedKeyWait();
+void sharedKeyWait(Lesson& lesson);
 
 // Reads and drops every key that is pending.
 void discardPendingKeys();
 
 // Turns the letters a to z of keyText into capitals, as the answer check and
 // the menu screens compare the key read.
-void upperCaseKeyText();
+void upperCaseKeyText(Lesson& lesson);
 
 // Where the time total stands. The score line's counters are on row 22 and
 // end with the total, which begins at column 30 while every counter is one
@@ -21,6 +23,12 @@ void upperCaseKeyText();
 constexpr int kTimeTotalRow = 22;
 constexpr int kTimeTotalColumn = 30;
 
+// Where the score line wrote the time total last, kept in the lesson.
+struct TimeTotalPlace {
+    int row = kTimeTotalRow;
+    int column = kTimeTotalColumn;
+};
+
 // The score line calls this with the cursor where it writes the total, so
 // that the wait writes the new total over it on the exercise screen.
-void markTimeTotal();
+void markTimeTotal(Lesson& lesson);

@@ -7,19 +7,15 @@
 #include "core/status_text.h"
 #include "services/services.h"
 
-void beepIfSoundOn() {
-    if (exerciseSettings.soundOn == 1) beep();
+void beepIfSoundOn(const Lesson& lesson) {
+    if (lesson.settings.soundOn) beep();
 }
 
-void soundSwitch() {
-    float& soundOn = exerciseSettings.soundOn;
-    if (soundOn == 0) {
-        soundOn = 1;
-        beep();
-    } else {
-        soundOn = 0;
-    }
+void soundSwitch(Lesson& lesson) {
+    bool& soundOn = lesson.settings.soundOn;
+    soundOn = !soundOn;
+    if (soundOn) beep();
     // This beep sounds either way: on gives two, off gives one.
     beep();
-    if (kProfile.soundMessage) writeStatusText(23, 13, soundOn == 1 ? "SI'" : "NO" + std::string(57, ' '));
+    if (kProfile.soundMessage) writeStatusText(23, 13, soundOn ? "SI'" : "NO" + std::string(57, ' '));
 }

@@ -1,15 +1,10 @@
 #include "core/state.h"
 
-ExerciseSettings exerciseSettings;
-ScoreTotals scoreTotals;
-RunState runState;
-LetterLayout letterLayout;
+std::string wordAsShown(const Lesson& lesson) {
+    std::string word = lesson.run.currentWord;
+    const int gap = lesson.missing.gapPosition;
+    if (gap >= 1 && gap <= static_cast<int>(word.size())) word[static_cast<std::size_t>(gap - 1)] = ' ';
+    return word;
+}
 
-float missingPosition = 0;
-std::string expectedLetter;
-float wrongRun = 0;
-float melodyLength = 0;
-std::string pupilShown;
-
-const std::string kDacapo = "dacapo";
 const std::string kShortHeader = " Zanfrone: TIRLO... (v.1.0/C - V parte)";

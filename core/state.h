@@ -1,75 +1,123 @@
-// All the state the program shares: the three records and the program-wide
-// values beside them. One global instance each, changed in place by whoever
-// owns the change, never saved.
+// The lesson's state: the exercise settings, the score totals, the run of
+// the word in hand and the layout of the text last magnified, and beside
+// them the hint, the missing letter, the word's log and the pupil's name.
+// One Lesson holds it all; the program's top owns the one instance and hands
+// it, by reference, to every phase, drawing and screen that reads or
+// changes it. Nothing of it is saved.
 #pragma once
 
 #include <string>
 
-// Every numeric field is single precision; counters and settings hold whole
-// numbers. Texts are code page 437 bytes.
+#include "core/key_wait.h"
+#include "core/word_log.h"
+
+// The five phases of a word, by their numbers on the phase settings screen.
+// A test may set firstPhase or lastPhase to any whole number: the phase
+// dispatcher starts again from the copy phase on a firstPhase that is no
+// phase, and the phase settings screen steps on from whatever it finds.
+enum class Phase : int {
+    Copy = 1,           // "Copia (analisi)"
+    ReverseCopy = 2,    // "Copia alla rovescia (altra analisi)"
+    MissingLetter = 3,  // "Manca una lettera (sintesi facilitata)"
+    SelfDictation = 4,  // "Autodettato (sintesi)"
+    CashMachine = 5,    // "BANCOMAT (sintesi2)"
+};
+
+constexpr int phaseNumber(Phase phase) { return static_cast<int>(phase); }
+constexpr Phase phaseOfNumber(int number) { return static_cast<Phase>(number); }
+
+// Word positions are item numbers + 1. Texts are code page 437 bytes. The
+// counters and positions are whole numbers; the figures worked out from
+// them (the score formulas, the range shown, the melody's stretch) are
+// worked in single precision, each number turned into float at the
+// formula, as what the program shows and plays follows that rounding.
 struct ExerciseSettings {
-    float firstPhase = 0;     // first phase run for each word, 1 to 5
-    float lastPhase = 0;      // last phase run for each word, 1 to 5
-    float typeFirstWord = 0;  // item number of the first word of the word type
-    float typeLastWord = 0;   // item number of the last word of the word type
-    float firstWord = 0;      // lower end of the practised range, a word position
-    float lastWord = 0;       // upper end of the practised range, a word position
-    float soundOn = 0;        // 1: feedback sounds, beeps and melodies on
-    float melodyIndex = 0;    // melody in use, 0 to 7
-    float drawColour = 0;     // base colour of the exercise drawings
+    Phase firstPhase{};     // first phase run for each word
+    Phase lastPhase{};      // last phase run for each word
+    int typeFirstWord = 0;  // item number of the first word of the word type
+    int typeLastWord = 0;   // item number of the last word of the word type
+    int firstWord = 0;      // lower end of the practised range, a word position
+    int lastWord = 0;       // upper end of the practised range, a word position
+    bool soundOn = false;   // feedback sounds, beeps and melodies
+    int melodyIndex = 0;    // melody in use, 0 to 7
+    // Base colour of the exercise drawings: F9 picks any value in [0, 128)
+    // and each drawing rounds it (with its own scale) as it draws.
+    float drawColour = 0;
 };
 
 struct ScoreTotals {
-    float wordsDone = 0;
-    float wrongKeys = 0;
-    float rightKeys = 0;
-    float elapsedSeconds = 0;  // accumulated answering time
+    int wordsDone = 0;
+    int wrongKeys = 0;
+    int rightKeys = 0;
+    // Accumulated answering time, summed in single precision: the score line
+    // and the scores show its rounding.
+    float elapsedSeconds = 0;
 };
 
 struct RunState {
-    std::string restartMarker;  // empty, or "dacapo": start the current word again
-    float wordIndex = 0;        // word position (item number + 1) being practised
-    std::string currentWord;    // the last item read from the word list
-    std::string bannerText;     // what the banner drawing shows
-    std::string keyText;        // the key the shared key wait read last
-    float timingAnswer = 0;     // 1 while the next wait is added to elapsedSeconds
+    bool restartMarker = false;  // start the current word again
+    int wordIndex = 0;           // word position being practised
+    std::string currentWord;     // the last item read from the word list
+    std::string bannerText;      // what the banner drawing shows
+    std::string keyText;         // the key the shared key wait read last
+    bool timingAnswer = false;   // the next wait is added to elapsedSeconds
 };
 
 // The geometry of the text last magnified, laid out by the word display and
 // read by the drawings and by the cursor frames of the phases.
 struct LetterLayout {
-    float letterCount = 0;  // characters of the text (blanks and apostrophes count)
-    float dotWidth = 0;     // width of one magnified dot, pixels
-    float dotHeight = 0;    // height of one magnified dot, pixels
-    float topOffset = 0;    // vertical offset of the magnified glyphs
-    float slotColumn = 0;   // dot column where the slot of the next letter begins
+    int characterCount = 0;  // characters of the text, each with its slot (blanks and apostrophes too)
+    float dotWidth = 0;      // width of one magnified dot, pixels
+    float dotHeight = 0;     // height of one magnified dot, pixels
+    float topOffset = 0;     // vertical offset of the magnified glyphs
+    int slotColumn = 0;      // dot column where the slot of the next letter begins
 };
 
-extern ExerciseSettings exerciseSettings;
-extern ScoreTotals scoreTotals;
-extern RunState runState;
-extern LetterLayout letterLayout;
+// The letter the last three phases ask for and the hint of it.
+struct LetterHint {
+    // The character asked for, as the answer check of the last three phases
+    // compares it and the letter hint shows it; empty after a right key and
+    // in the copy phases, which never hint.
+    std::string expectedLetter;
+    // Wrong keys in a row since the last right key; carried across phases
+    // and words.
+    int wrongRun = 0;
+};
 
-// Position (from 1) of the letter the missing-letter phase took out; 0 before
-// its first turn.
-extern float missingPosition;
-// The character asked for, as the answer check of the last three phases
-// compares it and the letter hint shows it; empty after a right key and in
-// the copy phases, which never hint.
-extern std::string expectedLetter;
-// Wrong keys in a row since the last right key; carried across phases and words.
-extern float wrongRun;
-// Counted steps of the melody of the last end-of-word stretch; 0 until the
-// first one.
-extern float melodyLength;
+struct MissingLetter {
+    // Position (from 1) of the letter the missing-letter phase took out; 0
+    // before its first turn.
+    int position = 0;
+    // Where the word on the screen has its gap: the position of the letter
+    // the phase is asking for, from when it draws the word without it until
+    // the letter comes back; 0 for none. A restart leaves it until the word
+    // is read again.
+    int gapPosition = 0;
+};
 
-// The pupil whose work is recorded, in code page 437 as the screens show
-// it; empty when no pupil is named (or the child practises without a name).
-extern std::string pupilShown;
+struct Lesson {
+    ExerciseSettings settings;
+    ScoreTotals totals;
+    RunState run;
+    LetterLayout layout;
+    LetterHint hint;
+    MissingLetter missing;
+    // Counted steps of the melody of the last end-of-word stretch; 0 until
+    // the first one.
+    int melodyLength = 0;
+    // Where the score line wrote the time total last.
+    TimeTotalPlace timeTotal;
+    // The figures of the word in hand, for whoever records the lesson.
+    WordLog wordLog;
+    // The pupil whose work is recorded, in code page 437 as the screens show
+    // it; empty when no pupil is named (or the child practises without a
+    // name).
+    std::string pupilShown;
+};
 
-extern const std::string kDacapo;
-
-inline bool restartMarkerSet() { return runState.restartMarker == kDacapo; }
+// The word as the exercise shows it: currentWord, with a blank at the gap
+// while the missing-letter phase has it open.
+std::string wordAsShown(const Lesson& lesson);
 
 // The header of the exercise screen, the main menu and the information
 // pages; its 39 characters fit the 40 columns of the exercise screen.

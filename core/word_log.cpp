@@ -1,29 +1,27 @@
 #include "core/word_log.h"
 
-WordLog wordLog;
-
-void startWordLog(const std::string& text, float wordIndex) {
-    const int serial = wordLog.serial + 1;
-    wordLog = WordLog();
-    wordLog.serial = serial;
-    wordLog.text = text;
-    wordLog.wordIndex = wordIndex;
+void startWordLog(WordLog& log, const std::string& text, int wordIndex) {
+    const int serial = log.serial + 1;
+    log = WordLog();
+    log.serial = serial;
+    log.text = text;
+    log.wordIndex = wordIndex;
 }
 
-void logJudgedKey(const std::string& asked, const std::string& typed, int phase, int position) {
-    wordLog.asked = asked;
-    wordLog.typed = typed;
-    wordLog.phase = phase;
-    wordLog.position = position;
+void logJudgedKey(WordLog& log, const std::string& asked, const std::string& typed, int phase, int position) {
+    log.asked = asked;
+    log.typed = typed;
+    log.phase = phase;
+    log.position = position;
     const char digit = static_cast<char>('0' + phase);
-    if (phase >= 1 && phase <= 5 && wordLog.phases.find(digit) == std::string::npos) wordLog.phases += digit;
+    if (phase >= 1 && phase <= 5 && log.phases.find(digit) == std::string::npos) log.phases += digit;
 }
 
-void logAnswerTime(double seconds) { wordLog.seconds += seconds; }
+void logAnswerTime(WordLog& log, double seconds) { log.seconds += seconds; }
 
-void logRightKey() { wordLog.rightKeys += 1; }
+void logRightKey(WordLog& log) { log.rightKeys += 1; }
 
-void logWrongKey() {
-    wordLog.wrongKeys += 1;
-    wordLog.wrong.push_back({wordLog.asked, wordLog.typed, wordLog.phase, wordLog.position});
+void logWrongKey(WordLog& log) {
+    log.wrongKeys += 1;
+    log.wrong.push_back({log.asked, log.typed, log.phase, log.position});
 }

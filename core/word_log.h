@@ -1,7 +1,7 @@
-// The figures of the word being practised, kept beside the score totals
-// for whoever records the lesson: the answer check fills it in, the main
-// loop starts it afresh when it reads a word and hands it on when the word
-// ends. Texts are code page 437 bytes, as everywhere in the program.
+// The figures of the word being practised, kept in the lesson beside the
+// score totals for whoever records it: the answer check fills it in, the
+// main loop starts it afresh when it reads a word and hands it on when the
+// word ends. Texts are code page 437 bytes, as everywhere in the program.
 #pragma once
 
 #include <string>
@@ -15,10 +15,10 @@ struct WrongKeyLog {
 };
 
 struct WordLog {
-    int serial = 0;       // 1 for the first word read, 2 for the next...
-    std::string text;     // the word as read from the list
-    float wordIndex = 0;  // runState.wordIndex when it was read
-    std::string phases;   // the phases that asked for a key, "34"
+    int serial = 0;      // 1 for the first word read, 2 for the next...
+    std::string text;    // the word as read from the list
+    int wordIndex = 0;   // runState.wordIndex when it was read
+    std::string phases;  // the phases that asked for a key, "34"
     int rightKeys = 0;
     int wrongKeys = 0;
     double seconds = 0;  // what the answers added to elapsedSeconds
@@ -30,14 +30,12 @@ struct WordLog {
     int position = 0;
 };
 
-extern WordLog wordLog;
-
 // A new log for the word just read.
-void startWordLog(const std::string& text, float wordIndex);
+void startWordLog(WordLog& log, const std::string& text, int wordIndex);
 // The answer check judged a key: what was asked, in which phase, where.
-void logJudgedKey(const std::string& asked, const std::string& typed, int phase, int position);
+void logJudgedKey(WordLog& log, const std::string& asked, const std::string& typed, int phase, int position);
 // The answer just judged added `seconds` to elapsedSeconds.
-void logAnswerTime(double seconds);
-void logRightKey();
+void logAnswerTime(WordLog& log, double seconds);
+void logRightKey(WordLog& log);
 // A wrong key, for the key judged last.
-void logWrongKey();
+void logWrongKey(WordLog& log);

@@ -20,10 +20,12 @@ const FrameShape kCopyShape = {9, {8, 10, 9}, 6, 6};
 const FrameShape kReverseCopyShape = {-10, {0, -2, -1}, 4, 4};
 const FrameShape kSelfDictationShape = {9, {4, 6, 5}, 4, 4};
 
-void drawFrame(const FrameShape& shape, const CursorCorners& corners) {
-    const float s = letterLayout.slotColumn, w = letterLayout.dotWidth;
-    const float h = letterLayout.dotHeight, n = letterLayout.letterCount;
-    const int colour = kProfile.cursorFrame.number(exerciseSettings.drawColour);
+void drawFrame(const Lesson& lesson, const FrameShape& shape, const CursorCorners& corners) {
+    const LetterLayout& layout = lesson.layout;
+    const float s = static_cast<float>(layout.slotColumn), w = layout.dotWidth;
+    const float h = layout.dotHeight;
+    const int n = layout.characterCount;
+    const int colour = kProfile.cursorFrame.number(lesson.settings.drawColour);
     const float top = corners.topBase - corners.topDots * h;
     const float bottom = 4 * h + 68;
     const float rightEdge = (s + shape.rightDots) * w;
@@ -35,6 +37,6 @@ void drawFrame(const FrameShape& shape, const CursorCorners& corners) {
 
 }  // namespace
 
-void drawCopyFrame() { drawFrame(kCopyShape, kProfile.copyFrame); }
-void drawReverseCopyFrame() { drawFrame(kReverseCopyShape, kProfile.reverseFrame); }
-void drawSelfDictationFrame() { drawFrame(kSelfDictationShape, kProfile.dictationFrame); }
+void drawCopyFrame(const Lesson& lesson) { drawFrame(lesson, kCopyShape, kProfile.copyFrame); }
+void drawReverseCopyFrame(const Lesson& lesson) { drawFrame(lesson, kReverseCopyShape, kProfile.reverseFrame); }
+void drawSelfDictationFrame(const Lesson& lesson) { drawFrame(lesson, kSelfDictationShape, kProfile.dictationFrame); }

@@ -2,6 +2,8 @@
 // three outlines and a filled bar, around the slot at slotColumn.
 #pragma once
 
-void drawCopyFrame();         // copy phase: slotColumn is where the slot begins
-void drawReverseCopyFrame();  // reverse copy: slotColumn is where the slot ends
-void drawSelfDictationFrame();
+struct Lesson;
+
+void drawCopyFrame(const Lesson& lesson);         // copy phase: slotColumn is where the slot begins
+void drawReverseCopyFrame(const Lesson& lesson);  // reverse copy: slotColumn is where the slot ends
+void drawSelfDictationFrame(const Lesson& lesson);

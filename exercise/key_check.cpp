@@ -9,12 +9,12 @@
 #include "services/services.h"
 
 // clang-format off
-//                                      phase  accent  sets   compares  time before
-const AnswerRules kCopyRules          = {1,    true,   false, false,    false};
-const AnswerRules kReverseCopyRules   = {2,    false,  false, false,    true};
-const AnswerRules kMissingLetterRules = {3,    false,  false, true,     false};
-const AnswerRules kSelfDictationRules = {4,    true,   true,  true,     false};
-const AnswerRules kCashMachineRules   = {5,    true,   true,  true,     false};
+//                                      phase  accent  asked                     time before
+const AnswerRules kCopyRules          = {1,    true,   Asked::WordLetter,        false};
+const AnswerRules kReverseCopyRules   = {2,    false,  Asked::WordLetter,        true};
+const AnswerRules kMissingLetterRules = {3,    false,  Asked::MissingLetter,     false};
+const AnswerRules kSelfDictationRules = {4,    true,   Asked::WordLetterHinted,  false};
+const AnswerRules kCashMachineRules   = {5,    true,   Asked::WordLetterHinted,  false};
 // clang-format on
 
 namespace {
@@ -46,46 +46,49 @@ bool isAccentedLetter(const std::string& key) {
     return key.size() == 1 && kAccentedLetters.find(key[0]) != std::string::npos;
 }
 
-Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore) {
-    runState.timingAnswer = 1;
+Answer answerCheck(Lesson& lesson, const AnswerRules& rules, int p, std::optional<float> timeTakenBefore) {
+    RunState& run = lesson.run;
+    ScoreTotals& totals = lesson.totals;
+    run.timingAnswer = true;
     // A wait cut short by a screen adds nothing; F6 may have reset the total.
-    const float before = scoreTotals.elapsedSeconds;
-    sharedKeyWait();
-    if (restartMarkerSet()) return Answer::Restart;
+    const float before = totals.elapsedSeconds;
+    sharedKeyWait(lesson);
+    if (run.restartMarker) return Answer::Restart;
     const float t = timeTakenBefore ? *timeTakenBefore : clockSeconds();
-    const std::string word = runState.currentWord;
-    if (rules.accentShortcut && word.find('\'') != std::string::npos && isAccentedLetter(runState.keyText) && p > 3) {
-        logAnswerTime(scoreTotals.elapsedSeconds - before);
+    const std::string word = run.currentWord;
+    if (rules.accentShortcut && word.find('\'') != std::string::npos && isAccentedLetter(run.keyText) && p > 3) {
+        logAnswerTime(lesson.wordLog, totals.elapsedSeconds - before);
         return Answer::PhaseOver;
     }
-    upperCaseKeyText();
-    if (rules.expectsWordLetter) expectedLetter = characterAt(word, p);
-    const std::string expected = rules.comparesExpected ? expectedLetter : characterAt(word, p);
-    const bool match = runState.keyText.size() == 1 && runState.keyText == expected;
-    scoreTotals.elapsedSeconds = scoreTotals.elapsedSeconds + (clockSeconds() - t);
-    logAnswerTime(scoreTotals.elapsedSeconds - before);
-    logJudgedKey(expected, runState.keyText, rules.phase, p);
+    upperCaseKeyText(lesson);
+    std::string& expectedLetter = lesson.hint.expectedLetter;
+    if (rules.asked == Asked::WordLetterHinted) expectedLetter = characterAt(word, p);
+    const std::string expected = rules.asked == Asked::WordLetter ? characterAt(word, p) : expectedLetter;
+    const bool match = run.keyText.size() == 1 && run.keyText == expected;
+    totals.elapsedSeconds = totals.elapsedSeconds + (clockSeconds() - t);
+    logAnswerTime(lesson.wordLog, totals.elapsedSeconds - before);
+    logJudgedKey(lesson.wordLog, expected, run.keyText, rules.phase, p);
     return match ? Answer::Right : Answer::Wrong;
 }
 
-void onRightKey() {
-    if (restartMarkerSet()) return;
-    scoreTotals.rightKeys += 1;
-    logRightKey();
-    wrongRun = 0;
-    expectedLetter.clear();
-    if (exerciseSettings.soundOn == 1) rightKeySound();
+void onRightKey(Lesson& lesson) {
+    if (lesson.run.restartMarker) return;
+    lesson.totals.rightKeys += 1;
+    logRightKey(lesson.wordLog);
+    lesson.hint.wrongRun = 0;
+    lesson.hint.expectedLetter.clear();
+    if (lesson.settings.soundOn) rightKeySound();
 }
 
-void onWrongKey() {
+void onWrongKey(Lesson& lesson) {
     // Counted before the marker is looked at: a wrong key that arrives while
     // a restart is under way still lengthens the run.
-    wrongRun += 1;
-    if (restartMarkerSet()) return;
-    scoreTotals.wrongKeys += 1;
-    logWrongKey();
-    if (exerciseSettings.soundOn == 1) wrongKeySound();
-    if (wrongRun > 2 && !expectedLetter.empty()) showLetterHint();
+    lesson.hint.wrongRun += 1;
+    if (lesson.run.restartMarker) return;
+    lesson.totals.wrongKeys += 1;
+    logWrongKey(lesson.wordLog);
+    if (lesson.settings.soundOn) wrongKeySound();
+    if (lesson.hint.wrongRun > 2 && !lesson.hint.expectedLetter.empty()) showLetterHint(lesson);
 }
 
 void rightKeySound() {
@@ -98,8 +101,8 @@ void wrongKeySound() {
 
 // The expected letter among at most two other capitals, so that the learner
 // can pick it out.
-void showLetterHint() {
-    const std::string expected = expectedLetter;
+void showLetterHint(const Lesson& lesson) {
+    const std::string expected = lesson.hint.expectedLetter;
     std::string hint;
     if (intPart(3 * randomNumber()) < 1) hint += expected;
     addRandomLetters(hint);

@@ -5,15 +5,23 @@
 #include <optional>
 #include <string>
 
+struct Lesson;
+
 enum class Answer { Right, Wrong, PhaseOver, Restart };
+
+// What a phase compares the key with.
+enum class Asked {
+    WordLetter,        // character p of the word; nothing for a hint to show
+    MissingLetter,     // expectedLetter, which the missing-letter phase has set
+    WordLetterHinted,  // character p, put in expectedLetter first for the hint
+};
 
 // How one phase checks its keys.
 struct AnswerRules {
-    int phase;               // 1 to 5, for the word's log
-    bool accentShortcut;     // an accented letter may end the phase
-    bool expectsWordLetter;  // expectedLetter = character p before comparing
-    bool comparesExpected;   // compare with expectedLetter, not character p
-    bool timeBeforeWait;     // the answer time is taken before the wait
+    int phase;            // 1 to 5, for the word's log
+    bool accentShortcut;  // an accented letter may end the phase
+    Asked asked;          // what the key is compared with
+    bool timeBeforeWait;  // the answer time is taken before the wait
 };
 
 extern const AnswerRules kCopyRules;
@@ -23,15 +31,15 @@ extern const AnswerRules kSelfDictationRules;
 extern const AnswerRules kCashMachineRules;
 
 // Waits for a key and judges it against position p (from 1) of currentWord,
-// or against expectedLetter where the rules say so. The answer time is taken
+// or against expectedLetter, as the rules ask. The answer time is taken
 // after the wait unless the phase took it before.
-Answer answerCheck(const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
+Answer answerCheck(Lesson& lesson, const AnswerRules& rules, int p, std::optional<float> timeTakenBefore);
 
-void onRightKey();
-void onWrongKey();
+void onRightKey(Lesson& lesson);
+void onWrongKey(Lesson& lesson);
 void rightKeySound();
 void wrongKeySound();
-void showLetterHint();
+void showLetterHint(const Lesson& lesson);
 
 // True for the six accented letters à è é ì ò ù (code page 437).
 bool isAccentedLetter(const std::string& key);

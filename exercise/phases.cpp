@@ -19,7 +19,7 @@ void writeTitleRow() {
     printLine(kShortHeader);
 }
 
-int wordLength() { return static_cast<int>(runState.currentWord.size()); }
+int wordLength(const Lesson& lesson) { return static_cast<int>(lesson.run.currentWord.size()); }
 
 // A gap for the missing-letter phase: never the previous one, never a blank.
 bool gapPossible(const std::string& word, int previous) {
@@ -33,106 +33,107 @@ bool gapPossible(const std::string& word, int previous) {
 // drawn again before each wait where it has them. False when the phase is
 // over: the restart marker was found set (the screen is left as it is), or
 // the accent shortcut ended it (the word area is cleared).
-bool askUntilRight(const AnswerRules& rules, int p, void (*drawFrame)()) {
+bool askUntilRight(Lesson& lesson, const AnswerRules& rules, int p, void (*drawFrame)(const Lesson&)) {
     for (;;) {
         std::optional<float> timeTaken;
         if (drawFrame) {
-            drawFrame();
+            drawFrame(lesson);
             writeTitleRow();
         }
         // The reverse copy takes the answer time before the wait, so each of
         // its answers adds the waiting time a second time.
         if (rules.timeBeforeWait) timeTaken = clockSeconds();
-        switch (answerCheck(rules, p, timeTaken)) {
+        switch (answerCheck(lesson, rules, p, timeTaken)) {
             case Answer::Right: return true;
             case Answer::Restart: return false;
-            case Answer::PhaseOver: clearWordArea(); return false;
-            case Answer::Wrong: onWrongKey(); break;
+            case Answer::PhaseOver: clearWordArea(lesson); return false;
+            case Answer::Wrong: onWrongKey(lesson); break;
         }
     }
 }
 
 }  // namespace
 
-void copyPhase() {
+void copyPhase(Lesson& lesson) {
     // Only the phases that set expectedLetter may hint; a stale one left by
     // an earlier phase would hint a letter this phase is not asking for.
-    expectedLetter.clear();
-    drawWord();
-    const int n = wordLength();
+    lesson.hint.expectedLetter.clear();
+    drawWord(lesson, lesson.run.currentWord);
+    const int n = wordLength(lesson);
     for (int p = 1; p <= n; ++p) {
-        if (!askUntilRight(kCopyRules, p, drawCopyFrame)) return;
-        drawTypedLetter();
-        onRightKey();
+        if (!askUntilRight(lesson, kCopyRules, p, drawCopyFrame)) return;
+        drawTypedLetter(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void reverseCopyPhase() {
-    expectedLetter.clear();
-    drawWord();
-    letterLayout.slotColumn = 10.0f * wordLength();
-    const int n = wordLength();
+void reverseCopyPhase(Lesson& lesson) {
+    lesson.hint.expectedLetter.clear();
+    drawWord(lesson, lesson.run.currentWord);
+    lesson.layout.slotColumn = 10 * wordLength(lesson);
+    const int n = wordLength(lesson);
     for (int p = n; p >= 1; --p) {
-        if (!askUntilRight(kReverseCopyRules, p, drawReverseCopyFrame)) return;
-        drawTypedLetterBack();
-        onRightKey();
+        if (!askUntilRight(lesson, kReverseCopyRules, p, drawReverseCopyFrame)) return;
+        drawTypedLetterBack(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void missingLetterPhase() {
-    missingPosition = 0;
+void missingLetterPhase(Lesson& lesson) {
+    MissingLetter& missing = lesson.missing;
+    missing.position = 0;
     int previous = 0;
-    const std::string saved = runState.currentWord;
-    const int n = static_cast<int>(saved.size());
+    const std::string word = lesson.run.currentWord;
+    const int n = static_cast<int>(word.size());
     const int turns = n > 5 ? 5 : n;
     for (int turn = 1; turn <= turns; ++turn) {
         // A text with no other character to take out would draw for ever.
-        if (!gapPossible(saved, previous)) break;
+        if (!gapPossible(word, previous)) break;
         int gap;
         do {
-            missingPosition = intPart(randomNumber() * static_cast<float>(n)) + 1;
-            gap = toInt(missingPosition);
-        } while (gap == previous || saved[gap - 1] == ' ');
+            gap = toInt(intPart(randomNumber() * static_cast<float>(n)) + 1);
+        } while (gap == previous || word[gap - 1] == ' ');
+        missing.position = gap;
         previous = gap;
-        expectedLetter = saved.substr(gap - 1, 1);
-        runState.currentWord = saved.substr(0, gap - 1) + " " + saved.substr(gap);
-        clearWordArea();
-        drawWord();
-        // On a restart the gap stays in currentWord until the word is read again.
-        if (!askUntilRight(kMissingLetterRules, gap, nullptr)) return;
-        runState.currentWord = saved;
-        drawMissingLetter();
-        onRightKey();
+        lesson.hint.expectedLetter = word.substr(gap - 1, 1);
+        missing.gapPosition = gap;
+        clearWordArea(lesson);
+        drawWord(lesson, wordAsShown(lesson));
+        // On a restart the gap stays open until the word is read again.
+        if (!askUntilRight(lesson, kMissingLetterRules, gap, nullptr)) return;
+        // The letter is back: the word is whole again, the phase's own
+        // (a test may have set another meanwhile).
+        lesson.run.currentWord = word;
+        missing.gapPosition = 0;
+        drawMissingLetter(lesson, word);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void selfDictationPhase() {
-    const int n = wordLength();
-    letterLayout.letterCount = static_cast<float>(n);
+void selfDictationPhase(Lesson& lesson) {
+    const int n = wordLength(lesson);
+    lesson.layout.characterCount = n;
     if (n < 1) return;
-    layOutWord();  // the layout drawWord would use, with nothing drawn
+    layOutWord(lesson.layout);  // the layout drawWord would use, with nothing drawn
     for (int p = 1; p <= n; ++p) {
-        if (!askUntilRight(kSelfDictationRules, p, drawSelfDictationFrame)) return;
-        drawTypedLetter();
-        onRightKey();
+        if (!askUntilRight(lesson, kSelfDictationRules, p, drawSelfDictationFrame)) return;
+        drawTypedLetter(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }
 
-void cashMachinePhase() {
-    const std::string saved = runState.currentWord;
-    runState.currentWord = std::string(saved.size(), '+');
-    drawWord();
-    runState.currentWord = saved;
-    const int n = wordLength();
+void cashMachinePhase(Lesson& lesson) {
+    drawWord(lesson, std::string(lesson.run.currentWord.size(), '+'));
+    const int n = wordLength(lesson);
     for (int p = 1; p <= n; ++p) {
-        if (!askUntilRight(kCashMachineRules, p, nullptr)) return;
-        runState.keyText = "*";
-        drawTypedLetter();
-        onRightKey();
+        if (!askUntilRight(lesson, kCashMachineRules, p, nullptr)) return;
+        lesson.run.keyText = "*";
+        drawTypedLetter(lesson);
+        onRightKey(lesson);
     }
-    clearWordArea();
+    clearWordArea(lesson);
 }

@@ -1,8 +1,10 @@
 // The five phases of a word.
 #pragma once
 
-void copyPhase();           // 1: "Copia (analisi)"
-void reverseCopyPhase();    // 2: "Copia alla rovescia (altra analisi)"
-void missingLetterPhase();  // 3: "Manca una lettera (sintesi facilitata)"
-void selfDictationPhase();  // 4: "Autodettato (sintesi)"
-void cashMachinePhase();    // 5: "BANCOMAT (sintesi2)"
+struct Lesson;
+
+void copyPhase(Lesson& lesson);           // 1: "Copia (analisi)"
+void reverseCopyPhase(Lesson& lesson);    // 2: "Copia alla rovescia (altra analisi)"
+void missingLetterPhase(Lesson& lesson);  // 3: "Manca una lettera (sintesi facilitata)"
+void selfDictationPhase(Lesson& lesson);  // 4: "Autodettato (sintesi)"
+void cashMachinePhase(Lesson& lesson);    // 5: "BANCOMAT (sintesi2)"

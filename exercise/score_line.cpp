@@ -29,9 +29,9 @@ void pickColours() {
 // costs the same however many words have been done.
 constexpr int kGroupsThatCanShow = 11 * 21 - 1;
 
-void drawWordCircles() {
-    const float done = scoreTotals.wordsDone;
-    const int groups = done >= kGroupsThatCanShow ? kGroupsThatCanShow : toInt(done);
+void drawWordCircles(const ScoreTotals& totals) {
+    const int done = totals.wordsDone;
+    const int groups = done >= kGroupsThatCanShow ? kGroupsThatCanShow : done;
     float x = 0, y = 0;
     for (int i = 1; i <= groups; ++i) {
         if (i % 21 == 0) {
@@ -45,27 +45,29 @@ void drawWordCircles() {
 
 }  // namespace
 
-void showScoreLine() {
+void showScoreLine(Lesson& lesson) {
+    const ExerciseSettings& s = lesson.settings;
     pickColours();
-    drawBox(0, 10, 319, 165, kProfile.scoreFrame.number(exerciseSettings.drawColour));
-    drawBox(1, 11, 318, 163, kProfile.scoreInnerFrame.number(exerciseSettings.drawColour));
-    drawBox(0, 165, 319, 199, kProfile.scoreBottomFrame.number(exerciseSettings.drawColour));
+    drawBox(0, 10, 319, 165, kProfile.scoreFrame.number(s.drawColour));
+    drawBox(1, 11, 318, 163, kProfile.scoreInnerFrame.number(s.drawColour));
+    drawBox(0, 165, 319, 199, kProfile.scoreBottomFrame.number(s.drawColour));
     locate(1, 1);
     printLine(kShortHeader);
 
-    const ScoreTotals& t = scoreTotals;
-    const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
+    const ScoreTotals& t = lesson.totals;
+    // In single precision, whose rounding the counter row shows.
+    const float rangeSize = static_cast<float>(s.lastWord) - static_cast<float>(s.firstWord) + 1;
     locate(kTimeTotalRow, 2);
-    printNumber(t.wordsDone, false);
+    printNumber(static_cast<float>(t.wordsDone), false);
     printText("/");
     printNumber(rangeSize, false);
     printText(" Er:");
-    printNumber(t.wrongKeys, false);
+    printNumber(static_cast<float>(t.wrongKeys), false);
     printText(" Tg:");
-    printNumber(t.rightKeys, false);
+    printNumber(static_cast<float>(t.rightKeys), false);
     printText(" Tmp:");
-    markTimeTotal();
+    markTimeTotal(lesson);
     printNumber(intPart(t.elapsedSeconds), true);
 
-    drawWordCircles();
+    drawWordCircles(t);
 }

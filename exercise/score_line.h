@@ -2,4 +2,6 @@
 // of the exercise screen, the header, the counters and the word circles.
 #pragma once
 
-void showScoreLine();
+struct Lesson;
+
+void showScoreLine(Lesson& lesson);

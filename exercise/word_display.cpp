@@ -17,13 +17,13 @@ enum class Geometry { Word, Banner };
 // itself rather than from the probe cell's pixels, so a text colour of 0
 // cannot make the word invisible; the probe cell is still written, and the
 // callers blank it where they must.
-void magnify(unsigned char c, Geometry geometry, int colour) {
+void magnify(const LetterLayout& layout, unsigned char c, Geometry geometry, int colour) {
     locate(1, 1);
     printLine(std::string(1, static_cast<char>(c)));
     if (c == ' ') return;
     const std::array<std::uint8_t, 8> dots = glyphDots(c);
-    const float s = letterLayout.slotColumn, w = letterLayout.dotWidth;
-    const float h = letterLayout.dotHeight, top = letterLayout.topOffset;
+    const float s = static_cast<float>(layout.slotColumn), w = layout.dotWidth;
+    const float h = layout.dotHeight, top = layout.topOffset;
     const auto lit = [&](int k, int r) { return (dots[r] & (0x80 >> k)) != 0; };
     if (geometry == Geometry::Word) {
         for (int r = 0; r < 8; ++r)
@@ -44,94 +44,99 @@ void blankProbeCell() {
 
 // A letter of the word: magnified, then the probe cell blanked again (a
 // blank has already left it blank).
-void magnifyLetter(unsigned char c, int colour) {
-    magnify(c, Geometry::Word, colour);
+void magnifyLetter(const LetterLayout& layout, unsigned char c, int colour) {
+    magnify(layout, c, Geometry::Word, colour);
     if (c != ' ') blankProbeCell();
 }
 
 // The typed key as one character; an empty key draws like a blank.
-unsigned char typedCharacter() {
-    return runState.keyText.empty() ? ' ' : static_cast<unsigned char>(runState.keyText[0]);
+unsigned char typedCharacter(const Lesson& lesson) {
+    const std::string& key = lesson.run.keyText;
+    return key.empty() ? ' ' : static_cast<unsigned char>(key[0]);
 }
 
-int colourOf(const ColourRule& rule) { return rule.number(exerciseSettings.drawColour); }
+int colourOf(const Lesson& lesson, const ColourRule& rule) { return rule.number(lesson.settings.drawColour); }
 
 }  // namespace
 
-void layOutWord() {
-    const float n = letterLayout.letterCount;
-    letterLayout.dotWidth = 31.25f / n;
-    letterLayout.dotHeight = (130 - 8 * n) / 8;
-    if (letterLayout.dotHeight < 1) letterLayout.dotHeight = 1;
-    letterLayout.topOffset = (110 - 8 * letterLayout.dotHeight) / 2;
-    letterLayout.slotColumn = 0;
+void layOutWord(LetterLayout& layout) {
+    const float n = static_cast<float>(layout.characterCount);
+    layout.dotWidth = 31.25f / n;
+    layout.dotHeight = (130 - 8 * n) / 8;
+    if (layout.dotHeight < 1) layout.dotHeight = 1;
+    layout.topOffset = (110 - 8 * layout.dotHeight) / 2;
+    layout.slotColumn = 0;
 }
 
-void drawWord() {
-    if (restartMarkerSet()) return;
-    const std::string word = runState.currentWord;
-    letterLayout.letterCount = static_cast<float>(word.size());
-    if (letterLayout.letterCount < 1) return;
-    layOutWord();
-    for (unsigned char c : word) {
-        magnifyLetter(c, colourOf(kProfile.word));
-        letterLayout.slotColumn += 10;
+void drawWord(Lesson& lesson, const std::string& text) {
+    if (lesson.run.restartMarker) return;
+    LetterLayout& layout = lesson.layout;
+    layout.characterCount = static_cast<int>(text.size());
+    if (layout.characterCount < 1) return;
+    layOutWord(layout);
+    for (unsigned char c : text) {
+        magnifyLetter(layout, c, colourOf(lesson, kProfile.word));
+        layout.slotColumn += 10;
     }
-    letterLayout.slotColumn = 0;
+    layout.slotColumn = 0;
 }
 
-void drawTypedLetter() {
-    if (letterLayout.letterCount < 1) return;
-    magnifyLetter(typedCharacter(), colourOf(kProfile.typedLetter));
-    letterLayout.slotColumn += 10;
+void drawTypedLetter(Lesson& lesson) {
+    LetterLayout& layout = lesson.layout;
+    if (layout.characterCount < 1) return;
+    magnifyLetter(layout, typedCharacter(lesson), colourOf(lesson, kProfile.typedLetter));
+    layout.slotColumn += 10;
 }
 
-void drawTypedLetterBack() {
-    letterLayout.slotColumn -= 10;
-    if (letterLayout.letterCount < 1) return;
-    magnify(typedCharacter(), Geometry::Word, colourOf(kProfile.reverseLetter));
+void drawTypedLetterBack(Lesson& lesson) {
+    LetterLayout& layout = lesson.layout;
+    layout.slotColumn -= 10;
+    if (layout.characterCount < 1) return;
+    magnify(layout, typedCharacter(lesson), Geometry::Word, colourOf(lesson, kProfile.reverseLetter));
     // Blanks the first three cells of the title row; the reverse-copy phase
     // writes the row again before each of its waits.
     locate(1, 1);
     printLine("   ");
 }
 
-void drawMissingLetter() {
-    const std::string word = runState.currentWord;
-    letterLayout.letterCount = static_cast<float>(word.size());
-    if (letterLayout.letterCount < 1) return;
-    layOutWord();
-    letterLayout.slotColumn = 10 * missingPosition - 10;
-    const int position = toInt(missingPosition);
+void drawMissingLetter(Lesson& lesson, const std::string& word) {
+    LetterLayout& layout = lesson.layout;
+    layout.characterCount = static_cast<int>(word.size());
+    if (layout.characterCount < 1) return;
+    layOutWord(layout);
+    const int position = lesson.missing.position;
+    // Worked out in single precision, as the magnifier places every dot.
+    layout.slotColumn = static_cast<int>(10 * static_cast<float>(position) - 10);
     const unsigned char c = position >= 1 && position <= static_cast<int>(word.size()) ? word[position - 1] : ' ';
-    magnifyLetter(c, colourOf(kProfile.restoredLetter));
-    letterLayout.slotColumn = 0;
+    magnifyLetter(layout, c, colourOf(lesson, kProfile.restoredLetter));
+    layout.slotColumn = 0;
 }
 
-void drawBanner() {
-    if (runState.bannerText.empty() || restartMarkerSet()) return;
-    const std::string text = runState.bannerText;
+void drawBanner(Lesson& lesson) {
+    const std::string text = lesson.run.bannerText;
+    if (text.empty() || lesson.run.restartMarker) return;
+    LetterLayout& layout = lesson.layout;
     const float n = static_cast<float>(text.size());
-    letterLayout.letterCount = n;
-    letterLayout.dotWidth = 40 / n;
-    letterLayout.dotHeight = (180 - 8 * n) / 8;
-    if (letterLayout.dotHeight < 1) letterLayout.dotHeight = 1;
-    letterLayout.topOffset = (180 - 8 * letterLayout.dotHeight) / 2;
-    letterLayout.slotColumn = 0;
+    layout.characterCount = static_cast<int>(text.size());
+    layout.dotWidth = 40 / n;
+    layout.dotHeight = (180 - 8 * n) / 8;
+    if (layout.dotHeight < 1) layout.dotHeight = 1;
+    layout.topOffset = (180 - 8 * layout.dotHeight) / 2;
+    layout.slotColumn = 0;
     for (unsigned char c : text) {
-        magnify(c, Geometry::Banner, colourOf(kProfile.banner));
-        letterLayout.slotColumn += 8;
+        magnify(layout, c, Geometry::Banner, colourOf(lesson, kProfile.banner));
+        layout.slotColumn += 8;
     }
     blankProbeCell();
 }
 
-void clearWordArea() {
+void clearWordArea(const Lesson& lesson) {
     // Each line of 80 blanks fills two 40-column rows: rows 2 to 16 end up blank.
     const std::string blanks(80, ' ');
     for (int row = 2; row <= 15; ++row) {
         locate(row, 1);
         printLine(blanks);
     }
-    drawBox(1, 10, 319, 165, colourOf(kProfile.clearFrame1));
-    drawBox(2, 11, 320, 125, colourOf(kProfile.clearFrame2));
+    drawBox(1, 10, 319, 165, colourOf(lesson, kProfile.clearFrame1));
+    drawBox(2, 11, 320, 125, colourOf(lesson, kProfile.clearFrame2));
 }

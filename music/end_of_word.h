@@ -2,4 +2,6 @@
 // opening stretch of the current melody.
 #pragma once
 
-void endOfWordStep();
+struct Lesson;
+
+void endOfWordStep(Lesson& lesson);

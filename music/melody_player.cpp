@@ -15,34 +15,37 @@ bool playablePair(float note, float duration) {
     return note >= 0 && note <= kHighestNote && duration >= 1;
 }
 
-void chooseMelody() {
-    if (restartMarkerSet()) return;
-    const MelodyRow& row = melodyRow(exerciseSettings.melodyIndex);
+void chooseMelody(Lesson& lesson) {
+    if (lesson.run.restartMarker) return;
+    const MelodyRow& row = melodyRow(lesson.settings.melodyIndex);
     seekMelody(row.storedMelody);
-    melodyLength = row.length;
-    playMelody();
+    lesson.melodyLength = row.length;
+    playMelody(lesson);
 }
 
 namespace {
 
 // The number of counted steps the current word plays.
-float stretchLength() {
+float stretchLength(const Lesson& lesson) {
     // The word choice keeps firstWord <= lastWord, so the range holds at
-    // least one word.
-    const float rangeSize = exerciseSettings.lastWord - exerciseSettings.firstWord + 1;
-    float steps = intPart(melodyLength / rangeSize) * runState.wordIndex;
-    if (steps > melodyLength - 5) steps = melodyLength;
+    // least one word. Worked out in single precision, whose rounding sets
+    // where each word's stretch ends.
+    const ExerciseSettings& s = lesson.settings;
+    const float rangeSize = static_cast<float>(s.lastWord) - static_cast<float>(s.firstWord) + 1;
+    const float length = static_cast<float>(lesson.melodyLength);
+    float steps = intPart(length / rangeSize) * static_cast<float>(lesson.run.wordIndex);
+    if (steps > length - 5) steps = length;
     if (steps < 5) steps = 5;
     return steps;
 }
 
 // Plays counted steps until `steps` are done or a key is pressed. False
 // when the restart marker was set meanwhile, so the caller leaves it alone.
-bool playSteps(float steps) {
+bool playSteps(const Lesson& lesson, float steps) {
     float s = 1;
     while (s <= steps) {
         if (!readKey().empty()) return true;
-        if (restartMarkerSet()) return false;
+        if (lesson.run.restartMarker) return false;
         const float note = readValue();
         const float duration = readValue();
         if (note == -1) {
@@ -67,13 +70,13 @@ bool playSteps(float steps) {
 
 }  // namespace
 
-void playMelody() {
-    if (restartMarkerSet()) return;
-    if (exerciseSettings.soundOn == 0) {
+void playMelody(Lesson& lesson) {
+    if (lesson.run.restartMarker) return;
+    if (!lesson.settings.soundOn) {
         // Two quiet seconds instead; a key ends them early and stays pending.
         waitSeconds(2);
-    } else if (!playSteps(stretchLength())) {
+    } else if (!playSteps(lesson, stretchLength(lesson))) {
         return;
     }
-    runState.restartMarker = kDacapo;
+    lesson.run.restartMarker = true;
 }

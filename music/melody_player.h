@@ -6,9 +6,11 @@
 // else is damaged data and would read past the note table.
 bool playablePair(float note, float duration);
 
+struct Lesson;
+
 // Seeks the melody of melodyIndex, sets melodyLength and plays its stretch.
-void chooseMelody();
+void chooseMelody(Lesson& lesson);
 
 // Plays the stretch of the current melody that belongs to the word at
 // wordIndex, then sets the restart marker. A key press ends it early.
-void playMelody();
+void playMelody(Lesson& lesson);

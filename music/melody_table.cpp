@@ -17,15 +17,13 @@ const MelodyRow kMelodyTable[kMelodyCount] = {
 };
 // clang-format on
 
-const MelodyRow& melodyRow(float melodyIndex) {
-    const float row = intPart(melodyIndex);
-    // Written so that NaN also falls to row 0.
-    if (!(row >= 0 && row <= kMelodyCount - 1)) return kMelodyTable[0];
-    return kMelodyTable[static_cast<int>(row)];
+const MelodyRow& melodyRow(int melodyIndex) {
+    if (melodyIndex < 0 || melodyIndex > kMelodyCount - 1) return kMelodyTable[0];
+    return kMelodyTable[melodyIndex];
 }
 
-void nextMelody() {
-    float& index = exerciseSettings.melodyIndex;
+void nextMelody(Lesson& lesson) {
+    int& index = lesson.settings.melodyIndex;
     index = index + 1;
     if (index > 7) index = 0;
 }

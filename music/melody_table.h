@@ -4,7 +4,7 @@
 
 struct MelodyRow {
     int storedMelody;  // 1 to 8
-    float length;      // counted steps: every pair but the short rests and the closing pair
+    int length;        // counted steps: every pair but the short rests and the closing pair
 };
 
 constexpr int kMelodyCount = 8;
@@ -12,9 +12,11 @@ constexpr int kMelodyCount = 8;
 // melodyIndex 0 to 7 in order.
 extern const MelodyRow kMelodyTable[kMelodyCount];
 
-// The row of a melodyIndex. The index is taken as INT, and anything outside
-// 0 to 7 reads row 0, so that a stray value never reads past the table.
-const MelodyRow& melodyRow(float melodyIndex);
+// The row of a melodyIndex. Anything outside 0 to 7 reads row 0, so that a
+// stray value never reads past the table.
+const MelodyRow& melodyRow(int melodyIndex);
+
+struct Lesson;
 
 // Moves melodyIndex on to the next melody, after the last back to the first.
-void nextMelody();
+void nextMelody(Lesson& lesson);

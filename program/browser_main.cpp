@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "program/browser_records.h"
 #include "program/command_line.h"
 #include "program/program.h"
@@ -43,5 +44,8 @@ int main(int argc, char* argv[]) {
     BrowserBackend page;
     installBackend(&page);
     startBrowserRecords();
-    runProgram();
+    // Kept apart from the stack: the page calls into the program while the
+    // lesson is suspended at a wait.
+    static Lesson lesson;
+    runProgram(lesson);
 }

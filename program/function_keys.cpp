@@ -12,30 +12,32 @@
 
 namespace {
 
-// The handlers of F1, F8 and F9; F7 is soundSwitch, F10 the farewell.
-void informationKey() {
+// The handlers of F1, F8, F9 and F10; F7 is soundSwitch.
+void informationKey(Lesson& lesson) {
     clearScreen();
-    beepIfSoundOn();
-    informationPages();
+    beepIfSoundOn(lesson);
+    informationPages(lesson);
 }
 
-void melodyKey() {
-    nextMelody();
+void melodyKey(Lesson& lesson) {
+    nextMelody(lesson);
     if (kProfile.melodyMessage) writeStatusText(23, 24, "     Melodia cambiata" + std::string(26, ' '));
 }
 
-void drawColourKey() {
+void drawColourKey(Lesson& lesson) {
     seedRandom(clockSeconds());
     // A colour that rounds to 0 would draw typed letters and cursor frames
     // in the background colour: pick again.
     do {
-        exerciseSettings.drawColour = randomNumber() * 128;
-    } while (cint(exerciseSettings.drawColour) == 0);
+        lesson.settings.drawColour = randomNumber() * 128;
+    } while (cint(lesson.settings.drawColour) == 0);
 }
+
+void farewellKey(Lesson&) { farewell(); }
 
 struct FunctionKey {
     int number;
-    KeyHandler handler;
+    void (*handler)(Lesson&);
     bool bound;
 };
 
@@ -52,16 +54,16 @@ const FunctionKey kFunctionKeys[] = {
     {7, soundSwitch, true},
     {8, melodyKey, true},
     {9, drawColourKey, kProfile.bindsF9},
-    {10, farewell, true},
+    {10, farewellKey, true},
 };
 // clang-format on
 
 }  // namespace
 
-void bindFunctionKeys() {
+void bindFunctionKeys(Lesson& lesson) {
     for (const FunctionKey& key : kFunctionKeys) {
         if (!key.bound) continue;
-        trapFunctionKey(key.number, key.handler);
+        trapFunctionKey(key.number, [&lesson, handler = key.handler] { handler(lesson); });
         enableKeyTraps(key.number);
     }
 }

@@ -3,17 +3,17 @@
 // as it does without them.
 #pragma once
 
-#include "core/word_log.h"
+#include "core/state.h"
 
 struct LessonHooks {
     // Start-up is over: the title screens are gone, the settings are the
     // lesson's own.
-    void (*startUpOver)() = nullptr;
+    void (*startUpOver)(Lesson& lesson) = nullptr;
     // A word's screen is drawn (its score line), before its first phase.
-    void (*wordShown)() = nullptr;
-    // A word has ended: its phases ran to the end (finished), or a screen
-    // cut it short.
-    void (*wordOver)(const WordLog& word, bool finished) = nullptr;
+    void (*wordShown)(Lesson& lesson) = nullptr;
+    // A word has ended, its figures in the lesson's word log: its phases ran
+    // to the end (finished), or a screen cut it short.
+    void (*wordOver)(const Lesson& lesson, bool finished) = nullptr;
 };
 
 extern LessonHooks lessonHooks;

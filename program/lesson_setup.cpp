@@ -71,19 +71,19 @@ void lockIfAsked() {
     if (lessonSetup.locked) lockFunctionKeys();
 }
 
-void applyLessonSetup() {
+void applyLessonSetup(Lesson& lesson) {
     const LessonSetup& l = lessonSetup;
-    ExerciseSettings& s = exerciseSettings;
-    if (l.firstPhase) s.firstPhase = static_cast<float>(*l.firstPhase);
-    if (l.lastPhase) s.lastPhase = static_cast<float>(*l.lastPhase);
+    ExerciseSettings& s = lesson.settings;
+    if (l.firstPhase) s.firstPhase = phaseOfNumber(*l.firstPhase);
+    if (l.lastPhase) s.lastPhase = phaseOfNumber(*l.lastPhase);
     if (l.wordType) {
-        chooseWordType(*l.wordType);
+        chooseWordType(lesson, *l.wordType);
         // The first word pass reads the next item: put the reader just
         // before the range's first word (position firstWord is item
         // firstWord - 1).
         rewindWordList();
-        for (int item = 1; item < static_cast<int>(s.firstWord) - 1; ++item) readItem();
+        for (int item = 1; item < s.firstWord - 1; ++item) readItem();
     }
-    if (l.soundOn) s.soundOn = *l.soundOn ? 1.0f : 0.0f;
-    if (l.melodyIndex) s.melodyIndex = static_cast<float>(*l.melodyIndex);
+    if (l.soundOn) s.soundOn = *l.soundOn;
+    if (l.melodyIndex) s.melodyIndex = *l.melodyIndex;
 }

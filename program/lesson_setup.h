@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+struct Lesson;
+
 struct LessonSetup {
     std::optional<int> firstPhase;  // 1 to 5, not above lastPhase
     std::optional<int> lastPhase;
@@ -32,4 +34,4 @@ bool takeLock(const std::string& value);
 void lockIfAsked();
 // Start-up, after the title screens and the start phases, before the word
 // index is put at the start of the range: the settings given.
-void applyLessonSetup();
+void applyLessonSetup(Lesson& lesson);

@@ -15,85 +15,103 @@
 
 LessonHooks lessonHooks;
 
-void readNextWord() { runState.currentWord = readItem(); }
+// A word just read has no gap yet.
+void readNextWord(Lesson& lesson) {
+    lesson.run.currentWord = readItem();
+    lesson.missing.gapPosition = 0;
+}
 
-void repositionWordList() {
+void repositionWordList(Lesson& lesson) {
     rewindWordList();
     // Past the end of the list every read gives the empty text, so a
     // position beyond it reads one item more than the list holds and stops.
-    const double skip = double(runState.wordIndex) - 1;
+    const double skip = double(lesson.run.wordIndex) - 1;
     const double most = double(listItems().size()) + 1;
     const long long reads = skip > most ? static_cast<long long>(most) : skip >= 1 ? toInt(skip) : 0;
-    for (long long i = 1; i <= reads; ++i) runState.currentWord = readItem();
+    for (long long i = 1; i <= reads; ++i) readNextWord(lesson);
 }
 
-void phaseDispatcher() {
-    if (restartMarkerSet()) return;
-    ExerciseSettings& s = exerciseSettings;
-    for (;;) {
-        const float first = s.firstPhase;
-        if (first == 1) {
-            copyPhase();
-            if (s.lastPhase > 1) reverseCopyPhase();
-            if (s.lastPhase > 2) missingLetterPhase();
-            if (s.lastPhase > 3) selfDictationPhase();
-            if (s.lastPhase > 4) cashMachinePhase();
-        } else if (first == 2) {
-            reverseCopyPhase();
-            if (s.lastPhase > 2) missingLetterPhase();
-            if (s.lastPhase > 3) selfDictationPhase();
-            if (s.lastPhase > 4) cashMachinePhase();
-        } else if (first == 3) {
-            missingLetterPhase();
-            if (s.lastPhase > 3) selfDictationPhase();
-            if (s.lastPhase > 4) cashMachinePhase();
-        } else if (first == 4) {
-            selfDictationPhase();
-            if (s.lastPhase == 5) cashMachinePhase();
-        } else if (first == 5) {
-            cashMachinePhase();
-        } else {
-            s.firstPhase = 1;
-            if (restartMarkerSet()) return;
-            continue;
-        }
-        break;
-    }
-    runState.bannerText = runState.currentWord;
+namespace {
+
+// The phases in their order.
+struct PhaseRow {
+    Phase phase;
+    void (*run)(Lesson& lesson);
+};
+
+// clang-format off
+const PhaseRow kPhaseRows[] = {
+    {Phase::Copy,          copyPhase},
+    {Phase::ReverseCopy,   reverseCopyPhase},
+    {Phase::MissingLetter, missingLetterPhase},
+    {Phase::SelfDictation, selfDictationPhase},
+    {Phase::CashMachine,   cashMachinePhase},
+};
+// clang-format on
+
+bool isPhase(Phase phase) {
+    for (const PhaseRow& row : kPhaseRows)
+        if (row.phase == phase) return true;
+    return false;
 }
 
-void perWordStep() {
-    if (restartMarkerSet()) {
+// Whether `next` runs after `first`: every phase up to lastPhase. From the
+// self-dictation phase the cash machine follows only when lastPhase is 5
+// itself, from the others whenever lastPhase is past 4; the two differ only
+// for a lastPhase past 5, which only a test's `set` gives, and each keeps
+// its own rule (tests/replay/vga/phase_dispatcher_past_last.replay).
+bool follows(Phase first, Phase next, Phase lastPhase) {
+    if (first == Phase::SelfDictation) return lastPhase == next;
+    return lastPhase >= next;
+}
+
+}  // namespace
+
+void phaseDispatcher(Lesson& lesson) {
+    if (lesson.run.restartMarker) return;
+    ExerciseSettings& s = lesson.settings;
+    // A firstPhase that is no phase (only a test sets one) starts the word
+    // from the copy phase, and stays so.
+    if (!isPhase(s.firstPhase)) s.firstPhase = Phase::Copy;
+    const Phase first = s.firstPhase;
+    for (const PhaseRow& row : kPhaseRows)
+        if (row.phase == first || (row.phase > first && follows(first, row.phase, s.lastPhase))) row.run(lesson);
+    // The banner shows the word as the phases left it, its gap included.
+    lesson.run.bannerText = wordAsShown(lesson);
+}
+
+void perWordStep(Lesson& lesson) {
+    if (lesson.run.restartMarker) {
         // A phase entered with the marker already set still draws its first
         // frame; clear it away so it does not linger into the next word.
         clearScreen();
-        runState.restartMarker.clear();
-        if (runState.wordIndex > 1) runState.wordIndex -= 1;
-        scoreTotals.wordsDone -= 1;
-        repositionWordList();
+        lesson.run.restartMarker = false;
+        if (lesson.run.wordIndex > 1) lesson.run.wordIndex -= 1;
+        lesson.totals.wordsDone -= 1;
+        repositionWordList(lesson);
         return;
     }
-    readNextWord();
-    startWordLog(runState.currentWord, runState.wordIndex);
-    showScoreLine();
-    if (lessonHooks.wordShown) lessonHooks.wordShown();
-    phaseDispatcher();
+    readNextWord(lesson);
+    startWordLog(lesson.wordLog, lesson.run.currentWord, lesson.run.wordIndex);
+    showScoreLine(lesson);
+    if (lessonHooks.wordShown) lessonHooks.wordShown(lesson);
+    phaseDispatcher(lesson);
     // Handed on before the melody, so that a word finished is kept even if
     // the program ends while it plays.
-    if (lessonHooks.wordOver) lessonHooks.wordOver(wordLog, !restartMarkerSet());
-    endOfWordStep();
+    if (lessonHooks.wordOver) lessonHooks.wordOver(lesson, !lesson.run.restartMarker);
+    endOfWordStep(lesson);
 }
 
-void mainLoopWord() {
-    perWordStep();
-    runState.wordIndex += 1;
-    if (runState.wordIndex > exerciseSettings.lastWord) {
-        runState.wordIndex = exerciseSettings.firstWord;
-        repositionWordList();
+void mainLoopWord(Lesson& lesson) {
+    perWordStep(lesson);
+    lesson.run.wordIndex += 1;
+    if (lesson.run.wordIndex > lesson.settings.lastWord) {
+        lesson.run.wordIndex = lesson.settings.firstWord;
+        repositionWordList(lesson);
     }
-    scoreTotals.wordsDone += 1;
+    lesson.totals.wordsDone += 1;
 }
 
-void mainLoop() {
-    for (;;) mainLoopWord();
+void mainLoop(Lesson& lesson) {
+    for (;;) mainLoopWord(lesson);
 }

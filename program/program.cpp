@@ -3,7 +3,7 @@
 #include "program/main_loop.h"
 #include "program/startup.h"
 
-void runProgram() {
-    startUp();
-    mainLoop();
+void runProgram(Lesson& lesson) {
+    startUp(lesson);
+    mainLoop(lesson);
 }

@@ -1,5 +1,8 @@
-// The program itself: start-up, then the main loop. An entry point installs
-// a backend and calls it; it never returns.
+// The program itself: start-up, then the main loop, on the lesson it is
+// handed. An entry point installs a backend, makes the one Lesson and
+// calls it; it never returns.
 #pragma once
 
-[[noreturn]] void runProgram();
+struct Lesson;
+
+[[noreturn]] void runProgram(Lesson& lesson);

@@ -12,6 +12,7 @@
 #include "program/pupil_options.h"
 #include "screens/screens.h"
 #include "services/cp437.h"
+#include "services/pc_keys.h"
 #include "services/services.h"
 #include "words/word_file.h"
 #include "words/word_list.h"
@@ -37,38 +38,41 @@ bool ending = false;
 bool noticeRowShown = false;
 // The serial of the last word handed to the keeper.
 int lastWordRecorded = 0;
+// The lesson being recorded, from the session's beginning: the end of the
+// program (an exit handler, which is handed nothing) keeps its word in
+// progress from there.
+const Lesson* recordedLesson = nullptr;
 
-// The extended keys by scan code, as a wrong key is recorded.
-struct KeyName {
-    int scanCode;
+// The keys of the PC keyboard that type no text, by the name a wrong key
+// is recorded with; their codes are services/pc_keys.h's. The space bar is
+// recorded as its character, and a key without a name here (Shift+Tab) as
+// "tasto" and its scan code.
+struct RecordedKeyName {
+    PcKey key;
     const char* name;
 };
 // clang-format off
-const KeyName kKeyNames[] = {
-    {59, "F1"},    {60, "F2"},   {61, "F3"},   {62, "F4"},   {63, "F5"},  {64, "F6"},   {65, "F7"},
-    {66, "F8"},    {67, "F9"},   {68, "F10"},  {133, "F11"}, {134, "F12"}, {72, "Su"},  {80, "Giù"},
-    {75, "Sinistra"}, {77, "Destra"}, {71, "Inizio"}, {79, "Fine"}, {73, "PagSu"}, {81, "PagGiù"},
-    {82, "Ins"},   {83, "Canc"},
+const RecordedKeyName kRecordedKeyNames[] = {
+    {PcKey::Enter, "Invio"}, {PcKey::Esc, "Esc"}, {PcKey::Backspace, "Backspace"}, {PcKey::Tab, "Tab"},
+    {PcKey::F1, "F1"},   {PcKey::F2, "F2"},   {PcKey::F3, "F3"},   {PcKey::F4, "F4"},   {PcKey::F5, "F5"},
+    {PcKey::F6, "F6"},   {PcKey::F7, "F7"},   {PcKey::F8, "F8"},   {PcKey::F9, "F9"},   {PcKey::F10, "F10"},
+    {PcKey::F11, "F11"}, {PcKey::F12, "F12"},
+    {PcKey::Up, "Su"}, {PcKey::Down, "Giù"}, {PcKey::Left, "Sinistra"}, {PcKey::Right, "Destra"},
+    {PcKey::Home, "Inizio"}, {PcKey::End, "Fine"}, {PcKey::PgUp, "PagSu"}, {PcKey::PgDn, "PagGiù"},
+    {PcKey::Ins, "Ins"}, {PcKey::Del, "Canc"},
 };
 // clang-format on
 
-// A key as the records show it: the character, or the key's name.
-std::string keyShown(const std::string& key) {
-    if (key.size() == 2 && key[0] == '\0') {
-        const int code = static_cast<unsigned char>(key[1]);
-        for (const KeyName& k : kKeyNames)
-            if (k.scanCode == code) return k.name;
-        return "tasto " + std::to_string(code);
-    }
-    if (key.size() == 1 && key[0] == 13) return "Invio";
-    if (key.size() == 1 && key[0] == 27) return "Esc";
-    if (key.size() == 1 && key[0] == 8) return "Backspace";
-    if (key.size() == 1 && key[0] == 9) return "Tab";
+// A key as the records show it: the key's name, or the character.
+std::string keyAsRecorded(const std::string& key) {
+    for (const RecordedKeyName& k : kRecordedKeyNames)
+        if (pcKeyBytes(k.key) == key) return k.name;
+    if (key.size() == 2 && key[0] == '\0') return "tasto " + std::to_string(static_cast<unsigned char>(key[1]));
     return cp437ToUtf8(key);
 }
 
 // The word position is the item number + 1; its type is the list in use's.
-int wordType(float wordIndex) { return typeOfItem(static_cast<int>(wordIndex) - 1); }
+int wordType(int wordIndex) { return typeOfItem(wordIndex - 1); }
 
 // The titles of a teacher's types, one a line, without the digit the menu
 // puts before each; none for the built-in list, which the report names.
@@ -107,15 +111,16 @@ void showNoticeRow() {
 }
 
 // The score line's frame has just been drawn over the row.
-void wordShown() {
+void wordShown(Lesson&) {
     noticeRowShown = false;
     showNoticeRow();
 }
 
 bool anyAnswer(const WordLog& log) { return log.rightKeys + log.wrongKeys > 0 || log.seconds > 0; }
 
-void wordOver(const WordLog& log, bool finished) {
+void wordOver(const Lesson& lesson, bool finished) {
     if (!sessionBegun) return;
+    const WordLog& log = lesson.wordLog;
     lastWordRecorded = log.serial;
     // A word left before its first key (a menu opened at once, a restart)
     // was not practised.
@@ -130,12 +135,12 @@ void wordOver(const WordLog& log, bool finished) {
     word.finished = finished;
     word.when = records::localTimestamp();
     for (const WrongKeyLog& w : log.wrong)
-        word.wrong.push_back({cp437ToUtf8(w.asked), keyShown(w.typed), w.phase, w.position});
+        word.wrong.push_back({cp437ToUtf8(w.asked), keyAsRecorded(w.typed), w.phase, w.position});
     keeper->recordWord(std::move(word));
     showNoticeRow();
 }
 
-void beginSession(const std::string& pupil) {
+void beginSession(Lesson& lesson, const std::string& pupil) {
     records::SessionStart start;
     start.pupil = pupil;
     start.build = kBuild;
@@ -147,36 +152,37 @@ void beginSession(const std::string& pupil) {
         start.wordListHash = records::hashText(list.contentHash);
         start.typeTitles = typeTitles();
     }
-    start.settings = records::describeSettings(exerciseSettings);
+    start.settings = records::describeSettings(lesson.settings);
     start.id = records::randomSessionId();
     start.started = records::localTimestamp();
     keeper->beginSession(std::move(start));
-    pupilShown = shownInMenu(pupil);
+    lesson.pupilShown = shownInMenu(pupil);
+    recordedLesson = &lesson;
     sessionBegun = true;
     lessonHooks.wordOver = wordOver;
     lessonHooks.wordShown = wordShown;
     const RecordsKeeper::Notice notice = keeper->notice();
     if (!notice.reason.empty()) {
         releaseFunctionKeys();
-        recordsNoticeScreen(shownInMenu(notice.file), shownInMenu(notice.reason));
-        bindFunctionKeys();
+        recordsNoticeScreen(lesson, shownInMenu(notice.file), shownInMenu(notice.reason));
+        bindFunctionKeys(lesson);
     }
 }
 
 // The class screen, then the session of the child who picked their name.
-void startUpOver() {
+void startUpOver(Lesson& lesson) {
     const PupilOptions& options = pupilOptions();
     std::string pupil = options.pupil;
     if (pupil.empty()) {
         std::vector<std::string> shown;
         for (const std::string& name : options.classNames) shown.push_back(shownInMenu(name));
         releaseFunctionKeys();
-        const int place = classScreen(shown);
-        bindFunctionKeys();
+        const int place = classScreen(lesson, shown);
+        bindFunctionKeys(lesson);
         if (place < 0) return;  // practising without a name: nothing is recorded
         pupil = options.classNames[static_cast<std::size_t>(place)];
     }
-    beginSession(pupil);
+    beginSession(lesson, pupil);
 }
 
 }  // namespace
@@ -192,7 +198,7 @@ void endPupilSession() {
     if (!sessionBegun) return;
     ending = true;
     // The program ended in the middle of a word: it was cut short.
-    if (wordLog.serial != lastWordRecorded) wordOver(wordLog, false);
+    if (recordedLesson->wordLog.serial != lastWordRecorded) wordOver(*recordedLesson, false);
     keeper->endSession(records::localTimestamp());
     sessionBegun = false;
     keeper.reset();

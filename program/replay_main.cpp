@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "program/command_line.h"
 #include "program/program.h"
 #include "program/pupil_records.h"
@@ -264,6 +265,7 @@ std::string unquoteText(const std::string& quoted) {
 // What follows a command's name: the text after the one blank that ends the
 // name, and its blank-separated words.
 struct Arguments {
+    Lesson& lesson;  // the lesson the program runs, for state and set
     std::string text;
     std::vector<std::string> words;
 };
@@ -350,11 +352,8 @@ void printMode(const Arguments&) {
 
 void printTime(const Arguments&) { std::printf("time %s\n", formatNumber(static_cast<float>(replay->now())).c_str()); }
 
-void printState(const Arguments&) {
-    for (const StateField& f : stateFields()) {
-        const std::string value = f.number ? formatNumber(*f.number) : quoteText(*f.text);
-        std::printf("%s %s\n", f.name, value.c_str());
-    }
+void printState(const Arguments& a) {
+    for (const StateField& f : stateFields()) std::printf("%s %s\n", f.name, f.shown(a.lesson).c_str());
 }
 
 void setField(const Arguments& a) {
@@ -363,10 +362,10 @@ void setField(const Arguments& a) {
     const std::string name = a.text.substr(0, space), value = a.text.substr(space + 1);
     for (const StateField& f : stateFields()) {
         if (name != f.name) continue;
-        if (f.number)
-            *f.number = parseNumber(value);
+        if (f.setNumber)
+            f.setNumber(a.lesson, parseNumber(value));
         else
-            *f.text = unquoteText(value);
+            f.setText(a.lesson, unquoteText(value));
         return;
     }
     scriptError(tr("no field named '%s'", {name}));
@@ -447,12 +446,12 @@ const ScriptCommand* commandNamed(const std::string& name) {
 }
 
 // Carries out script lines until one hands control back to the program.
-void inputPoint() {
+void inputPoint(Lesson& lesson) {
     std::string line;
     while (readScriptLine(line)) {
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
         const std::size_t space = line.find(' ');
-        Arguments arguments;
+        Arguments arguments{lesson, "", {}};
         if (space != std::string::npos) arguments.text = line.substr(space + 1);
         arguments.words = words(arguments.text);
         const ScriptCommand* command = commandNamed(line.substr(0, space));
@@ -552,7 +551,8 @@ int main(int argc, char** argv) {
         scriptName = printable(scriptPath);
         script = openScript(scriptPath);
     }
-    replay = std::make_unique<ReplayBackend>(startClock, inputPoint);
+    Lesson lesson;
+    replay = std::make_unique<ReplayBackend>(startClock, [&lesson] { inputPoint(lesson); });
     installBackend(replay.get());
-    runProgram();
+    runProgram(lesson);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-void showPictureScreen() {
+void showPictureScreen(Lesson& lesson) {
     setMode(VideoMode::Menu);
     clearScreen();
     clearScreen();
@@ -25,11 +25,11 @@ void showPictureScreen() {
     locate(24, 15);
     printLine("UN TASTO, PREGO");
     waitSeconds(0);
-    beepIfSoundOn();
+    beepIfSoundOn(lesson);
 }
 
-void showProgramTitle() {
-    drawBanner();
+void showProgramTitle(Lesson& lesson) {
+    drawBanner(lesson);
     locate(19, 2);
     printLine("(Quinta parte: parole e frasi)");
     locate(22, 15);
@@ -38,52 +38,52 @@ void showProgramTitle() {
     // the wait below would end before anyone saw the title.
     if (kProfile.pictureScreen) discardPendingKeys();
     waitSeconds(0);
-    beepIfSoundOn();
+    beepIfSoundOn(lesson);
     clearScreen();
 }
 
 }  // namespace
 
-void showTitleScreens() {
+void showTitleScreens(Lesson& lesson) {
     if (kProfile.pictureScreen) {
-        showPictureScreen();
+        showPictureScreen(lesson);
         setMode(VideoMode::Exercise);
         clearScreen();
     } else {
         setMode(VideoMode::Exercise);
         clearScreen();
-        beepIfSoundOn();
+        beepIfSoundOn(lesson);
         clearScreen();
     }
-    showProgramTitle();
+    showProgramTitle(lesson);
 }
 
-void startUp() {
+void startUp(Lesson& lesson) {
     buildNoteTable();
 
-    ExerciseSettings& s = exerciseSettings;
+    ExerciseSettings& s = lesson.settings;
     s.drawColour = 1;
     s.typeFirstWord = 1;
-    s.typeLastWord = static_cast<float>(listWordCount());
+    s.typeLastWord = listWordCount();
     s.melodyIndex = 5;
-    runState.keyText = "D";
-    s.firstPhase = 1;
-    s.lastPhase = 5;
+    lesson.run.keyText = "D";
+    s.firstPhase = Phase::Copy;
+    s.lastPhase = Phase::CashMachine;
     s.firstWord = 2;
     s.lastWord = startLastWord();
-    scoreTotals.elapsedSeconds = 1;
-    scoreTotals.rightKeys = 0;
-    runState.bannerText = "Tirlo";
+    lesson.totals.elapsedSeconds = 1;
+    lesson.totals.rightKeys = 0;
+    lesson.run.bannerText = "Tirlo";
 
     // Locked, no function key does anything from the very start.
     lockIfAsked();
-    bindFunctionKeys();
+    bindFunctionKeys(lesson);
     setMusicForeground();
-    showTitleScreens();
+    showTitleScreens(lesson);
 
-    s.firstPhase = 3;
-    s.lastPhase = 4;
-    applyLessonSetup();
-    runState.wordIndex = s.firstWord;
-    if (lessonHooks.startUpOver) lessonHooks.startUpOver();
+    s.firstPhase = Phase::MissingLetter;
+    s.lastPhase = Phase::SelfDictation;
+    applyLessonSetup(lesson);
+    lesson.run.wordIndex = s.firstWord;
+    if (lessonHooks.startUpOver) lessonHooks.startUpOver(lesson);
 }

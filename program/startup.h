@@ -2,5 +2,7 @@
 // screens of the build.
 #pragma once
 
-void startUp();
-void showTitleScreens();
+struct Lesson;
+
+void startUp(Lesson& lesson);
+void showTitleScreens(Lesson& lesson);

@@ -1,6 +1,7 @@
 // The entry point of the window executables: the program in an SDL window.
 #include <SDL.h>  // on some platforms SDL wraps main to set itself up
 
+#include "core/state.h"
 #include "program/command_line.h"
 #include "program/config_file.h"
 #include "program/program.h"
@@ -41,5 +42,6 @@ int main(int argc, char* argv[]) {
     startPupilRecords();
     WindowBackend window;
     installBackend(&window);
-    runProgram();
+    Lesson lesson;
+    runProgram(lesson);
 }

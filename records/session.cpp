@@ -60,9 +60,10 @@ std::string hashText(std::uint64_t hash) {
 
 std::string describeSettings(const ExerciseSettings& s) {
     auto whole = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
-    return "fasi " + whole(s.firstPhase) + "-" + whole(s.lastPhase) + ", parole " + whole(s.firstWord) + "-" +
-           whole(s.lastWord) + ", tipo " + whole(s.typeFirstWord) + "-" + whole(s.typeLastWord) + ", suono " +
-           whole(s.soundOn) + ", melodia " + whole(s.melodyIndex) + ", colore " + whole(s.drawColour);
+    return "fasi " + whole(phaseNumber(s.firstPhase)) + "-" + whole(phaseNumber(s.lastPhase)) + ", parole " +
+           whole(s.firstWord) + "-" + whole(s.lastWord) + ", tipo " + whole(s.typeFirstWord) + "-" +
+           whole(s.typeLastWord) + ", suono " + whole(s.soundOn) + ", melodia " + whole(s.melodyIndex) + ", colore " +
+           whole(s.drawColour);
 }
 
 }  // namespace records

@@ -20,7 +20,7 @@ constexpr int kColumnWidth = 40;
 constexpr std::size_t kNameWidth = kColumnWidth - 7;
 constexpr std::size_t kWholeRowNameWidth = 80 - 2 - 7;
 
-void writeClassScreen(const std::vector<std::string>& names) {
+void writeClassScreen(const Lesson& lesson, const std::vector<std::string>& names) {
     openMenuScreen();
     writeTexts({
         {1, 1, kShortHeader},
@@ -35,7 +35,7 @@ void writeClassScreen(const std::vector<std::string>& names) {
     }
     // Round the names, between the empty rows 5 and 24; the last row is
     // printed without a line end, which would scroll the screen.
-    drawFrame(2, 36, 629, 188);
+    drawFrame(lesson, 2, 36, 629, 188);
     locate(25, 1);
     printText(" >ESC...Per esercitarti senza nome");
 }
@@ -46,22 +46,22 @@ char classScreenKey(int place) {
     return place >= 0 && place < static_cast<int>(kClassKeys.size()) ? kClassKeys[place] : '\0';
 }
 
-int classScreen(const std::vector<std::string>& names) {
-    writeClassScreen(names);
+int classScreen(Lesson& lesson, const std::vector<std::string>& names) {
+    writeClassScreen(lesson, names);
     int picked = -1;
     for (;;) {
         std::string key;
         while ((key = readKey()).empty()) {}
-        runState.keyText = key;
-        upperCaseKeyText();
-        if (keyCode() == kEscCode) break;
-        const std::size_t place = kClassKeys.find(runState.keyText);
-        if (runState.keyText.size() == 1 && place != std::string::npos && place < names.size()) {
+        lesson.run.keyText = key;
+        upperCaseKeyText(lesson);
+        if (keyCode(lesson) == kEscCode) break;
+        const std::size_t place = kClassKeys.find(lesson.run.keyText);
+        if (lesson.run.keyText.size() == 1 && place != std::string::npos && place < names.size()) {
             picked = static_cast<int>(place);
             break;
         }
     }
-    runState.keyText.clear();
+    lesson.run.keyText.clear();
     setMode(VideoMode::Exercise);
     clearScreen();
     return picked;

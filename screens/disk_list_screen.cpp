@@ -4,8 +4,8 @@
 #include "screens/screen_frame.h"
 #include "screens/screens.h"
 
-void diskListScreen() {
-    if (entryGuardStops()) return;
+void diskListScreen(Lesson& lesson) {
+    if (entryGuardStops(lesson)) return;
     openMenuScreen();
     writeTexts({
         {1, 1, kLongHeaderSecond},
@@ -27,9 +27,9 @@ void diskListScreen() {
         {20, 1, "ortografiche o alla lunghezza delle frasi (TASTO >F5<)"},
         {22, 1, "                     PREMERE UN TASTO PER USCIRE"},
     });
-    beepIfSoundOn();
+    beepIfSoundOn(lesson);
     // Any key leaves, Esc included. A wait that a screen opened over this
     // one ended leaves the same way, so the word index steps back again.
-    sharedKeyWait();
-    leaveScreen();
+    sharedKeyWait(lesson);
+    leaveScreen(lesson);
 }

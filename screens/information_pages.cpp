@@ -180,14 +180,14 @@ void writePage(int number) {
 
 }  // namespace
 
-void informationPages() {
-    if (entryGuardStops()) return;
+void informationPages(Lesson& lesson) {
+    if (entryGuardStops(lesson)) return;
     setMode(VideoMode::Menu);
     for (int page = 1; page <= 8; ++page) {
         writePage(page);
-        sharedKeyWait();
-        if (restartMarkerSet()) return;  // a screen opened over the pages has ended
-        if (keyCode() == kEscCode) break;
+        sharedKeyWait(lesson);
+        if (lesson.run.restartMarker) return;  // a screen opened over the pages has ended
+        if (keyCode(lesson) == kEscCode) break;
     }
-    leaveScreen();
+    leaveScreen(lesson);
 }

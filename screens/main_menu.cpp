@@ -5,11 +5,11 @@
 #include "screens/screen_frame.h"
 #include "screens/screens.h"
 
-void mainMenu() {
+void mainMenu(Lesson& lesson) {
     // No entry guard: opened while the restart marker is set (F2 pressed
     // again on this menu), it shows itself and leaves with its leaving steps
     // at once, so the word index steps back once more.
-    const bool openedOnRestartMarker = restartMarkerSet();
+    const bool openedOnRestartMarker = lesson.run.restartMarker;
     openMenuScreen();
     writeTexts({
         {1, 1, kShortHeader},
@@ -27,14 +27,14 @@ void mainMenu() {
         {17, 1, " >F8... Cambiare la melodia"},
         {18, 1, " >f10.. Terminare il programma"},
     });
-    drawFrame(2, 9, 629, 199);
+    drawFrame(lesson, 2, 9, 629, 199);
     for (;;) {
-        sharedKeyWait();
-        if (restartMarkerSet()) {
+        sharedKeyWait(lesson);
+        if (lesson.run.restartMarker) {
             if (openedOnRestartMarker) break;
             return;  // a screen opened over this one has ended
         }
-        if (keyCode() == kEscCode) break;
+        if (keyCode(lesson) == kEscCode) break;
     }
-    leaveScreen();
+    leaveScreen(lesson);
 }

@@ -16,9 +16,9 @@ namespace {
 constexpr int kMarkerColumn = 4;
 
 // The screen row of phase p is p + 7.
-int phaseRow(float phase) { return toInt(phase) + 7; }
+int phaseRow(Phase phase) { return phaseNumber(phase) + 7; }
 
-void drawPhaseSettings() {
+void drawPhaseSettings(const Lesson& lesson) {
     openMenuScreen();
     writeTexts({
         {1, 1, kLongHeaderFirst},
@@ -34,12 +34,12 @@ void drawPhaseSettings() {
         {16, 1, "       LA BARRA SPAZIATRICE SPOSTA L' ULTIMA FASE"},
         {18, 1, "       PREMERE >ESC< PER TORNARE AL MENU' INIZIALE"},
     });
-    drawFrame(2, 9, 619, 199);
-    drawFrame(10, 33, 550, 100);
+    drawFrame(lesson, 2, 9, 619, 199);
+    drawFrame(lesson, 10, 33, 550, 100);
 }
 
-void writeMarkers() {
-    const ExerciseSettings& s = exerciseSettings;
+void writeMarkers(const Lesson& lesson) {
+    const ExerciseSettings& s = lesson.settings;
     for (int row = 7; row <= 12; ++row) writeAt(row, kMarkerColumn, std::string(11, ' '));
     if (s.firstPhase == s.lastPhase) {
         writeAt(phaseRow(s.firstPhase), kMarkerColumn, "unica fase>");
@@ -49,22 +49,22 @@ void writeMarkers() {
     }
 }
 
-void moveFirstPhase() {
-    ExerciseSettings& s = exerciseSettings;
-    s.firstPhase += 1;
-    if (s.firstPhase > 5) s.firstPhase = 1;
+void moveFirstPhase(Lesson& lesson) {
+    ExerciseSettings& s = lesson.settings;
+    s.firstPhase = phaseOfNumber(phaseNumber(s.firstPhase) + 1);
+    if (s.firstPhase > Phase::CashMachine) s.firstPhase = Phase::Copy;
     if (s.firstPhase > s.lastPhase) {
-        beepIfSoundOn();
+        beepIfSoundOn(lesson);
         s.lastPhase = s.firstPhase;
     }
 }
 
-void moveLastPhase() {
-    ExerciseSettings& s = exerciseSettings;
-    s.lastPhase -= 1;
-    if (s.lastPhase < 1) s.lastPhase = 5;
+void moveLastPhase(Lesson& lesson) {
+    ExerciseSettings& s = lesson.settings;
+    s.lastPhase = phaseOfNumber(phaseNumber(s.lastPhase) - 1);
+    if (s.lastPhase < Phase::Copy) s.lastPhase = Phase::CashMachine;
     if (s.lastPhase < s.firstPhase) {
-        beepIfSoundOn();
+        beepIfSoundOn(lesson);
         s.firstPhase = s.lastPhase;
     }
 }
@@ -72,31 +72,31 @@ void moveLastPhase() {
 }  // namespace
 
 // A screen opened over this one ends it: the phases chosen so far stay.
-void phaseSettingsScreen() {
-    if (entryGuardStops()) return;
-    drawPhaseSettings();
+void phaseSettingsScreen(Lesson& lesson) {
+    if (entryGuardStops(lesson)) return;
+    drawPhaseSettings(lesson);
     for (;;) {
-        writeMarkers();
-        sharedKeyWait();
-        if (restartMarkerSet()) return;
-        upperCaseKeyText();
-        const int code = keyCode();
+        writeMarkers(lesson);
+        sharedKeyWait(lesson);
+        if (lesson.run.restartMarker) return;
+        upperCaseKeyText(lesson);
+        const int code = keyCode(lesson);
         if (code == kEnterCode) {
-            moveFirstPhase();
+            moveFirstPhase(lesson);
         } else if (code == kSpaceBarCode) {
-            moveLastPhase();
+            moveLastPhase(lesson);
         } else if (code == kEscCode) {
             writeAt(23, 10, "VA BENE? (S/N)");
-            const YesNoAnswer answer = yesNoPrompt();
+            const YesNoAnswer answer = yesNoPrompt(lesson);
             if (answer == YesNoAnswer::Yes) {
-                leaveScreen();
+                leaveScreen(lesson);
                 return;
             }
             if (answer == YesNoAnswer::RestartMarker) return;
             writeAt(23, 10, std::string(51, ' '));
-            beepIfSoundOn();
-            exerciseSettings.firstPhase = 1;
-            exerciseSettings.lastPhase = 5;
+            beepIfSoundOn(lesson);
+            lesson.settings.firstPhase = Phase::Copy;
+            lesson.settings.lastPhase = Phase::CashMachine;
         }
     }
 }

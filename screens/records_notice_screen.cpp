@@ -25,7 +25,7 @@ std::string fitted(const std::string& text) {
 
 }  // namespace
 
-void recordsNoticeScreen(const std::string& file, const std::string& reason) {
+void recordsNoticeScreen(const Lesson& lesson, const std::string& file, const std::string& reason) {
     openMenuScreen();
     // "perché", "sarà", "è": code page 437's 0x82, 0x85, 0x8A.
     writeTexts({
@@ -41,7 +41,7 @@ void recordsNoticeScreen(const std::string& file, const std::string& reason) {
         {18, 4, "--records un file su un disco che c'\x8A."},
         {21, 4, "Durante la lezione, la riga in fondo allo schermo lo ricorda."},
     });
-    drawFrame(2, 36, 629, 188);
+    drawFrame(lesson, 2, 36, 629, 188);
     // The last row is printed without a line end, which would scroll.
     locate(25, 1);
     printText(" >INVIO...Per andare avanti");

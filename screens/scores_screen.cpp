@@ -9,7 +9,7 @@
 
 namespace {
 
-void writeScores() {
+void writeScores(const Lesson& lesson) {
     clearScreen();
     writeTexts({
         {1, 1, kLongHeaderSecond},
@@ -19,11 +19,11 @@ void writeScores() {
     });
     // Whose work is being recorded, where the screen has room, so that a
     // wrong pick on the class screen is seen; nothing when no one is named.
-    if (!pupilShown.empty()) writeAt(5, 20, "Nome: " + pupilShown);
+    if (!lesson.pupilShown.empty()) writeAt(5, 20, "Nome: " + lesson.pupilShown);
     locate(9, 1);
     for (const ScoreFormula& score : kScoreFormulas) {
         printText(score.label);
-        printNumber(score.value(scoreTotals), true);
+        printNumber(score.value(lesson.totals), true);
     }
     writeTexts({
         {19, 1, "E' MEGLIO AZZERARE I PUNTEGGI DOPO AVER MODIFICATO LE FASI O LE PAROLE"},
@@ -32,26 +32,26 @@ void writeScores() {
     });
 }
 
-void resetScores() {
-    scoreTotals.wordsDone = 0;
-    scoreTotals.wrongKeys = 0;
-    scoreTotals.elapsedSeconds = 1;
-    scoreTotals.rightKeys = 0;
+void resetScores(Lesson& lesson) {
+    lesson.totals.wordsDone = 0;
+    lesson.totals.wrongKeys = 0;
+    lesson.totals.elapsedSeconds = 1;
+    lesson.totals.rightKeys = 0;
 }
 
 }  // namespace
 
-void scoresScreen() {
-    if (entryGuardStops()) return;
+void scoresScreen(Lesson& lesson) {
+    if (entryGuardStops(lesson)) return;
     setMode(VideoMode::Menu);
     for (;;) {
-        writeScores();
-        const YesNoAnswer answer = yesNoPrompt();
+        writeScores(lesson);
+        const YesNoAnswer answer = yesNoPrompt(lesson);
         if (answer == YesNoAnswer::No) break;
         // A screen opened over this one has ended: the totals stay.
         if (answer == YesNoAnswer::RestartMarker) return;
-        resetScores();
-        beepIfSoundOn();
+        resetScores(lesson);
+        beepIfSoundOn(lesson);
     }
-    leaveScreen();
+    leaveScreen(lesson);
 }

@@ -8,7 +8,7 @@
 const std::string kLongHeaderFirst = " TIRLO di Zanfrone - 1993 - Vers. 1.0 - Quinta parte (Parole e frasi)";
 const std::string kLongHeaderSecond = " TIRLO di Zanfrone - 1993 - Vers. 1.0 - (Quinta parte: parole e frasi)";
 
-bool entryGuardStops() { return restartMarkerSet(); }
+bool entryGuardStops(const Lesson& lesson) { return lesson.run.restartMarker; }
 
 void openMenuScreen() {
     setMode(VideoMode::Menu);
@@ -24,23 +24,23 @@ void writeTexts(std::initializer_list<ScreenText> texts) {
     for (const ScreenText& t : texts) writeAt(t.row, t.column, t.text);
 }
 
-void drawFrame(int x1, int y1, int x2, int y2) {
+void drawFrame(const Lesson& lesson, int x1, int y1, int x2, int y2) {
     // The CGA build draws them in drawColour, which is always 1 there; the
     // two-colour mode shows both as white.
     if (kProfile.menuFramesInDrawColour)
-        drawBox(x1, y1, x2, y2, cintToInt(exerciseSettings.drawColour));
+        drawBox(x1, y1, x2, y2, cintToInt(lesson.settings.drawColour));
     else
         drawBox(x1, y1, x2, y2);
 }
 
-int keyCode() {
-    if (runState.keyText.empty()) return kNoKeyCode;
-    return static_cast<unsigned char>(runState.keyText[0]);
+int keyCode(const Lesson& lesson) {
+    if (lesson.run.keyText.empty()) return kNoKeyCode;
+    return static_cast<unsigned char>(lesson.run.keyText[0]);
 }
 
-void leaveScreen() {
-    runState.restartMarker = kDacapo;
-    if (runState.wordIndex > 1) runState.wordIndex -= 1;
+void leaveScreen(Lesson& lesson) {
+    lesson.run.restartMarker = true;
+    if (lesson.run.wordIndex > 1) lesson.run.wordIndex -= 1;
     setMode(VideoMode::Exercise);
     clearScreen();
 }

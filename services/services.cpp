@@ -6,12 +6,14 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "services/backend.h"
 #include "services/messages.h"
 #include "services/service_boundary.h"
 #include "services/services.h"
+#include "services/splitmix64.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ bool runPendingTraps() {
             trap.pending = false;
             trap.running = true;
             ++handlerDepth;
-            trap.handler();
+            // A copy, so that a handler that binds its own key again goes on.
+            const KeyHandler handler = trap.handler;
+            handler();
             --handlerDepth;
             trap.running = false;
             ranOne = ranAny = true;
@@ -66,16 +70,10 @@ bool pressDuringLastCall = false;
 
 // --- random numbers ------------------------------------------------------------
 
-unsigned long long randomState = 0x2545F4914F6CDD1DULL;
+std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
 std::deque<float> queuedRandomValues;
 
-unsigned long long nextRandomBits() {
-    // splitmix64: small, fast and well mixed.
-    unsigned long long z = (randomState += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+std::uint64_t nextRandomBits() { return splitmix64(randomState); }
 
 bool pictureOverridden = false;
 std::string pictureOverride;
@@ -215,7 +213,7 @@ void waitSeconds(float n) {
 
 void trapFunctionKey(int n, KeyHandler handler) {
     serviceBoundary();
-    if (n >= 1 && n <= 10) traps[n].handler = handler;
+    if (n >= 1 && n <= 10) traps[n].handler = std::move(handler);
 }
 
 void enableKeyTraps(int n) {

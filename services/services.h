@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -104,7 +105,7 @@ std::string readKey();
 // Waits n seconds, or until a key when n = 0; any key ends it early, a
 // function key too. The key stays pending.
 void waitSeconds(float n);
-using KeyHandler = void (*)();
+using KeyHandler = std::function<void()>;
 void trapFunctionKey(int n, KeyHandler handler);  // n = 1 to 10
 void enableKeyTraps(int n);
 // From now on Fn is an ordinary key again: readKey delivers it as an
@@ -128,8 +129,3 @@ float clockSeconds();
 void seedRandom(float x);
 // The next number of the generator, always in [0, 1).
 float randomNumber();
-
-// ---------------------------------------------------------------------------
-// The program itself: start-up and the main loop. The executable's entry
-// point installs a backend and calls it; it never returns.
-[[noreturn]] void runProgram();

@@ -29,16 +29,16 @@ const char* const kTitle = "             MENU MODIFICA PAROLE (Per questo men\x9
 // a confirmation: a range changed under a running word index would have the
 // exercise practise words outside it.
 struct RangeSettings {
-    float typeFirstWord, typeLastWord, firstWord, lastWord;
+    int typeFirstWord, typeLastWord, firstWord, lastWord;
 };
 
-RangeSettings currentRange() {
-    const ExerciseSettings& s = exerciseSettings;
+RangeSettings currentRange(const Lesson& lesson) {
+    const ExerciseSettings& s = lesson.settings;
     return {s.typeFirstWord, s.typeLastWord, s.firstWord, s.lastWord};
 }
 
-void restoreRange(const RangeSettings& r) {
-    ExerciseSettings& s = exerciseSettings;
+void restoreRange(Lesson& lesson, const RangeSettings& r) {
+    ExerciseSettings& s = lesson.settings;
     s.typeFirstWord = r.typeFirstWord;
     s.typeLastWord = r.typeLastWord;
     s.firstWord = r.firstWord;
@@ -46,8 +46,8 @@ void restoreRange(const RangeSettings& r) {
 }
 
 // The lowest and highest word positions of the chosen type.
-float lowestPosition() { return exerciseSettings.typeFirstWord + 1; }
-float highestPosition() { return exerciseSettings.typeLastWord + 1; }
+int lowestPosition(const Lesson& lesson) { return lesson.settings.typeFirstWord + 1; }
+int highestPosition(const Lesson& lesson) { return lesson.settings.typeLastWord + 1; }
 
 // Any key but the digit of a type chooses type 0.
 int typeOfKey(const std::string& key) {
@@ -70,15 +70,15 @@ void showTypeMenu() {
     writeAt(16, 10, typePrompt());
 }
 
-void writeRangeLine() {
+void writeRangeLine(const Lesson& lesson) {
     locate(22, 1);
     printText("  ATTUALMENTE L'ESERCIZIO PROPONE LE PAROLE: ");
-    printNumber(exerciseSettings.firstWord - 1, false);
+    printNumber(static_cast<float>(lesson.settings.firstWord) - 1, false);
     printText(" - ");
-    printNumber(exerciseSettings.lastWord - 1, true);
+    printNumber(static_cast<float>(lesson.settings.lastWord) - 1, true);
 }
 
-void showSecondPage(int t) {
+void showSecondPage(const Lesson& lesson, int t) {
     clearScreen();
     writeHeaders();
     printLine("");
@@ -93,27 +93,27 @@ void showSecondPage(int t) {
     printLine("");
     printLine(">Enter< aumenta il primo numero - >La barra< diminuisce l'ultimo - > Esc < esce");
     printLine("(> + <  aumenta di 5)           - (   >-<  ) diminuisce di 5");
-    writeRangeLine();
+    writeRangeLine(lesson);
 }
 
-void raiseFirstWord(float d) {
-    ExerciseSettings& s = exerciseSettings;
-    if (s.firstWord == s.lastWord) s.lastWord = highestPosition();
+void raiseFirstWord(Lesson& lesson, int d) {
+    ExerciseSettings& s = lesson.settings;
+    if (s.firstWord == s.lastWord) s.lastWord = highestPosition(lesson);
     s.firstWord += d;
-    if (s.firstWord > highestPosition()) s.firstWord = lowestPosition();
+    if (s.firstWord > highestPosition(lesson)) s.firstWord = lowestPosition(lesson);
     if (s.firstWord > s.lastWord) {
-        beepIfSoundOn();
+        beepIfSoundOn(lesson);
         s.firstWord = s.lastWord;
     }
 }
 
-void lowerLastWord(float d) {
-    ExerciseSettings& s = exerciseSettings;
-    if (s.firstWord == s.lastWord) s.firstWord = lowestPosition();
+void lowerLastWord(Lesson& lesson, int d) {
+    ExerciseSettings& s = lesson.settings;
+    if (s.firstWord == s.lastWord) s.firstWord = lowestPosition(lesson);
     s.lastWord -= d;
-    if (s.lastWord < lowestPosition()) s.lastWord = highestPosition();
+    if (s.lastWord < lowestPosition(lesson)) s.lastWord = highestPosition(lesson);
     if (s.lastWord < s.firstWord) {
-        beepIfSoundOn();
+        beepIfSoundOn(lesson);
         s.lastWord = s.firstWord;
     }
 }
@@ -122,41 +122,41 @@ enum class Ending { Confirmed, RestartMarker };
 
 // The key loop of the second page, up to a confirmed range or a restart
 // marker set by a screen opened over this one.
-Ending narrowRange() {
+Ending narrowRange(Lesson& lesson) {
     for (;;) {
-        sharedKeyWait();
-        if (restartMarkerSet()) return Ending::RestartMarker;
-        upperCaseKeyText();
-        switch (keyCode()) {
+        sharedKeyWait(lesson);
+        if (lesson.run.restartMarker) return Ending::RestartMarker;
+        upperCaseKeyText(lesson);
+        switch (keyCode(lesson)) {
             case kEnterCode:
-                raiseFirstWord(1);
-                writeRangeLine();
+                raiseFirstWord(lesson, 1);
+                writeRangeLine(lesson);
                 break;
             case '+':
-                raiseFirstWord(5);
-                writeRangeLine();
+                raiseFirstWord(lesson, 5);
+                writeRangeLine(lesson);
                 break;
             case kSpaceBarCode:
-                lowerLastWord(1);
-                writeRangeLine();
+                lowerLastWord(lesson, 1);
+                writeRangeLine(lesson);
                 break;
             case '-':
-                lowerLastWord(5);
-                writeRangeLine();
+                lowerLastWord(lesson, 5);
+                writeRangeLine(lesson);
                 break;
             case kEscCode: {
                 writeAt(23, 10, "VA BENE? (S/N)");
-                const YesNoAnswer answer = yesNoPrompt();
+                const YesNoAnswer answer = yesNoPrompt(lesson);
                 if (answer == YesNoAnswer::Yes) return Ending::Confirmed;
                 if (answer == YesNoAnswer::RestartMarker) return Ending::RestartMarker;
                 writeAt(23, 10, std::string(14, ' '));
-                beepIfSoundOn();
-                exerciseSettings.firstWord = lowestPosition();
-                exerciseSettings.lastWord = highestPosition();
-                writeRangeLine();
+                beepIfSoundOn(lesson);
+                lesson.settings.firstWord = lowestPosition(lesson);
+                lesson.settings.lastWord = highestPosition(lesson);
+                writeRangeLine(lesson);
                 break;
             }
-            default: beepIfSoundOn(); break;
+            default: beepIfSoundOn(lesson); break;
         }
     }
 }
@@ -165,11 +165,11 @@ Ending narrowRange() {
 
 int wordTypeCount() { return static_cast<int>(wordTypes().size()); }
 
-void chooseWordType(int t) {
-    ExerciseSettings& s = exerciseSettings;
+void chooseWordType(Lesson& lesson, int t) {
+    ExerciseSettings& s = lesson.settings;
     const WordType& type = wordTypes()[static_cast<std::size_t>(t)];
-    s.typeFirstWord = static_cast<float>(type.firstItem);
-    s.typeLastWord = static_cast<float>(type.lastItem);
+    s.typeFirstWord = type.firstItem;
+    s.typeLastWord = type.lastItem;
     s.firstWord = s.typeFirstWord + 1;
     s.lastWord = s.typeLastWord + 1;
 }
@@ -189,24 +189,24 @@ std::string wordListing(int type) {
     return listing;
 }
 
-void wordChoiceScreen() {
-    if (entryGuardStops()) return;
-    const RangeSettings found = currentRange();
+void wordChoiceScreen(Lesson& lesson) {
+    if (entryGuardStops(lesson)) return;
+    const RangeSettings found = currentRange(lesson);
     showTypeMenu();
-    sharedKeyWait();
+    sharedKeyWait(lesson);
     // A screen opened over the type menu has ended: no type is chosen.
-    if (restartMarkerSet()) return;
-    const int t = typeOfKey(runState.keyText);
-    chooseWordType(t);
-    showSecondPage(t);
-    if (narrowRange() == Ending::RestartMarker) {
-        restoreRange(found);
+    if (lesson.run.restartMarker) return;
+    const int t = typeOfKey(lesson.run.keyText);
+    chooseWordType(lesson, t);
+    showSecondPage(lesson, t);
+    if (narrowRange(lesson) == Ending::RestartMarker) {
+        restoreRange(lesson, found);
         return;
     }
-    runState.wordIndex = exerciseSettings.firstWord;
+    lesson.run.wordIndex = lesson.settings.firstWord;
     // The scores screen offers a reset for the new range and carries out
     // the leaving steps.
-    scoresScreen();
+    scoresScreen(lesson);
     clearScreen();
     setMode(VideoMode::Exercise);
 }

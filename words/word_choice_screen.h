@@ -3,7 +3,9 @@
 
 #include <string>
 
-void wordChoiceScreen();
+struct Lesson;
+
+void wordChoiceScreen(Lesson& lesson);
 
 // The listing of the words of type t (1 to 50 of them): for each item its
 // number right-aligned in 4, ")", then the first 11 characters of the word
@@ -17,4 +19,4 @@ int wordTypeCount();
 
 // Makes type t (0 to wordTypeCount() - 1) the chosen type and its whole
 // extent the practised range, as choosing it on the type menu does.
-void chooseWordType(int t);
+void chooseWordType(Lesson& lesson, int t);

@@ -152,8 +152,8 @@ bool builtInListInUse() { return listInUse().builtIn; }
 
 const std::vector<std::string>& listSpellings() { return listInUse().spellings; }
 
-float startLastWord() {
-    const float last = static_cast<float>(listWordCount());
+int startLastWord() {
+    const int last = listWordCount();
     return listInUse().builtIn ? last : last + 1;
 }
 

@@ -40,7 +40,7 @@ const std::string& typePrompt();
 // The upper end of the practised range at start, a word position: the
 // built-in list starts on items 1 to 499, as it always has; a teacher's list
 // on all its words.
-float startLastWord();
+int startLastWord();
 
 // Whether the list in use is the built-in one.
 bool builtInListInUse();

@@ -90,6 +90,19 @@ check "rightKeys after F6's reset" "$(value rightKeys)" 0
 check "second session's words after F6's reset" \
   "$(q "$db" "SELECT COUNT(*), SUM(finished), SUM(right_keys) FROM word WHERE session_id = 2")" "2|2|12"
 
+# --- the keys that type no text, named as the records keep them ---------
+# Each is a wrong key for the U taken out of UVA; the function keys F1 to
+# F10 open their screens instead, so they are never judged.
+{ printf 'key Enter\nrandom 0.5 0.1 0.5 0.9\nkey Enter\n'
+  for key in Enter Esc Backspace Tab Up Down Left Right Home End PgUp PgDn Ins Del F11 F12 Space; do
+    printf 'key %s\n' "$key"
+  done; } | script keys.replay
+ndb=$work/keys.sqlite
+"$tool" --pupil Anna --records "$ndb" "$work/keys.replay" >/dev/null 2>&1
+check "the keys that type no text, as recorded" \
+  "$(q "$ndb" "SELECT group_concat(typed, ',') FROM (SELECT typed FROM wrong_key ORDER BY n)")" \
+  "Invio,Esc,Backspace,Tab,Su,Giù,Sinistra,Destra,Inizio,Fine,PagSu,PagGiù,Ins,Canc,F11,F12, "
+
 # --- a killed run keeps every finished word ------------------------------
 kdb=$work/killed.sqlite
 mkfifo "$work/fifo"

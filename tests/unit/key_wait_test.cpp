@@ -13,33 +13,34 @@ namespace {
 class SharedKeyWait : public ::testing::Test {
   protected:
     void SetUp() override {
-        runState.restartMarker.clear();
-        scoreTotals.elapsedSeconds = 1;
+        lesson.run.restartMarker = false;
+        lesson.totals.elapsedSeconds = 1;
     }
     void TearDown() override { resetUnitTestInputPoint(); }
+    Lesson lesson;
 };
 
 TEST_F(SharedKeyWait, DiscardsKeysTypedBeforeItAndWaitsForANewOne) {
     pressKey("a");
     pressKey("b");
     setUnitTestInputPoint([] { pressKey("c"); });
-    sharedKeyWait();
-    EXPECT_EQ(runState.keyText, "c");
+    sharedKeyWait(lesson);
+    EXPECT_EQ(lesson.run.keyText, "c");
 }
 
 TEST_F(SharedKeyWait, ReturnsAtOnceWhileTheRestartMarkerIsSet) {
-    runState.restartMarker = kDacapo;
-    runState.keyText = "old";
+    lesson.run.restartMarker = true;
+    lesson.run.keyText = "old";
     setUnitTestInputPoint([] { FAIL() << "the wait asked for a key"; });
-    sharedKeyWait();
-    EXPECT_EQ(runState.keyText, "old");
+    sharedKeyWait(lesson);
+    EXPECT_EQ(lesson.run.keyText, "old");
 }
 
 // On a menu screen the total goes to row 22, column 30, as the counters of
 // the exercise screen are not there.
 TEST_F(SharedKeyWait, TimedWaitOnAMenuScreenWritesTheTotalAtRow22Column30) {
     setMode(VideoMode::Menu);
-    runState.timingAnswer = 1;
+    lesson.run.timingAnswer = true;
     int inputPoints = 0;
     setUnitTestInputPoint([&] {
         if (inputPoints++ == 0)
@@ -47,9 +48,9 @@ TEST_F(SharedKeyWait, TimedWaitOnAMenuScreenWritesTheTotalAtRow22Column30) {
         else
             pressKey("x");
     });
-    sharedKeyWait();
-    EXPECT_EQ(scoreTotals.elapsedSeconds, 6);
-    EXPECT_EQ(runState.timingAnswer, 0);
+    sharedKeyWait(lesson);
+    EXPECT_EQ(lesson.totals.elapsedSeconds, 6);
+    EXPECT_FALSE(lesson.run.timingAnswer);
     EXPECT_TRUE(cellShows(22, 30, ' '));
     EXPECT_TRUE(cellShows(22, 31, '6'));
     EXPECT_TRUE(cellShows(22, 32, ' '));

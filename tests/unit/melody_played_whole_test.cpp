@@ -67,22 +67,23 @@ TEST_P(MelodyPlayedWhole, EveryPairWithItsTicksOfSilence) {
     ASSERT_EQ(counted, c.length) << "counted steps of stored melody " << c.storedMelody;
 
     buildNoteTable();
-    exerciseSettings.melodyIndex = float(c.melodyIndex);
-    exerciseSettings.soundOn = 1;
+    Lesson lesson;
+    lesson.settings.melodyIndex = c.melodyIndex;
+    lesson.settings.soundOn = true;
     // A range of one word: the stretch is the whole melody.
-    exerciseSettings.firstWord = 2;
-    exerciseSettings.lastWord = 2;
-    runState.wordIndex = 2;
-    runState.restartMarker = "";
+    lesson.settings.firstWord = 2;
+    lesson.settings.lastWord = 2;
+    lesson.run.wordIndex = 2;
+    lesson.run.restartMarker = false;
     std::size_t dropped = 0;
     unitTestBackend().takeSounds(dropped);
     setUnitTestInputPoint([] {});  // no key is ever pressed
-    chooseMelody();
+    chooseMelody(lesson);
     resetUnitTestInputPoint();
 
     EXPECT_EQ(unitTestBackend().takeSounds(dropped), want);
-    EXPECT_EQ(melodyLength, float(c.length));
-    EXPECT_EQ(runState.restartMarker, kDacapo);
+    EXPECT_EQ(lesson.melodyLength, c.length);
+    EXPECT_TRUE(lesson.run.restartMarker);
     // It stopped right before the closing pair.
     EXPECT_EQ(readValue(), -1);
     EXPECT_EQ(readValue(), -1);

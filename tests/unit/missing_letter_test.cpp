@@ -11,18 +11,19 @@
 
 TEST(MissingLetterPhase, EndsWhenNoOtherGapIsLeft) {
     setMode(VideoMode::Exercise);
-    runState.restartMarker.clear();
-    exerciseSettings.soundOn = 0;
-    scoreTotals.rightKeys = 0;
-    runState.currentWord = "A  ";
+    Lesson lesson;
+    lesson.run.restartMarker = false;
+    lesson.settings.soundOn = false;
+    lesson.totals.rightKeys = 0;
+    lesson.run.currentWord = "A  ";
     queueRandomValue(0.1f);  // the first gap: position 1, the A
     int inputPoints = 0;
     setUnitTestInputPoint([&] {
         ASSERT_LT(++inputPoints, 10) << "the phase keeps asking";
         pressKey("a");
     });
-    missingLetterPhase();
+    missingLetterPhase(lesson);
     resetUnitTestInputPoint();
-    EXPECT_EQ(scoreTotals.rightKeys, 1);
-    EXPECT_EQ(runState.currentWord, "A  ");
+    EXPECT_EQ(lesson.totals.rightKeys, 1);
+    EXPECT_EQ(lesson.run.currentWord, "A  ");
 }

@@ -3,8 +3,10 @@
 // a read pair and the choice of the next melody.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
@@ -13,6 +15,7 @@
 #include "music/melody_reader.h"
 #include "music/melody_table.h"
 #include "music/note_table.h"
+#include "program/state_fields.h"
 #include "services/services.h"
 
 namespace {
@@ -65,14 +68,25 @@ TEST(MelodyTable, LengthIsTheCountedStepsOfItsMelody) {
     }
 }
 
+// A melodyIndex from outside, as a test's `set` gives it (a fraction, past
+// either end, NaN), reads a valid row.
 TEST(MelodyTable, StrayIndexReadsAValidRow) {
+    const StateField* melodyIndex = nullptr;
+    for (const StateField& f : stateFields())
+        if (std::string(f.name) == "melodyIndex") melodyIndex = &f;
+    ASSERT_NE(melodyIndex, nullptr);
+    Lesson lesson;
     const struct {
         float index;
         int row;
     } cases[] = {
         {0, 0}, {5, 5}, {7, 7}, {5.9f, 5}, {7.99f, 7}, {8, 0}, {-0.5f, 0}, {-1, 0}, {1e9f, 0}, {NAN, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(&melodyRow(c.index), &kMelodyTable[c.row]) << "index " << c.index;
+    for (const auto& c : cases) {
+        melodyIndex->setNumber(lesson, c.index);
+        EXPECT_EQ(&melodyRow(lesson.settings.melodyIndex), &kMelodyTable[c.row]) << "index " << c.index;
+    }
+    for (int index : {INT_MIN, -8, 8, INT_MAX}) EXPECT_EQ(&melodyRow(index), &kMelodyTable[0]) << "index " << index;
 }
 
 TEST(MelodyReader, SeekStartsAtTheFirstValueOfEachMelody) {
@@ -129,10 +143,11 @@ TEST(MelodyPlayer, EveryStoredPairBeforeItsClosingPairIsPlayable) {
 }
 
 TEST(NextMelody, StepsThroughTheTableAndWraps) {
-    exerciseSettings.melodyIndex = 5;
-    const float want[] = {6, 7, 0, 1, 2, 3, 4, 5};
-    for (float w : want) {
-        nextMelody();
-        EXPECT_EQ(exerciseSettings.melodyIndex, w);
+    Lesson lesson;
+    lesson.settings.melodyIndex = 5;
+    const int want[] = {6, 7, 0, 1, 2, 3, 4, 5};
+    for (int w : want) {
+        nextMelody(lesson);
+        EXPECT_EQ(lesson.settings.melodyIndex, w);
     }
 }

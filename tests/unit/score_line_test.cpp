@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,13 +20,12 @@ namespace {
 
 // The exercise screen's pixels after the score line for so many words,
 // without text rows 22 and 23, whose counters show the number itself.
-std::vector<std::uint8_t> circlesFor(float wordsDone) {
-    const ScoreTotals saved = scoreTotals;
+std::vector<std::uint8_t> circlesFor(int wordsDone) {
+    Lesson lesson;
     setMode(VideoMode::Exercise);
     setRandomSeed(1);  // the same colours every time
-    scoreTotals.wordsDone = wordsDone;
-    showScoreLine();
-    scoreTotals = saved;
+    lesson.totals.wordsDone = wordsDone;
+    showScoreLine(lesson);
     const FrameBuffer& fb = frameBuffer();
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < fb.height; ++y) {
@@ -37,8 +37,8 @@ std::vector<std::uint8_t> circlesFor(float wordsDone) {
 
 struct CirclePair {
     const char* what;
-    float fewer;
-    float more;
+    int fewer;
+    int more;
     bool same;
 };
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, WordCircles, ::testing::Values(
     // The groups after the 230th lie below the screen.
     CirclePair{"BelowTheScreen", 230, 231, true},
     CirclePair{"ManyWords", 230, 5000, true},
-    CirclePair{"BeyondSinglePrecisionSteps", 230, 1e30f, true}),
+    CirclePair{"MostAWholeNumberHolds", 230, INT_MAX, true}),
     [](const auto& info) { return std::string(info.param.what); });
 // clang-format on
 

@@ -13,12 +13,12 @@ class WordDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
         setMode(VideoMode::Exercise);
-        exerciseSettings.drawColour = 1;
-        runState.restartMarker.clear();
-        runState.currentWord = "UVA";
-        letterLayout = LetterLayout{};
+        lesson.settings.drawColour = 1;
+        lesson.run.restartMarker = false;
+        lesson.layout = LetterLayout{};
     }
-    void TearDown() override { runState.restartMarker.clear(); }
+    void TearDown() override { lesson.run.restartMarker = false; }
+    Lesson lesson;
 
     static bool cellBlank(int row, int column) {
         for (int y = 0; y < 8; ++y)
@@ -28,31 +28,32 @@ class WordDisplay : public ::testing::Test {
     }
 };
 
+const std::string kWord = "UVA";
+
 // "UVA": dotWidth 31.25 / 3, dotHeight 13.25, topOffset 2. The top-left dot
 // of the first slot spans x 10-20, y 12-25; of the second slot x 114-125.
 constexpr int kFirstSlotX = 15, kSecondSlotX = 119, kTopDotY = 18;
 
 TEST_F(WordDisplay, WordGeometryOfAThreeLetterWord) {
-    drawWord();
-    EXPECT_EQ(letterLayout.letterCount, 3);
-    EXPECT_FLOAT_EQ(letterLayout.dotWidth, 10.416667f);
-    EXPECT_EQ(letterLayout.dotHeight, 13.25f);
-    EXPECT_EQ(letterLayout.topOffset, 2);
-    EXPECT_EQ(letterLayout.slotColumn, 0);
+    drawWord(lesson, kWord);
+    EXPECT_EQ(lesson.layout.characterCount, 3);
+    EXPECT_FLOAT_EQ(lesson.layout.dotWidth, 10.416667f);
+    EXPECT_EQ(lesson.layout.dotHeight, 13.25f);
+    EXPECT_EQ(lesson.layout.topOffset, 2);
+    EXPECT_EQ(lesson.layout.slotColumn, 0);
     // The glyph rows run from 65 - 4 * dotHeight to 65 + 4 * dotHeight.
     EXPECT_EQ(readPixel(kFirstSlotX, 11), 0);
     EXPECT_EQ(readPixel(kFirstSlotX, 12), 121);
 }
 
 TEST_F(WordDisplay, LongPhraseHasDotsOnePixelHigh) {
-    runState.currentWord = "SCIALACQUA IL PATRIMONIO";
-    drawWord();
-    EXPECT_EQ(letterLayout.dotHeight, 1);
-    EXPECT_EQ(letterLayout.topOffset, 51);
+    drawWord(lesson, "SCIALACQUA IL PATRIMONIO");
+    EXPECT_EQ(lesson.layout.dotHeight, 1);
+    EXPECT_EQ(lesson.layout.topOffset, 51);
 }
 
 TEST_F(WordDisplay, WordIsDrawnInItsColourAndLeavesTheProbeCellBlank) {
-    drawWord();
+    drawWord(lesson, kWord);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 121);
     EXPECT_EQ(readPixel(kSecondSlotX, kTopDotY), 121);
     EXPECT_EQ(readPixel(36, kTopDotY), 0);  // the dark middle of the U
@@ -61,50 +62,50 @@ TEST_F(WordDisplay, WordIsDrawnInItsColourAndLeavesTheProbeCellBlank) {
 
 TEST_F(WordDisplay, TextColourZeroDoesNotHideTheWord) {
     setColours(0);
-    drawWord();
+    drawWord(lesson, kWord);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 121);
 }
 
 TEST_F(WordDisplay, NothingIsDrawnWhileTheRestartMarkerIsSet) {
-    runState.restartMarker = kDacapo;
-    runState.bannerText = "Tirlo";
-    drawWord();
-    drawBanner();
+    lesson.run.restartMarker = true;
+    lesson.run.bannerText = "Tirlo";
+    drawWord(lesson, kWord);
+    drawBanner(lesson);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 0);
     EXPECT_EQ(readPixel(20, 25), 0);
 }
 
 TEST_F(WordDisplay, MissingLetterComesBackAloneInTheRestoredColour) {
-    missingPosition = 2;
-    drawMissingLetter();
+    lesson.missing.position = 2;
+    drawMissingLetter(lesson, kWord);
     EXPECT_EQ(readPixel(kSecondSlotX, kTopDotY), 101);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 0);
-    EXPECT_EQ(letterLayout.slotColumn, 0);
+    EXPECT_EQ(lesson.layout.slotColumn, 0);
     EXPECT_TRUE(cellBlank(1, 1));
 }
 
 TEST_F(WordDisplay, TypedLetterGoesIntoItsSlotAndMovesOn) {
-    letterLayout.letterCount = 3;
-    layOutWord();
-    runState.keyText = "V";
-    letterLayout.slotColumn = 10;
-    drawTypedLetter();
+    lesson.layout.characterCount = 3;
+    layOutWord(lesson.layout);
+    lesson.run.keyText = "V";
+    lesson.layout.slotColumn = 10;
+    drawTypedLetter(lesson);
     EXPECT_EQ(readPixel(kSecondSlotX, kTopDotY), 1);
-    EXPECT_EQ(letterLayout.slotColumn, 20);
-    runState.keyText = " ";  // a blank draws nothing and still moves on
-    drawTypedLetter();
-    EXPECT_EQ(letterLayout.slotColumn, 30);
+    EXPECT_EQ(lesson.layout.slotColumn, 20);
+    lesson.run.keyText = " ";  // a blank draws nothing and still moves on
+    drawTypedLetter(lesson);
+    EXPECT_EQ(lesson.layout.slotColumn, 30);
 }
 
 TEST_F(WordDisplay, ReverseLetterMovesBackThenBlanksThreeTitleCells) {
     locate(1, 1);
     printText("XYZW");
-    letterLayout.letterCount = 3;
-    layOutWord();
-    letterLayout.slotColumn = 20;
-    runState.keyText = "V";
-    drawTypedLetterBack();
-    EXPECT_EQ(letterLayout.slotColumn, 10);
+    lesson.layout.characterCount = 3;
+    layOutWord(lesson.layout);
+    lesson.layout.slotColumn = 20;
+    lesson.run.keyText = "V";
+    drawTypedLetterBack(lesson);
+    EXPECT_EQ(lesson.layout.slotColumn, 10);
     EXPECT_EQ(readPixel(kSecondSlotX, kTopDotY), 61);
     EXPECT_TRUE(cellBlank(1, 1));
     EXPECT_TRUE(cellBlank(1, 3));
@@ -112,11 +113,11 @@ TEST_F(WordDisplay, ReverseLetterMovesBackThenBlanksThreeTitleCells) {
 }
 
 TEST_F(WordDisplay, BannerOfTheTitle) {
-    runState.bannerText = "Tirlo";
-    drawBanner();
-    EXPECT_EQ(letterLayout.dotWidth, 8);
-    EXPECT_EQ(letterLayout.dotHeight, 17.5f);
-    EXPECT_EQ(letterLayout.slotColumn, 40);
+    lesson.run.bannerText = "Tirlo";
+    drawBanner(lesson);
+    EXPECT_EQ(lesson.layout.dotWidth, 8);
+    EXPECT_EQ(lesson.layout.dotHeight, 17.5f);
+    EXPECT_EQ(lesson.layout.slotColumn, 40);
     EXPECT_EQ(readPixel(20, 25), 31);  // the top bar of the T
     EXPECT_TRUE(cellBlank(1, 1));
 }
@@ -126,8 +127,8 @@ TEST_F(WordDisplay, ClearWordAreaBlanksRowsTwoToSixteenAndDrawsTwoFrames) {
     printText("HINT");
     locate(17, 1);
     printText("KEEP");
-    drawWord();
-    clearWordArea();
+    drawWord(lesson, kWord);
+    clearWordArea(lesson);
     EXPECT_EQ(readPixel(kFirstSlotX, kTopDotY), 0);
     // The hint on row 16 is gone; only the second frame's bottom (y 125)
     // crosses that row.

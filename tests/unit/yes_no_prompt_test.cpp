@@ -45,14 +45,15 @@ const PromptCase kCases[] = {
 class YesNoPrompt : public ::testing::TestWithParam<PromptCase> {
   protected:
     void SetUp() override {
-        runState.restartMarker.clear();
+        lesson.run.restartMarker = false;
         while (keyPending()) readKey();
     }
     void TearDown() override {
         resetUnitTestInputPoint();
-        runState.restartMarker.clear();
+        lesson.run.restartMarker = false;
         while (keyPending()) readKey();
     }
+    Lesson lesson;
 };
 
 TEST_P(YesNoPrompt, Answers) {
@@ -64,14 +65,14 @@ TEST_P(YesNoPrompt, Answers) {
             // Ends the prompt rather than waiting for ever: a key with the
             // marker set.
             ADD_FAILURE() << "the prompt asked for more keys";
-            runState.restartMarker = kDacapo;
+            lesson.run.restartMarker = true;
             pressKey("?");
             return;
         }
-        if (c.markerDuring) runState.restartMarker = kDacapo;
+        if (c.markerDuring) lesson.run.restartMarker = true;
         pressKey(c.typedDuring[next++]);
     });
-    EXPECT_EQ(yesNoPrompt(), c.answer);
+    EXPECT_EQ(yesNoPrompt(lesson), c.answer);
     EXPECT_EQ(next, c.typedDuring.size()) << "keys left unread";
 }
 

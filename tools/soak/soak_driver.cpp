@@ -1,7 +1,7 @@
 // The soak driver. It sits where the replay tool's script would: at every
 // input point it carries out one line (after any `set` lines), and between
 // input points it watches every service call. What it checks is what the
-// program promises about its shared records, no more: where a `set` has put
+// program promises about the lesson's state, no more: where a `set` has put
 // a field outside what the program would ever give it, the checks that
 // depend on that field wait until the program has brought it back.
 #include "tools/soak/soak_driver.h"
@@ -23,17 +23,13 @@
 #include "services/cp437.h"
 #include "services/replay/replay_backend.h"
 #include "services/services.h"
+#include "services/splitmix64.h"
 #include "services/video.h"
 #include "words/word_list.h"
 
 // --- choices -------------------------------------------------------------------
 
-std::uint64_t SeededChoices::next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+std::uint64_t SeededChoices::next() { return splitmix64(state_); }
 
 std::uint32_t SeededChoices::below(std::uint32_t n) { return n <= 1 ? 0 : static_cast<std::uint32_t>(next() % n); }
 
@@ -58,12 +54,10 @@ const char* const kOtherKeys[] = {"Tab", "Home", "End", "PgUp", "PgDn", "Ins", "
 const char* const kArrows[] = {"Up", "Down", "Left", "Right"};
 const char kMenuKeys[] = "0123456789SsNn+-";
 
-// --- the records ---------------------------------------------------------------------
-
-bool whole(float x) { return std::floor(x) == x; }
+// --- the lesson's state ---------------------------------------------------------------
 
 struct Range {
-    float typeFirstWord, typeLastWord, firstWord, lastWord;
+    int typeFirstWord, typeLastWord, firstWord, lastWord;
     bool operator==(const Range& o) const {
         return typeFirstWord == o.typeFirstWord && typeLastWord == o.typeLastWord && firstWord == o.firstWord &&
                lastWord == o.lastWord;
@@ -71,8 +65,8 @@ struct Range {
     bool operator!=(const Range& o) const { return !(*this == o); }
 };
 
-Range currentRange() {
-    const ExerciseSettings& s = exerciseSettings;
+Range currentRange(const Lesson& lesson) {
+    const ExerciseSettings& s = lesson.settings;
     return {s.typeFirstWord, s.typeLastWord, s.firstWord, s.lastWord};
 }
 
@@ -80,34 +74,31 @@ Range currentRange() {
 // types, and inside it a non-empty run of word positions.
 bool rangeValid(const Range& r) {
     bool typeOk = r.typeFirstWord == 1 && r.typeLastWord == 500;
-    for (int t = 0; t <= 9 && !typeOk; ++t)
-        typeOk = r.typeFirstWord == 50.0f * t + 1 && r.typeLastWord == 50.0f * t + 50;
-    return typeOk && whole(r.firstWord) && whole(r.lastWord) && r.typeFirstWord + 1 <= r.firstWord &&
-           r.firstWord <= r.lastWord && r.lastWord <= r.typeLastWord + 1;
+    for (int t = 0; t <= 9 && !typeOk; ++t) typeOk = r.typeFirstWord == 50 * t + 1 && r.typeLastWord == 50 * t + 50;
+    return typeOk && r.typeFirstWord + 1 <= r.firstWord && r.firstWord <= r.lastWord &&
+           r.lastWord <= r.typeLastWord + 1;
 }
 
-bool phasesValid() {
-    const float f = exerciseSettings.firstPhase, l = exerciseSettings.lastPhase;
-    return whole(f) && whole(l) && 1 <= f && f <= l && l <= 5;
+bool phasesValid(const Lesson& lesson) {
+    const Phase f = lesson.settings.firstPhase, l = lesson.settings.lastPhase;
+    return Phase::Copy <= f && f <= l && l <= Phase::CashMachine;
 }
 
-bool melodyValid(float m) { return whole(m) && m >= 0 && m <= 7; }
-float nextMelodyOf(float m) {
+bool melodyValid(int m) { return m >= 0 && m <= 7; }
+int nextMelodyOf(int m) {
     m = m + 1;
     return m > 7 ? 0 : m;
 }
-
-bool soundValid(float s) { return s == 0 || s == 1; }
 
 // F9 picks drawColour from [0, 128) and never one that rounds to 0.
 bool colourValid(float c) { return c >= 0 && c < 128 && cint(c) != 0; }
 
 // What readItem gives for item k: the words, the two end items, and past them
 // the empty text.
-const std::string& itemAt(float k) {
+const std::string& itemAt(int k) {
     static const std::string none;
     const auto& items = storedItems();
-    if (!whole(k) || k < 1 || k > static_cast<float>(items.size())) return none;
+    if (k < 1 || k > static_cast<int>(items.size())) return none;
     return items[static_cast<std::size_t>(k) - 1];
 }
 
@@ -123,14 +114,15 @@ bool hasOneGap(const std::string& shown, const std::string& word) {
     return gaps == 1;
 }
 
-std::string stateDump() {
+std::string stateDump(const Lesson& lesson) {
     std::string out;
-    for (const StateField& f : stateFields())
-        out += std::string("  ") + f.name + " " + (f.number ? formatNumber(*f.number) : quoteText(*f.text)) + "\n";
+    for (const StateField& f : stateFields()) out += std::string("  ") + f.name + " " + f.shown(lesson) + "\n";
     return out;
 }
 
 std::string show(float x) { return formatNumber(x); }
+std::string show(int x) { return std::to_string(x); }
+std::string show(Phase phase) { return show(phaseNumber(phase)); }
 
 // --- the driver ------------------------------------------------------------------------
 
@@ -151,7 +143,7 @@ class SoakBackend : public ReplayBackend {
 
 class Soak {
   public:
-    explicit Soak(const SoakRun& run) : run_(run) {
+    Soak(const SoakRun& run, Lesson& lesson) : run_(run), lesson_(lesson) {
         for (std::size_t i = 0; i < kWordCount; ++i) words_.insert(storedItems()[i]);
         for (const std::string& w : words_)
             for (std::size_t i = 0; i < w.size(); ++i)
@@ -191,6 +183,7 @@ class Soak {
     void afterSet(const StateField& field);
 
     const SoakRun& run_;
+    Lesson& lesson_;  // the lesson the program runs, watched
     SoakStats stats_;
     std::size_t scriptAt_ = 0;
     std::unordered_set<std::string> words_, gapped_;
@@ -210,8 +203,10 @@ class Soak {
     int inputsAfterF10_ = 0;
 
     // Settings: false while a `set` has them where the program would not.
-    bool phasesExpected_ = true, melodyExpected_ = true, soundExpected_ = true, colourExpected_ = true;
-    float lastMelody_ = 0, lastSound_ = 0, lastColour_ = 0;
+    bool phasesExpected_ = true, melodyExpected_ = true, colourExpected_ = true;
+    int lastMelody_ = 0;
+    bool lastSound_ = false;
+    float lastColour_ = 0;
 
     // The range and the word choice screen (F5) that owns it.
     Range lastRange_{};
@@ -228,14 +223,14 @@ class Soak {
     bool seenWord_ = false;
 
     // Scores.
-    float lastRight_ = 0, lastWrong_ = 0;
+    int lastRight_ = 0, lastWrong_ = 0;
     std::uint64_t ordinaryPresses_ = 0;
     double countedKeys_ = 0;
 
     // Random choices.
     std::size_t guess_ = 0;
     int guessStep_ = 1;
-    float rightAtGuess_ = 0;
+    int rightAtGuess_ = 0;
     std::string burstKey_;
     int burstLeft_ = 0;
 };
@@ -258,7 +253,7 @@ void Soak::fail(const std::string& kind, const std::string& what) {
       << formatNumber(static_cast<float>(backend->now())) << "; handlers running:";
     for (int n = 1; n <= 10; ++n)
         if (functionKeyHandlerRunning(n)) m << " F" << n;
-    m << "\n" << stateDump();
+    m << "\n" << stateDump(lesson_);
     if (run_.onFailure) run_.onFailure(kind, m.str());
     std::fputs(m.str().c_str(), stderr);
     std::fflush(stderr);
@@ -270,7 +265,7 @@ void Soak::fail(const std::string& kind, const std::string& what) {
 void Soak::serviceCall() {
     ++stats_.serviceCalls;
     if (++callsSinceInput_ > callLimit_) {
-        if (!historyClean_ && runState.currentWord.empty()) {
+        if (!historyClean_ && lesson_.run.currentWord.empty()) {
             // A range that a `set` put past the list reads no word; with a
             // key typed ahead, nothing waits any more and the loop goes round
             // for ever. The program promises nothing there: the run ends.
@@ -300,7 +295,7 @@ void Soak::serviceCall() {
 // The range changes only on the word choice screen or by a `set`. The screen
 // either puts back the range it found or leaves a valid one.
 void Soak::trackRange() {
-    const Range r = currentRange();
+    const Range r = currentRange(lesson_);
     const bool f5 = functionKeyHandlerRunning(5);
     if (f5 && !f5Seen_) {
         if (r != lastRange_) fail("range", "changed before the word choice screen began");
@@ -322,20 +317,20 @@ void Soak::trackRange() {
 // Only the restart pass empties the marker; the first service call after it
 // is the next word pass, which has just read its word.
 void Soak::trackMarker() {
-    const bool marker = restartMarkerSet();
+    const bool marker = lesson_.run.restartMarker;
     if (lastMarker_ && !marker) restartObserved();
     lastMarker_ = marker;
 }
 
 void Soak::restartObserved() {
-    const float w = runState.wordIndex;
-    const bool bounds = rangeValid(currentRange()) && whole(w) && w >= 2 && w <= exerciseSettings.lastWord;
+    const int w = lesson_.run.wordIndex;
+    const bool bounds = rangeValid(currentRange(lesson_)) && w >= 2 && w <= lesson_.settings.lastWord;
     if (historyClean_ && !bounds)
         fail("wordIndex", "a word pass begins at word position " + show(w) + " outside 2 to lastWord");
     historyClean_ = bounds;
     relationExpected_ = bounds;
-    if (bounds && runState.currentWord != itemAt(w - 1))
-        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(runState.currentWord) +
+    if (bounds && wordAsShown(lesson_) != itemAt(w - 1))
+        fail("word", "the word pass at word position " + show(w) + " read " + quoteText(wordAsShown(lesson_)) +
                          " instead of item " + show(w - 1) + " " + quoteText(itemAt(w - 1)));
 }
 
@@ -343,21 +338,21 @@ void Soak::restartObserved() {
 
 void Soak::startTracking() {
     started_ = true;
-    lastRange_ = currentRange();
+    lastRange_ = currentRange(lesson_);
     rangeExpected_ = rangeValid(lastRange_);
-    lastMelody_ = exerciseSettings.melodyIndex;
-    lastSound_ = exerciseSettings.soundOn;
-    lastColour_ = exerciseSettings.drawColour;
-    lastRight_ = scoreTotals.rightKeys;
-    lastWrong_ = scoreTotals.wrongKeys;
-    lastMarker_ = restartMarkerSet();
+    lastMelody_ = lesson_.settings.melodyIndex;
+    lastSound_ = lesson_.settings.soundOn;
+    lastColour_ = lesson_.settings.drawColour;
+    lastRight_ = lesson_.totals.rightKeys;
+    lastWrong_ = lesson_.totals.wrongKeys;
+    lastMarker_ = lesson_.run.restartMarker;
 }
 
 void Soak::checkSettings() {
-    const ExerciseSettings& s = exerciseSettings;
+    const ExerciseSettings& s = lesson_.settings;
     // Phases: from a valid pair the phase settings screen and the phase
     // dispatcher only ever give a valid pair.
-    if (phasesValid())
+    if (phasesValid(lesson_))
         phasesExpected_ = true;
     else if (phasesExpected_)
         fail("phases", "firstPhase " + show(s.firstPhase) + ", lastPhase " + show(s.lastPhase));
@@ -365,7 +360,7 @@ void Soak::checkSettings() {
     // Melody: only F8 moves it, one melody a press, 7 back to 0.
     if (s.melodyIndex != lastMelody_) {
         bool reached = false;
-        float m = lastMelody_;
+        int m = lastMelody_;
         for (int k = 1; k <= presses_[8] && !reached; ++k) reached = (m = nextMelodyOf(m)) == s.melodyIndex;
         if (!reached)
             fail("melody", "melodyIndex went from " + show(lastMelody_) + " to " + show(s.melodyIndex) + " with " +
@@ -377,12 +372,8 @@ void Soak::checkSettings() {
         fail("melody", "melodyIndex " + show(s.melodyIndex));
     lastMelody_ = s.melodyIndex;
 
-    // Sound: only F7 switches it, between 0 and 1.
+    // Sound: only F7 switches it.
     if (s.soundOn != lastSound_ && presses_[7] == 0) fail("sound", "soundOn changed with no press of F7");
-    if (soundValid(s.soundOn))
-        soundExpected_ = true;
-    else if (soundExpected_)
-        fail("sound", "soundOn " + show(s.soundOn));
     lastSound_ = s.soundOn;
 
     // Drawing colour: only F9 of the VGA build picks one; the CGA build
@@ -398,7 +389,7 @@ void Soak::checkSettings() {
     lastColour_ = s.drawColour;
 
     // Range.
-    const Range r = currentRange();
+    const Range r = currentRange(lesson_);
     if (functionKeyHandlerRunning(5)) {
         if (!setDuringF5_ && r != found_ && !rangeValid(r))
             fail("range", "the word choice screen shows an invalid range it did not find");
@@ -409,12 +400,12 @@ void Soak::checkSettings() {
 }
 
 void Soak::checkWord() {
-    const std::string& w = runState.currentWord;
-    const bool screenOrMarker = restartMarkerSet() || functionKeyHandlerDepth() > 0;
+    const std::string w = wordAsShown(lesson_);
+    const bool screenOrMarker = lesson_.run.restartMarker || functionKeyHandlerDepth() > 0;
     if (relationExpected_ && !screenOrMarker) {
-        const std::string& item = itemAt(runState.wordIndex - 1);
+        const std::string& item = itemAt(lesson_.run.wordIndex - 1);
         if (w != item && !hasOneGap(w, item))
-            fail("word", "currentWord " + quoteText(w) + " at word position " + show(runState.wordIndex) +
+            fail("word", "currentWord " + quoteText(w) + " at word position " + show(lesson_.run.wordIndex) +
                              " is neither item " + quoteText(item) + " nor that item with one gap");
     }
     if (historyClean_) {
@@ -423,18 +414,14 @@ void Soak::checkWord() {
     }
     seenWord_ = seenWord_ || !w.empty();
 
-    if (!runState.restartMarker.empty() && runState.restartMarker != kDacapo)
-        fail("marker", "restartMarker " + quoteText(runState.restartMarker));
-    if (runState.timingAnswer != 0 && runState.timingAnswer != 1)
-        fail("timing", "timingAnswer " + show(runState.timingAnswer));
-    const std::string& k = runState.keyText;
+    const std::string& k = lesson_.run.keyText;
     if (k.size() > 2 || (k.size() == 2 && k[0] != '\0')) fail("keyText", "keyText " + quoteText(k));
 }
 
 // At every service call: the key counts grow by the keys judged, or the
 // scores screen resets all four totals.
 void Soak::trackScores() {
-    const ScoreTotals& t = scoreTotals;
+    const ScoreTotals& t = lesson_.totals;
     if (t.rightKeys == lastRight_ && t.wrongKeys == lastWrong_) return;
     if (t.rightKeys < lastRight_ || t.wrongKeys < lastWrong_) {
         // Only the scores screen resets, and it resets all four totals.
@@ -451,11 +438,11 @@ void Soak::trackScores() {
 }
 
 void Soak::checkScores() {
-    const ScoreTotals& t = scoreTotals;
+    const ScoreTotals& t = lesson_.totals;
     trackScores();
-    if (!whole(t.rightKeys) || !whole(t.wrongKeys) || t.rightKeys < 0 || t.wrongKeys < 0)
+    if (t.rightKeys < 0 || t.wrongKeys < 0)
         fail("scores", "rightKeys " + show(t.rightKeys) + ", wrongKeys " + show(t.wrongKeys));
-    if (!whole(t.wordsDone) || t.wordsDone < 0) fail("scores", "wordsDone " + show(t.wordsDone));
+    if (t.wordsDone < 0) fail("scores", "wordsDone " + show(t.wordsDone));
     if (!(t.elapsedSeconds >= 1) || !std::isfinite(t.elapsedSeconds))
         fail("scores", "elapsedSeconds " + show(t.elapsedSeconds));
 }
@@ -529,7 +516,7 @@ void Soak::programEnded() {
 }
 
 void Soak::reportEnd() {
-    stats_.wordsDone = scoreTotals.wordsDone;
+    stats_.wordsDone = lesson_.totals.wordsDone;
     if (run_.onEnd) run_.onEnd(stats_);
 }
 
@@ -555,15 +542,14 @@ void Soak::press(const std::string& key) {
 
 void Soak::afterSet(const StateField& field) {
     const std::string name = field.name;
-    const ExerciseSettings& s = exerciseSettings;
-    if (name == "firstPhase" || name == "lastPhase") phasesExpected_ = phasesValid();
+    const ExerciseSettings& s = lesson_.settings;
+    if (name == "firstPhase" || name == "lastPhase") phasesExpected_ = phasesValid(lesson_);
     if (name == "melodyIndex") {
         lastMelody_ = s.melodyIndex;
         melodyExpected_ = melodyValid(s.melodyIndex);
     }
     if (name == "soundOn") {
         lastSound_ = s.soundOn;
-        soundExpected_ = soundValid(s.soundOn);
     }
     if (name == "drawColour") {
         lastColour_ = s.drawColour;
@@ -573,8 +559,8 @@ void Soak::afterSet(const StateField& field) {
         if (f5Seen_ || functionKeyHandlerRunning(5))
             setDuringF5_ = true;
         else
-            rangeExpected_ = rangeValid(currentRange());
-        lastRange_ = currentRange();
+            rangeExpected_ = rangeValid(currentRange(lesson_));
+        lastRange_ = currentRange(lesson_);
         historyClean_ = false;
         relationExpected_ = false;
     }
@@ -610,8 +596,8 @@ bool Soak::carryOut(const std::string& line) {
         const std::size_t gap = rest.find(' ');
         const std::string name = rest.substr(0, gap);
         for (const StateField& f : stateFields()) {
-            if (name != f.name || !f.number || gap == std::string::npos) continue;
-            *f.number = static_cast<float>(std::strtod(rest.c_str() + gap + 1, nullptr));
+            if (name != f.name || !f.setNumber || gap == std::string::npos) continue;
+            f.setNumber(lesson_, static_cast<float>(std::strtod(rest.c_str() + gap + 1, nullptr)));
             afterSet(f);
         }
         return false;
@@ -629,18 +615,18 @@ std::string keyLineFor(char c) {
 // the word in the order the last right keys suggest.
 std::string Soak::answerLine() {
     ChoiceSource& c = *run_.choices;
-    const std::string& w = runState.currentWord;
+    const std::string w = wordAsShown(lesson_);
     char ch;
-    if (!expectedLetter.empty() && c.below(10) < 7) {
-        ch = expectedLetter[0];
+    if (!lesson_.hint.expectedLetter.empty() && c.below(10) < 7) {
+        ch = lesson_.hint.expectedLetter[0];
     } else if (!w.empty()) {
-        if (scoreTotals.rightKeys > rightAtGuess_) {
+        if (lesson_.totals.rightKeys > rightAtGuess_) {
             guess_ = (guess_ + w.size() + static_cast<std::size_t>(guessStep_)) % w.size();
         } else {
             guess_ = c.below(static_cast<std::uint32_t>(w.size()));
             guessStep_ = c.below(4) == 0 ? -1 : 1;
         }
-        rightAtGuess_ = scoreTotals.rightKeys;
+        rightAtGuess_ = lesson_.totals.rightKeys;
         ch = w[guess_ % w.size()];
     } else {
         ch = static_cast<char>('A' + c.below(26));
@@ -764,12 +750,13 @@ std::string Soak::chooseLine() {
 [[noreturn]] void runSoak(const SoakRun& run) {
     static std::unique_ptr<Soak> driver;
     static std::unique_ptr<SoakBackend> headless;
-    driver = std::make_unique<Soak>(run);
+    static Lesson lesson;
+    driver = std::make_unique<Soak>(run, lesson);
     soak = driver.get();
     headless = std::make_unique<SoakBackend>(run.startClock, [] { soak->inputPoint(); });
     driver->backend = headless.get();
     if (!run.picture.empty()) overridePicturePath(run.picture);
     setRandomSeed(run.programSeed);
     installBackend(headless.get());
-    runProgram();
+    runProgram(lesson);
 }

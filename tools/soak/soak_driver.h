@@ -1,5 +1,5 @@
 // The soak driver: plays long key sequences through the headless backend and
-// checks the shared records after every step. Its choices come from a seeded
+// checks the lesson's state after every step. Its choices come from a seeded
 // generator (the soak) or from a fuzzer's bytes; every action it takes is a
 // replay script line (`key`, `type`, `wait`, `set`), so that a run can be
 // played again line by line.
@@ -52,7 +52,7 @@ struct SoakStats {
     std::uint64_t inputPoints = 0;
     std::uint64_t serviceCalls = 0;
     std::uint64_t mostCallsBetweenInputs = 0;  // before the allowance for scripted waits
-    float wordsDone = 0;
+    int wordsDone = 0;
     // The run ended early: a `set` had put the range past the list, and the
     // program went round without a word to ask for.
     bool endedSpinning = false;

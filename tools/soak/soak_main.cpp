@@ -366,7 +366,7 @@ int soak() {
     std::uint64_t nextRun = 0, runs = 0;
     SoakStats total;
     std::uint64_t mostCalls = 0, spinning = 0;
-    float mostWords = 0;
+    int mostWords = 0;
     int running = 0;
     double lastProgress = start;
     const auto launchMore = [&] {
@@ -420,11 +420,11 @@ int soak() {
     }
     std::printf(
         "%s: %s runs, %s keys, %s script lines, %s input points, %s service calls in %.1f s; "
-        "most service calls between two input points %s; most words in one run %.0f; "
+        "most service calls between two input points %s; most words in one run %d; "
         "%s runs ended early on a range set past the list; passed\n",
         programName, thousands(runs).c_str(), thousands(total.keys).c_str(), thousands(total.actions).c_str(),
         thousands(total.inputPoints).c_str(), thousands(total.serviceCalls).c_str(), steadySeconds() - start,
-        thousands(mostCalls).c_str(), static_cast<double>(mostWords), thousands(spinning).c_str());
+        thousands(mostCalls).c_str(), mostWords, thousands(spinning).c_str());
     return 0;
 }
 
