@@ -87,7 +87,7 @@ void perWordStep() {
 void mainLoopWord() {
     perWordStep();
     runState.wordIndex += 1;
-    if (runState.wordIndex > exerciseSettings.lastWord) {
+    if (runState.wordIndex > exerciseSettings.lastWord && !(lessonHooks.rangeOver && lessonHooks.rangeOver())) {
         runState.wordIndex = exerciseSettings.firstWord;
         repositionWordList();
     }

@@ -10,6 +10,7 @@
 #include "program/function_keys.h"
 #include "program/lesson_hooks.h"
 #include "program/pupil_options.h"
+#include "program/review_lesson.h"
 #include "screens/screens.h"
 #include "services/cp437.h"
 #include "services/services.h"
@@ -37,6 +38,9 @@ bool ending = false;
 bool noticeRowShown = false;
 // The serial of the last word handed to the keeper.
 int lastWordRecorded = 0;
+// The item the word being practised was read from: the review's words are
+// copies of the list's, told apart by their items alone.
+int itemShown = 0;
 
 // The extended keys by scan code, as a wrong key is recorded.
 struct KeyName {
@@ -108,6 +112,7 @@ void showNoticeRow() {
 
 // The score line's frame has just been drawn over the row.
 void wordShown() {
+    itemShown = lastItemRead();
     noticeRowShown = false;
     showNoticeRow();
 }
@@ -122,7 +127,10 @@ void wordOver(const WordLog& log, bool finished) {
     if (!finished && !anyAnswer(log)) return;
     records::WordPractised word;
     word.text = cp437ToUtf8(log.text);
-    word.type = wordType(log.wordIndex);
+    // A word of the review is of the type of the list's word it copies.
+    const int reviewed = reviewedItem(itemShown);
+    word.review = reviewed != itemShown;
+    word.type = word.review ? typeOfItem(reviewed) : wordType(log.wordIndex);
     word.phases = log.phases;
     word.rightKeys = log.rightKeys;
     word.wrongKeys = log.wrongKeys;
@@ -173,9 +181,16 @@ void startUpOver() {
         releaseFunctionKeys();
         const int place = classScreen(shown);
         bindFunctionKeys();
-        if (place < 0) return;  // practising without a name: nothing is recorded
+        if (place < 0) {  // practising without a name: nothing is recorded
+            reviewWithoutPupil(true);
+            return;
+        }
         pupil = options.classNames[static_cast<std::size_t>(place)];
     }
+    // Worked out before the session's first write, from the sessions before it.
+    startPupilReview(pupil, [](const records::ReviewQuestion& question, records::Review& review, std::string& error) {
+        return keeper->workOutReview(question, review, error);
+    });
     beginSession(pupil);
 }
 
@@ -183,7 +198,10 @@ void startUpOver() {
 
 void joinPupilRecords(std::unique_ptr<RecordsKeeper> given) {
     const PupilOptions& options = pupilOptions();
-    if (options.pupil.empty() && options.classNames.empty()) return;
+    if (options.pupil.empty() && options.classNames.empty()) {
+        reviewWithoutPupil(false);
+        return;
+    }
     keeper = std::move(given);
     lessonHooks.startUpOver = startUpOver;
 }

@@ -137,9 +137,9 @@ replay^-x^err^2^Try 'frvga-replay --help' for more information.^Usa «frvga-repl
 replay^@S@/state.replay extra^err^2^one SCRIPT only: 'extra' is one too many^un solo SCRIPT: «extra» è di troppo
 replay^--words @DATA@/classe.txt --type 2^err^2^bad value '2' for option '--type': a word type from 0 to 1, as the F5 menu numbers them^valore «2» non valido per l'opzione «--type»: un tipo di parole da 0 a 1, con il numero che ha nel menu di F5
 replay^--help^out^0^Usage: frvga-replay [OPTION]... [SCRIPT]^Uso: frvga-replay [OPZIONE]... [SCRIPT]
-replay^--help^out^0^  --pupil NAME     record this lesson for the pupil NAME^  --pupil NOME        registra questa lezione per l'alunno NOME
-replay^--help^out^0^  --phases A-B     run phases A to B (1 to 5) for each word; a single N is N-N^  --phases A-B        fa le fasi da A a B (da 1 a 5) per ogni parola; un numero solo N è N-N
-replay^--help^out^0^  --help           show this help and exit^  --help              mostra questo aiuto ed esce
+replay^--help^out^0^  --pupil NAME      record this lesson for the pupil NAME^  --pupil NOME        registra questa lezione per l'alunno NOME
+replay^--help^out^0^  --phases A-B      run phases A to B (1 to 5) for each word; a single N is N-N^  --phases A-B        fa le fasi da A a B (da 1 a 5) per ogni parola; un numero solo N è N-N
+replay^--help^out^0^  --help            show this help and exit^  --help              mostra questo aiuto ed esce
 replay^--words @DATA@/sbagliato.txt^err^2^sbagliato.txt:6:25: word too long: 27 characters (at most 24)^sbagliato.txt:6:25: parola troppo lunga: 27 caratteri (al massimo 24)
 replay^--words @DATA@/nessun_file.txt^err^2^nessun_file.txt: the file does not exist^nessun_file.txt: il file non esiste
 replay^--class @S@/classe.txt^err^2^Line 2: A name may hold only letters, blanks, apostrophes, hyphens and full stops^Riga 2: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti
