@@ -75,9 +75,10 @@ bool takeReview(const std::string& value) {
     return true;
 }
 
-// Digits only, within the review's bounds.
+// Digits only, as the lesson's other numbers are written, within the
+// review's bounds.
 bool takeReviewWords(const std::string& value) {
-    if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return false;
     const int words = std::stoi(value);
     if (words < records::kReviewSmallestSize || words > records::kReviewLargestSize) return false;
     pupilOptions().reviewWords = words;

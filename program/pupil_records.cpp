@@ -91,7 +91,11 @@ class FileKeeper : public RecordsKeeper {
 
 void startPupilRecords() {
     const PupilOptions& options = pupilOptions();
-    if (options.pupil.empty() && options.classNames.empty()) return;
+    if (options.pupil.empty() && options.classNames.empty()) {
+        // Nothing is opened; a review asked for is told why there is none.
+        joinPupilRecords(nullptr);
+        return;
+    }
     const records::RecordsPlace place = records::recordsPlace(options.records, records::machineName());
     if (!place.reason.empty()) std::fprintf(stderr, "%s\n", place.reason.c_str());
     const std::string& path = place.path;
