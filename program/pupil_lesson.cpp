@@ -187,11 +187,12 @@ void startUpOver() {
         }
         pupil = options.classNames[static_cast<std::size_t>(place)];
     }
-    // Worked out before the session's first write, from the sessions before it.
+    beginSession(pupil);
+    // After the session's start, which keeps the lesson's own settings; the
+    // session just begun has no word yet, and so is none of the review's.
     startPupilReview(pupil, [](const records::ReviewQuestion& question, records::Review& review, std::string& error) {
         return keeper->workOutReview(question, review, error);
     });
-    beginSession(pupil);
 }
 
 }  // namespace

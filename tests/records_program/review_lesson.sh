@@ -53,6 +53,9 @@ for file in "$room"/registro-*.sqlite; do
 done
 check "this PC's file in the room" "${#mine[@]}" 1
 check "the review's word in this PC's file" "$(q "${mine[0]}" "SELECT text, type, review FROM word")" "OCA|0|1"
+# The session keeps the lesson's own settings, not the review's range.
+check "the settings of a session with a review" "$(q "${mine[0]}" "SELECT settings FROM session")" \
+  "fasi 1-1, parole 2-500, tipo 1-500, suono 0, melodia 5, colore 1"
 
 # --- a teacher's word list -------------------------------------------------
 # MUCCA, the animals list's first word, with N typed for M.
