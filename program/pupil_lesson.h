@@ -28,8 +28,8 @@ class RecordsKeeper {
     };
     virtual Notice notice() const { return {}; }
     // The review lesson's review (records/review.h) of the sessions kept so
-    // far, before this lesson's begins: false, with the message, when they
-    // cannot be read; none kept is a review of no session.
+    // far (this lesson's, just begun, has no word yet): false, with the
+    // message, when they cannot be read; none kept is a review of no session.
     virtual bool workOutReview(const records::ReviewQuestion& question, records::Review& review,
                                std::string& error) = 0;
 };

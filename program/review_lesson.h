@@ -37,9 +37,10 @@ bool startReviewLesson(const records::Review& review, const std::vector<std::str
 using ReviewReader =
     std::function<bool(const records::ReviewQuestion& question, records::Review& review, std::string& error)>;
 
-// With --review (pupilOptions()), once the pupil is known and before their
-// session begins: the review of `pupil` read by `read` and its lesson
-// started. A review that cannot be given (the records unreadable, no
+// With --review (pupilOptions()), once the pupil is known and their session
+// has begun (its start keeps the lesson's own settings; having no word yet,
+// it counts for nothing in the review): the review of `pupil` read by
+// `read` and its lesson started. A review that cannot be given (the records unreadable, no
 // session of the list yet, nothing due) is said on standard error, and the
 // lesson is the usual one.
 void startPupilReview(const std::string& pupil, const ReviewReader& read);
