@@ -7,7 +7,8 @@
 # on SQLite) are a library of their own, joined to the lesson by
 # program/pupil_lesson.cpp and kept in their file by
 # program/pupil_records.cpp, sources of each native executable
-# (TIRLO_PUPIL_RECORDS_SOURCE); the browser pages keep them with
+# (TIRLO_PUPIL_RECORDS_SOURCE) with the review lesson made from them
+# (program/review_lesson.cpp); the browser pages keep them with
 # program/browser_records.cpp instead. The end signals
 # (services/end_signals.cpp), which end a native lesson in order, go with
 # them: a page has no signals.
@@ -17,10 +18,10 @@ file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
   ${TIRLO_ROOT}/music/*.cpp ${TIRLO_ROOT}/screens/*.cpp
   ${TIRLO_ROOT}/program/*.cpp ${TIRLO_ROOT}/services/*.cpp)
 list(FILTER PROGRAM_SOURCES EXCLUDE REGEX
-  "/program/([^/]*_main|command_line|config_file|pupil_options|pupil_lesson|pupil_records|browser_records)\\.cpp$")
+  "/program/([^/]*_main|command_line|config_file|pupil_options|pupil_lesson|pupil_records|browser_records|review_lesson)\\.cpp$")
 list(FILTER PROGRAM_SOURCES EXCLUDE REGEX "/services/end_signals\\.cpp$")
 set(TIRLO_PUPIL_RECORDS_SOURCE ${TIRLO_ROOT}/program/pupil_lesson.cpp ${TIRLO_ROOT}/program/pupil_records.cpp
-  ${TIRLO_ROOT}/services/end_signals.cpp)
+  ${TIRLO_ROOT}/program/review_lesson.cpp ${TIRLO_ROOT}/services/end_signals.cpp)
 
 # tirlo_program_library(BUILD): the program of one build, vga or cga, as the
 # static library tirlo_vga or tirlo_cga. TIRLO_CGA, 0 or 1, tells its sources

@@ -10,6 +10,7 @@
 #include "records/export.h"
 #include "records/names.h"
 #include "records/report.h"
+#include "records/review.h"
 #include "services/browser/page_records.h"
 #include "services/messages.h"
 
@@ -30,6 +31,21 @@ class PageKeeper : public RecordsKeeper {
     }
     void endSession(const std::string& ended) override {
         pageKeepRecord(pupil_, session_, records::exportEnd(session_, ended));
+    }
+    // The entries the page read from its store as it started, as one
+    // export; a word of a session whose start is gone is left out, as the
+    // report leaves it.
+    bool workOutReview(const records::ReviewQuestion& question, records::Review& review, std::string& error) override {
+        std::string entries;
+        if (!pageRecordsHistory(entries)) {
+            error = tr("this browser's records cannot be read");
+            return false;
+        }
+        std::vector<records::SessionRow> sessions;
+        const std::string kept = records::exportHeader() + records::withoutSessionlessLines(entries);
+        if (!records::readExport(kept, "IndexedDB", sessions, error)) return false;
+        review = records::workOutReview(sessions, question);
+        return true;
     }
 
   private:

@@ -105,7 +105,7 @@ void perWordStep(Lesson& lesson) {
 void mainLoopWord(Lesson& lesson) {
     perWordStep(lesson);
     lesson.run.wordIndex += 1;
-    if (lesson.run.wordIndex > lesson.settings.lastWord) {
+    if (lesson.run.wordIndex > lesson.settings.lastWord && !(lessonHooks.rangeOver && lessonHooks.rangeOver(lesson))) {
         lesson.run.wordIndex = lesson.settings.firstWord;
         repositionWordList(lesson);
     }

@@ -10,6 +10,7 @@
 #include "program/function_keys.h"
 #include "program/lesson_hooks.h"
 #include "program/pupil_options.h"
+#include "program/review_lesson.h"
 #include "screens/screens.h"
 #include "services/cp437.h"
 #include "services/pc_keys.h"
@@ -42,6 +43,9 @@ int lastWordRecorded = 0;
 // program (an exit handler, which is handed nothing) keeps its word in
 // progress from there.
 const Lesson* recordedLesson = nullptr;
+// The item the word being practised was read from: the review's words are
+// copies of the list's, told apart by their items alone.
+int itemShown = 0;
 
 // The keys of the PC keyboard that type no text, by the name a wrong key
 // is recorded with; their codes are services/pc_keys.h's. The space bar is
@@ -112,6 +116,7 @@ void showNoticeRow() {
 
 // The score line's frame has just been drawn over the row.
 void wordShown(Lesson&) {
+    itemShown = lastItemRead();
     noticeRowShown = false;
     showNoticeRow();
 }
@@ -127,7 +132,10 @@ void wordOver(const Lesson& lesson, bool finished) {
     if (!finished && !anyAnswer(log)) return;
     records::WordPractised word;
     word.text = cp437ToUtf8(log.text);
-    word.type = wordType(log.wordIndex);
+    // A word of the review is of the type of the list's word it copies.
+    const int reviewed = reviewedItem(itemShown);
+    word.review = reviewed != itemShown;
+    word.type = word.review ? typeOfItem(reviewed) : wordType(log.wordIndex);
     word.phases = log.phases;
     word.rightKeys = log.rightKeys;
     word.wrongKeys = log.wrongKeys;
@@ -179,17 +187,29 @@ void startUpOver(Lesson& lesson) {
         releaseFunctionKeys();
         const int place = classScreen(lesson, shown);
         bindFunctionKeys(lesson);
-        if (place < 0) return;  // practising without a name: nothing is recorded
+        if (place < 0) {  // practising without a name: nothing is recorded
+            reviewWithoutPupil(true);
+            return;
+        }
         pupil = options.classNames[static_cast<std::size_t>(place)];
     }
     beginSession(lesson, pupil);
+    // After the session's start, which keeps the lesson's own settings; the
+    // session just begun has no word yet, and so is none of the review's.
+    startPupilReview(lesson, pupil,
+                     [](const records::ReviewQuestion& question, records::Review& review, std::string& error) {
+                         return keeper->workOutReview(question, review, error);
+                     });
 }
 
 }  // namespace
 
 void joinPupilRecords(std::unique_ptr<RecordsKeeper> given) {
     const PupilOptions& options = pupilOptions();
-    if (options.pupil.empty() && options.classNames.empty()) return;
+    if (options.pupil.empty() && options.classNames.empty()) {
+        reviewWithoutPupil(false);
+        return;
+    }
     keeper = std::move(given);
     lessonHooks.startUpOver = startUpOver;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "records/review.h"
 #include "records/session.h"
 
 // Where a pupil's sessions go: the SQLite file, or the browser's store. What it
@@ -26,6 +27,11 @@ class RecordsKeeper {
         std::string reason;
     };
     virtual Notice notice() const { return {}; }
+    // The review lesson's review (records/review.h) of the sessions kept so
+    // far (this lesson's, just begun, has no word yet): false, with the
+    // message, when they cannot be read; none kept is a review of no session.
+    virtual bool workOutReview(const records::ReviewQuestion& question, records::Review& review,
+                               std::string& error) = 0;
 };
 
 // Joins the records to the lesson when the command line names a pupil or

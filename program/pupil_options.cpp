@@ -10,6 +10,7 @@
 
 #include "program/command_line.h"
 #include "records/names.h"
+#include "records/review.h"
 #include "services/message_text.h"
 #include "services/messages.h"
 
@@ -66,6 +67,24 @@ bool takeClass(const std::string& value) {
     return true;
 }
 
+// A switch of the command line: "" (the bare flag) or "on" turns it on,
+// "off" off, as the configuration file and a page's address write it.
+bool takeReview(const std::string& value) {
+    if (value != "" && value != "on" && value != "off") return false;
+    pupilOptions().review = value != "off";
+    return true;
+}
+
+// Digits only, as the lesson's other numbers are written, within the
+// review's bounds.
+bool takeReviewWords(const std::string& value) {
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int words = std::stoi(value);
+    if (words < records::kReviewSmallestSize || words > records::kReviewLargestSize) return false;
+    pupilOptions().reviewWords = words;
+    return true;
+}
+
 }  // namespace
 
 PupilOptions& pupilOptions() {
@@ -87,5 +106,11 @@ std::vector<CommandLineOption> pupilOptionRows() {
              pupilOptions().records = v;
              return !v.empty();
          }},
+        {"--review", "",
+         tr("begin with the pupil's review: the words their records say are due, and words for the letters"
+            " they confuse"),
+         tr("on or off"), takeReview},
+        {"--review-words", trLater("N"), tr("give at most N words in the review (1 to 50, default 20)"),
+         tr("a number of words from 1 to 50"), takeReviewWords},
     };
 }

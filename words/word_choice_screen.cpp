@@ -1,4 +1,5 @@
-// F5. The type menu picks one of the word types of the list in use; the second page lists
+// F5. The type menu picks one of the word types of the list in use (or the
+// review lesson's, shown first while there is one); the second page lists
 // its words and narrows the range with Enter and "+" (the first word up by
 // 1 or 5) and the space bar and "-" (the last word down by 1 or 5). A step
 // past either end of the type wraps to the other end, and a step across the
@@ -49,11 +50,17 @@ void restoreRange(Lesson& lesson, const RangeSettings& r) {
 int lowestPosition(const Lesson& lesson) { return lesson.settings.typeFirstWord + 1; }
 int highestPosition(const Lesson& lesson) { return lesson.settings.typeLastWord + 1; }
 
-// Any key but the digit of a type chooses type 0.
+// Any key but the digit of a type (or R, while there is a review) chooses
+// type 0.
 int typeOfKey(const std::string& key) {
     const int types = static_cast<int>(wordTypes().size());
     if (!key.empty() && key[0] >= '0' && key[0] - '0' < types) return key[0] - '0';
+    if (reviewType() && (key == "R" || key == "r")) return kReviewChoice;
     return 0;
+}
+
+const WordType& typeChosen(int t) {
+    return t == kReviewChoice ? *reviewType() : wordTypes()[static_cast<std::size_t>(t)];
 }
 
 void writeHeaders() {
@@ -64,10 +71,13 @@ void writeHeaders() {
 void showTypeMenu() {
     openMenuScreen();
     writeHeaders();
-    locate(5, 1);
+    // The review's line goes first, on the row the title leaves for it.
+    const WordType* review = reviewType();
+    locate(review ? 4 : 5, 1);
     printLine("SCELTA TIPO DI PAROLE/FRASI");
+    if (review) printLine(review->menuLine);
     for (const WordType& type : wordTypes()) printLine(type.menuLine);
-    writeAt(16, 10, typePrompt());
+    writeAt(16, 10, review ? typePrompt() + " o R" : typePrompt());
 }
 
 void writeRangeLine(const Lesson& lesson) {
@@ -167,7 +177,7 @@ int wordTypeCount() { return static_cast<int>(wordTypes().size()); }
 
 void chooseWordType(Lesson& lesson, int t) {
     ExerciseSettings& s = lesson.settings;
-    const WordType& type = wordTypes()[static_cast<std::size_t>(t)];
+    const WordType& type = typeChosen(t);
     s.typeFirstWord = type.firstItem;
     s.typeLastWord = type.lastItem;
     s.firstWord = s.typeFirstWord + 1;
@@ -175,7 +185,7 @@ void chooseWordType(Lesson& lesson, int t) {
 }
 
 std::string wordListing(int type) {
-    const WordType& t = wordTypes()[static_cast<std::size_t>(type)];
+    const WordType& t = typeChosen(type);
     std::string listing;
     rewindWordList();
     for (int i = 1; i < t.firstItem; ++i) readItem();

@@ -7,7 +7,8 @@ struct Lesson;
 
 void wordChoiceScreen(Lesson& lesson);
 
-// The listing of the words of type t (1 to 50 of them): for each item its
+// The listing of the words of type t (1 to 50 of them; kReviewChoice for
+// the review's): for each item its
 // number right-aligned in 4, ")", then the first 11 characters of the word
 // padded with blanks; 16 characters an entry, padded with blanks to 800 in
 // all. Reads the word list.
@@ -17,6 +18,11 @@ std::string wordListing(int type);
 // them: types 0 to wordTypeCount() - 1.
 int wordTypeCount();
 
-// Makes type t (0 to wordTypeCount() - 1) the chosen type and its whole
-// extent the practised range, as choosing it on the type menu does.
+// Makes type t (0 to wordTypeCount() - 1, or kReviewChoice) the chosen
+// type and its whole extent the practised range, as choosing it on the
+// type menu does.
 void chooseWordType(Lesson& lesson, int t);
+
+// The review lesson's type (reviewType() of the word list), where a type's
+// number goes: the menu shows it first, and the key R chooses it.
+constexpr int kReviewChoice = -1;

@@ -105,6 +105,9 @@ struct WordList {
     std::vector<WordType> types;
     std::string prompt;
     bool builtIn = true;
+    // The review's words, just before the end items: the items they copy.
+    std::vector<int> reviewed;
+    WordType review;
 };
 
 WordList builtInList() {
@@ -135,7 +138,10 @@ const std::vector<std::string>& storedItems() {
 
 const std::vector<std::string>& listItems() { return listInUse().items; }
 
-int listWordCount() { return static_cast<int>(listInUse().items.size() - kEndItems.size()); }
+int listWordCount() {
+    const WordList& list = listInUse();
+    return static_cast<int>(list.items.size() - kEndItems.size() - list.reviewed.size());
+}
 
 const std::vector<WordType>& wordTypes() { return listInUse().types; }
 
@@ -196,11 +202,50 @@ std::vector<std::string> useWordFile(const std::string& path) {
     return {};
 }
 
+void useReviewItems(const std::vector<int>& items) {
+    WordList& list = listInUse();
+    const int own = listWordCount();
+    const auto firstReviewed = list.items.begin() + own;
+    list.items.erase(firstReviewed, firstReviewed + static_cast<std::ptrdiff_t>(list.reviewed.size()));
+    if (!list.builtIn) list.spellings.resize(static_cast<std::size_t>(own));
+    list.reviewed.clear();
+    std::vector<std::string> words, spellings;
+    for (int item : items) {
+        if (item < 1 || item > own) continue;
+        const std::size_t at = static_cast<std::size_t>(item - 1);
+        list.reviewed.push_back(item);
+        words.push_back(list.items[at]);
+        if (!list.builtIn) spellings.push_back(list.spellings[at]);
+    }
+    list.items.insert(list.items.begin() + own, words.begin(), words.end());
+    list.spellings.insert(list.spellings.end(), spellings.begin(), spellings.end());
+    const int count = static_cast<int>(list.reviewed.size());
+    list.review = {"R) Ripasso (" + std::to_string(count) + (count == 1 ? " parola)" : " parole)"), own + 1,
+                   own + count};
+}
+
+const WordType* reviewType() {
+    const WordList& list = listInUse();
+    return list.reviewed.empty() ? nullptr : &list.review;
+}
+
+int reviewedItem(int item) {
+    const WordList& list = listInUse();
+    const int own = static_cast<int>(list.items.size() - kEndItems.size() - list.reviewed.size());
+    if (item <= own || item > own + static_cast<int>(list.reviewed.size())) return item;
+    return list.reviewed[static_cast<std::size_t>(item - own - 1)];
+}
+
 namespace {
 std::size_t readPosition = 0;  // index into listItems() of the next item
 }  // namespace
 
 void rewindWordList() { readPosition = 0; }
+
+int lastItemRead() {
+    const std::size_t items = listItems().size();
+    return static_cast<int>(readPosition < items ? readPosition : items);
+}
 
 // Past the end items there is nothing more to read: the reader keeps
 // returning the empty text rather than reading out of the list.

@@ -71,3 +71,20 @@ const WordListSource& wordListSource();
 void rewindWordList();
 // The item at the read position; the position moves on by one item.
 std::string readItem();
+// The item (from 1) that the last readItem gave; 0 before the first read
+// after a rewind, and past the end items the number of the last of them.
+int lastItemRead();
+
+// The review lesson's words (program/review_lesson.h): copies of items of
+// the list in use, in the review's order, put after the list's own words
+// and before the end items as a word type of their own, which the F5 menu
+// shows first under the key R. None unless a review lesson is under way;
+// putting a list in place takes them away, and so does an empty `items`.
+// listWordCount() and wordTypes() stay the list's own.
+void useReviewItems(const std::vector<int>& items);  // items of the list's own words, from 1
+// The review's type, or nullptr without one. Its menu line is
+// "R) Ripasso (N parole)".
+const WordType* reviewType();
+// For an item of the review's type, the item of the list's own words it
+// copies; any other item as it is.
+int reviewedItem(int item);

@@ -10,6 +10,7 @@ void tirlo_records_keep(const char* pupil, const char* session, const char* text
 void tirlo_records_start();
 char* tirlo_records_given();
 void tirlo_records_answered(int ok, const char* text);
+char* tirlo_records_history();
 }
 
 namespace {
@@ -21,6 +22,14 @@ void (*endHandler)() = nullptr;
 
 void pageKeepRecord(const std::string& pupil, const std::string& session, const std::string& text) {
     tirlo_records_keep(pupil.c_str(), session.c_str(), text.c_str());
+}
+
+bool pageRecordsHistory(std::string& entries) {
+    char* kept = tirlo_records_history();
+    if (!kept) return false;
+    entries = kept;
+    std::free(kept);
+    return true;
 }
 
 void startPageRecords(PageRecordsAnswerer answer, void (*atEnd)()) {

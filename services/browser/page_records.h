@@ -13,6 +13,11 @@
 // Keeps one entry. The page writes it at once, in a transaction of its own.
 void pageKeepRecord(const std::string& pupil, const std::string& session, const std::string& text);
 
+// The entries the store held when the page started (read then for the
+// review lesson, ?review=on), joined as the page's questions are given
+// them; false when the page could not read its store.
+bool pageRecordsHistory(std::string& entries);
+
 // The page's questions: the stored entries (joined) or a class file's text
 // in, the answer out. FamilyReport is given the pupil's name on a line of
 // its own before the entries; ForgetClass and ForgetAll the entries, and

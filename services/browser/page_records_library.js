@@ -16,6 +16,18 @@ mergeInto(LibraryManager.library, {
     return copy;
   },
 
+  // The entries read as the page started, copied for the program to free;
+  // none (0) when the store could not be read.
+  tirlo_records_history__deps: ['malloc'],
+  tirlo_records_history: function () {
+    var text = TirloRecords.history();
+    if (text === null) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    if (copy) stringToUTF8(text, copy, size);
+    return copy;
+  },
+
   // The answer's text as the program made it: the decoder of UTF8ToString
   // would drop the byte-order mark the Italian CSV table begins with.
   tirlo_records_answered: function (ok, text) {

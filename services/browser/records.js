@@ -43,7 +43,10 @@ var TirloRecords = (function () {
     writeWaiters: [],
     failed: false,
     givenText: '',
-    answer: null
+    answer: null,
+    // The entries the store held as the page started, joined, for the
+    // review lesson; null while unread or when they could not be read.
+    history: null
   };
 
   function params() { return new URLSearchParams(location.search); }
@@ -328,6 +331,25 @@ var TirloRecords = (function () {
     Module.arguments = (Module.arguments || []).concat(['--class', file]);
   }
 
+  // --- the review lesson -----------------------------------------------------------
+
+  // Before the program starts, for ?review=on: the store's entries, which
+  // the program works the pupil's review out of when the pupil is known.
+  // The program waits for them (a run dependency); a store that cannot be
+  // read leaves none, and the program says the lesson has no review.
+  function readHistory() {
+    var p = params();
+    if (!p.has('review') || p.get('review') === 'off' || typeof Module === 'undefined') return;
+    Module.preRun = [].concat(Module.preRun || [], function () {
+      addRunDependency('tirlo-ripasso');
+      readAll().then(function (entries) {
+        records.history = storedText(entries);
+      }, function (error) {
+        say('Registro: impossibile leggere il registro per il ripasso: ' + error);
+      }).then(function () { removeRunDependency('tirlo-ripasso'); });
+    });
+  }
+
   // --- the control -----------------------------------------------------------------
 
   var panel = null;
@@ -604,12 +626,14 @@ var TirloRecords = (function () {
   }
 
   passClass();
+  readHistory();
 
   return {
     keep: keep,
     start: start,
     given: function () { return records.givenText; },
     answered: function (ok, text) { records.answer = { ok: ok, text: text }; },
+    history: function () { return records.history; },
     // For the page's tests: the entries as stored, once every write is done.
     entries: function () {
       return new Promise(function (resolve) {

@@ -30,6 +30,7 @@ const path = require('node:path');
 // takes longer than Chromium): the runs side by side start in this order.
 const SUITES = [
   { file: 'records.test.js', browsers: ['firefox', 'chromium'] },
+  { file: 'review.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'panel.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'records_lasting.test.js', browsers: ['firefox', 'chromium'] },
   { file: 'page.test.js', browsers: ['firefox', 'chromium'] },

@@ -265,6 +265,8 @@ const REFUSED = [
   { query: 'type=10', message: /valore «10» non valido per «type=» nell'indirizzo della pagina/ },
   { query: 'volume=3', message: /parametro «volume=» sconosciuto nell'indirizzo della pagina/ },
   { query: 'lock=forse', message: /parametro «lock» dell'indirizzo vale on oppure off, non «forse»/ },
+  { query: 'review=forse', message: /parametro «review» dell'indirizzo vale on oppure off, non «forse»/ },
+  { query: 'review-words=51', message: /valore «51» non valido per «review-words=» nell'indirizzo della pagina: un numero di parole da 1 a 50/ },
   { query: 'words=parole.txt', message: /parametro «words» dell'indirizzo non vale in questa pagina/ },
 ];
 

@@ -12,7 +12,10 @@
 # folder with no picture); the window's message when no display answers;
 # the pupils' records (a file missing, empty, not a records file,
 # foreign, of a newer schema, an export with a bad line, a folder without
-# records files, a file the lesson cannot write); and tirlo-report (a bad
+# records files, a file the lesson cannot write); the review lesson (a bad
+# number of words on the command line and in the configuration file, no
+# pupil named or picked, no session yet, nothing due, records it cannot
+# read); and tirlo-report (a bad
 # option, a missing value, --help, its refusals of a command line and of an
 # output, the family's page of no pupil and of no session, an unknown
 # pupil, a bad name, a bad class file, the question before deleting and its
@@ -58,6 +61,19 @@ sqlite3 "$pristine/nuovo.sqlite" "PRAGMA application_id = 1416196716; PRAGMA use
   { echo "sqlite3 could not make the records file of a newer schema"; exit 1; }
 : >"$pristine/vuoto.sqlite"
 printf 'appunti\n' >"$scratch/aula/note.txt"
+# The review lesson's: a lesson that goes past the title screens and
+# practises nothing, and one whose child practises without a name; Anna's
+# records with one word right at once (in box 2, due two sessions on, so
+# that nothing is due in the next); a computer room's folder whose other
+# file is damaged; a configuration that asks for too long a review.
+printf 'key Enter\nkey Enter\nstate\n' >"$scratch/start.replay"
+printf 'key Enter\nkey Enter\nkey Esc\nstate\n' >"$scratch/no_name.replay"
+printf 'key Enter\nkey Enter\ntype U\ntype V\ntype A\nwait 30\n' >"$scratch/uva.replay"
+"$replay" --phases 1 --pupil Anna --records "$pristine/ripasso.sqlite" "$scratch/uva.replay" >/dev/null 2>&1 ||
+  { echo "the replay tool could not make Anna's records for the review"; exit 1; }
+mkdir -p "$scratch/aula_guasta" "$scratch/config_ripasso/tirlo"
+cp "$pristine/danneggiato.txt" "$scratch/aula_guasta/"
+printf 'review = on\nreview-words = 99\n' >"$scratch/config_ripasso/tirlo/tirlo.conf"
 # Scripts with one bad line each, and shots that cannot be written: into a
 # folder that is not there, onto a folder, into a folder the user may not
 # write in.
@@ -137,9 +153,9 @@ replay^-x^err^2^Try 'frvga-replay --help' for more information.^Usa «frvga-repl
 replay^@S@/state.replay extra^err^2^one SCRIPT only: 'extra' is one too many^un solo SCRIPT: «extra» è di troppo
 replay^--words @DATA@/classe.txt --type 2^err^2^bad value '2' for option '--type': a word type from 0 to 1, as the F5 menu numbers them^valore «2» non valido per l'opzione «--type»: un tipo di parole da 0 a 1, con il numero che ha nel menu di F5
 replay^--help^out^0^Usage: frvga-replay [OPTION]... [SCRIPT]^Uso: frvga-replay [OPZIONE]... [SCRIPT]
-replay^--help^out^0^  --pupil NAME     record this lesson for the pupil NAME^  --pupil NOME        registra questa lezione per l'alunno NOME
-replay^--help^out^0^  --phases A-B     run phases A to B (1 to 5) for each word; a single N is N-N^  --phases A-B        fa le fasi da A a B (da 1 a 5) per ogni parola; un numero solo N è N-N
-replay^--help^out^0^  --help           show this help and exit^  --help              mostra questo aiuto ed esce
+replay^--help^out^0^  --pupil NAME      record this lesson for the pupil NAME^  --pupil NOME        registra questa lezione per l'alunno NOME
+replay^--help^out^0^  --phases A-B      run phases A to B (1 to 5) for each word; a single N is N-N^  --phases A-B        fa le fasi da A a B (da 1 a 5) per ogni parola; un numero solo N è N-N
+replay^--help^out^0^  --help            show this help and exit^  --help              mostra questo aiuto ed esce
 replay^--words @DATA@/sbagliato.txt^err^2^sbagliato.txt:6:25: word too long: 27 characters (at most 24)^sbagliato.txt:6:25: parola troppo lunga: 27 caratteri (al massimo 24)
 replay^--words @DATA@/nessun_file.txt^err^2^nessun_file.txt: the file does not exist^nessun_file.txt: il file non esiste
 replay^--class @S@/classe.txt^err^2^Line 2: A name may hold only letters, blanks, apostrophes, hyphens and full stops^Riga 2: Il nome può contenere solo lettere, spazi, apostrofi, trattini e punti
@@ -178,6 +194,14 @@ replay^--pupil Anna --records @S@/classe.txt @S@/state.replay^err^1^Records: @S@
 replay^--pupil Anna --records @S@/nuovo.sqlite @S@/state.replay^err^1^Records: @S@/nuovo.sqlite comes from a newer Tirlo (schema 99)^Registro: @S@/nuovo.sqlite viene da una versione più recente di Tirlo (schema 99)
 replay^--pupil Anna --records /dev/null/x.sqlite @S@/lesson.replay^err^0^Records: cannot write to /dev/null/x.sqlite: the folder /dev/null is not there; the exercise goes on, and the work is recorded if the file can be written before the end^Registro: impossibile scrivere in /dev/null/x.sqlite: la cartella /dev/null non c'è; l'esercizio continua, e il lavoro sarà registrato se il file torna scrivibile prima della fine
 replay^--pupil Anna --records /dev/null/x.sqlite @S@/lesson.replay^err^0^Records: 2 entries not written to /dev/null/x.sqlite^Registro: 2 voci non scritte in /dev/null/x.sqlite
+replay^--review-words 0^err^2^bad value '0' for option '--review-words': a number of words from 1 to 50^valore «0» non valido per l'opzione «--review-words»: un numero di parole da 1 a 50
+replay^--help^out^0^  --review-words N  give at most N words in the review (1 to 50, default 20)^  --review-words N    dà al massimo N parole nel ripasso (da 1 a 50, se non dici niente 20)
+frvga^XDG_CONFIG_HOME=@S@/config_ripasso^err^2^frvga: @S@/config_ripasso/tirlo/tirlo.conf:2: bad value '99' for 'review-words': a number of words from 1 to 50^frvga: @S@/config_ripasso/tirlo/tirlo.conf:2: valore «99» non valido per «review-words»: un numero di parole da 1 a 50
+replay^--review @S@/start.replay^err^0^Review: no pupil is named (--pupil or --class): the lesson is the usual one, without a review^Ripasso: manca il nome di un alunno (--pupil o --class): la lezione è quella solita, senza ripasso
+replay^--review --class @DATA@/classe_2b.txt --records /nonexistent/x.sqlite @S@/no_name.replay^err^0^Review: no name was picked on the class screen: the lesson is the usual one, without a review^Ripasso: sullo schermo della classe non è stato scelto nessun nome: la lezione è quella solita, senza ripasso
+replay^--review --pupil Anna --records @S@/senza_sessioni.sqlite @S@/start.replay^err^0^Review: Anna has no session with this word list in the records yet: the lesson is the usual one, without a review^Ripasso: nel registro Anna non ha ancora nessuna sessione con queste parole: la lezione è quella solita, senza ripasso
+replay^--review --pupil Anna --records @S@/ripasso.sqlite @S@/start.replay^err^0^Review: no word is due for Anna: the lesson is the usual one, without a review^Ripasso: per Anna non c'è nessuna parola da ripassare: la lezione è quella solita, senza ripasso
+replay^--review --pupil Anna --records @S@/aula_guasta @S@/start.replay^err^0^Review: the records cannot be read, so the lesson is the usual one, without a review: Records: @S@/aula_guasta/danneggiato.txt, line 2: damaged file^Ripasso: il registro non si può leggere, quindi la lezione è quella solita, senza ripasso: Registro: @S@/aula_guasta/danneggiato.txt, riga 2: file danneggiato
 report^--records @S@/nessuno.sqlite --pupils^err^2^tirlo-report: Records: the file @S@/nessuno.sqlite does not exist^tirlo-report: Registro: il file @S@/nessuno.sqlite non esiste
 report^--records @S@/vuoto.sqlite --pupils^err^2^Records: @S@/vuoto.sqlite is empty^Registro: @S@/vuoto.sqlite è vuoto
 report^--records /dev/null --pupils^err^2^Records: /dev/null is not a records file^Registro: /dev/null non è un file di registro

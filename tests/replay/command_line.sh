@@ -79,6 +79,18 @@ LANG=it_IT.UTF-8 --words="$data/nessun_file.txt"|2||nessun_file.txt: il file non
 --voice yes|2||bad value 'yes' for option '--voice': on or off
 --voice|2||option '--voice' needs a value (on|off)
 --lock --melody x|2||bad value 'x' for option '--melody'
+--help|0|  --review  |
+--help|0|  --review-words N  |
+--review=on|2||option '--review' takes no value
+--review-words|2||option '--review-words' needs a value (N)
+--review-words 0|2||bad value '0' for option '--review-words': a number of words from 1 to 50
+--review-words 51|2||bad value '51' for option '--review-words': a number of words from 1 to 50
+--review-words 00051|2||bad value '00051' for option '--review-words'
+--review-words -3|2||bad value '-3' for option '--review-words'
+--review-words 2x|2||bad value '2x' for option '--review-words'
+--review-words ' 5'|2||bad value ' 5' for option '--review-words'
+--review-words=|2||bad value '' for option '--review-words'
+--review --review-words 60|2||bad value '60' for option '--review-words'
 CASES
 done
 exit $fail

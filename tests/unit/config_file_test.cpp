@@ -171,6 +171,29 @@ TEST_F(ConfigFile, TheVoice) {
     EXPECT_FALSE(voiceOn());
 }
 
+// The review lesson's settings: a switch and a number of words, each line
+// checked as the command line checks its option, a bad one leaving the
+// setting as it was.
+TEST_F(ConfigFile, TheReview) {
+    pupilOptions() = PupilOptions{};
+    EXPECT_EQ(read("review = on\nreview-words = 5\n"), std::vector<std::string>{});
+    EXPECT_TRUE(pupilOptions().review);
+    EXPECT_EQ(pupilOptions().reviewWords, 5);
+    EXPECT_EQ(read("review = off\nreview-words = 50\n"), std::vector<std::string>{});
+    EXPECT_FALSE(pupilOptions().review);
+    EXPECT_EQ(pupilOptions().reviewWords, 50);
+    EXPECT_EQ(read("review = si\nreview-words = 51\nreview-words = 1\n"),
+              (std::vector<std::string>{path + ":1: bad value 'si' for 'review': on or off",
+                                        path + ":2: bad value '51' for 'review-words': a number of words from 1 to 50",
+                                        path + ":3: 'review-words' is already set on line 2"}));
+    EXPECT_FALSE(pupilOptions().review);
+    EXPECT_EQ(pupilOptions().reviewWords, 50);
+    EXPECT_EQ(read("review-words = 0\n"),
+              std::vector<std::string>{path + ":1: bad value '0' for 'review-words': a number of words from 1 to 50"});
+    EXPECT_EQ(read("review =\n"), std::vector<std::string>{path + ":1: 'review' needs a value (on|off)"});
+    pupilOptions() = PupilOptions{};
+}
+
 // ---- The command line wins ------------------------------------------------
 
 TEST_F(ConfigFile, AnOptionGivenOnTheCommandLineIsNotTakenFromTheFile) {

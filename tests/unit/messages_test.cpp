@@ -326,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, Kinds, ::testing::Values(
              "Cancellare i dati di 2 alunni (Anna, Bruno)? Scrivi SI per confermare"},
     KindCase{"--help", helpText,
              "Usage: frvga [OPTION]...\nS.\n\nOptions:\n"
-             "  --pupil NAME    record this lesson for the pupil NAME",
+             "  --pupil NAME      record this lesson for the pupil NAME",
              "Uso: frvga [OPZIONE]...\nS.\n\nOpzioni:\n"
-             "  --pupil NOME    registra questa lezione per l'alunno NOME"}),
+             "  --pupil NOME      registra questa lezione per l'alunno NOME"}),
     [](const auto& info) {
         std::string name = info.param.kind;
         for (char& c : name)

@@ -5,7 +5,7 @@
   // option; a switch (an option with no value) is on with "on" or with no
   // value at all, and left out with "off". The program reads them with its
   // own table of options and says what is wrong, as on a command line.
-  var SWITCHES = { lock: true };
+  var SWITCHES = { lock: true, review: true };
   // The page's own parameters, which the program never sees: the seed, and
   // registro, which shows the pupils' records control (records.js).
   var PAGE_PARAMETERS = { seed: true, registro: true };
