@@ -1,6 +1,6 @@
 // Every divisor has 1 added, so no formula divides by zero. elapsedSeconds
 // starts at 1, so the time shown is the time actually counted.
-#include "exercise/score_formulas.h"
+#include "core/score_formulas.h"
 
 #include "services/services.h"
 
