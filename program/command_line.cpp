@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "program/lesson_setup.h"
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_list.h"
 #include "program/pupil_options.h"
 #include "services/message_text.h"
