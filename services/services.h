@@ -128,8 +128,3 @@ float clockSeconds();
 void seedRandom(float x);
 // The next number of the generator, always in [0, 1).
 float randomNumber();
-
-// ---------------------------------------------------------------------------
-// The program itself: start-up and the main loop. The executable's entry
-// point installs a backend and calls it; it never returns.
-[[noreturn]] void runProgram();
