@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The floors of the tree: each folder includes only its own floor and those
-# below, and no folders include each other, in a pair or round a longer loop.
+# The floors of the tree: each folder includes only itself and the floors
+# below it, never another folder of its own floor (a sibling) nor one above,
+# and no folders include each other, in a pair or round a longer loop.
 #
 #   services/            0   the services header and what every backend shares
 #   services/<backend>/  0   one backend; includes services/ only, no other backend
+#                            (services/ itself includes no backend)
 #   core/                1
 #   exercise/ words/ music/ screens/ records/   2
 #   program/             3
@@ -97,6 +99,11 @@ while IFS=: read -r file _ line; do
     bad=1
   elif [[ "$from" == services/* ]] && [[ "$to" == services/* ]]; then
     echo "between backends: $file includes $target"
+    bad=1
+  elif [ "$tf" = "$ff" ] && ! { [[ "$from" == services/* ]] && [ "$to" = services ]; }; then
+    # Two folders of one floor: the piece both need goes a floor down, the
+    # one that joins them a floor up. A backend stands on services/.
+    echo "sideways: $file includes $target"
     bad=1
   fi
   echo "$from $to" >>"$edges"

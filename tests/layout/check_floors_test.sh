@@ -42,7 +42,7 @@ check "each floor on those below" "" \
   'services/window/window.cpp=#include "services/services.h"' \
   'core/state.cpp=#include "services/services.h"' \
   'exercise/phases.cpp=#include "core/state.h"' \
-  'screens/scores.cpp=#include "exercise/score_formulas.h"' \
+  'screens/scores.cpp=#include "core/score_formulas.h"' \
   'program/startup.cpp=#include "screens/screens.h"' \
   'program/window_main.cpp=#include <SDL.h>' \
   'core/key_wait.cpp=#include <string>' \
@@ -62,6 +62,12 @@ check "the program on a test's header" "upward: program/a.cpp includes tests/uni
   'program/a.cpp=#include "tests/unit/test_backend.h"'
 check "one backend on another" "between backends: services/window/a.cpp includes services/replay/b.h" \
   'services/window/a.cpp=#include "services/replay/b.h"'
+check "a subsystem on another" "sideways: words/a.cpp includes screens/b.h" \
+  'words/a.cpp=#include "screens/b.h"'
+check "the records on the exercise" "sideways: records/a.cpp includes exercise/b.h" \
+  'records/a.cpp=#include "exercise/b.h"'
+check "the services on a backend" "sideways: services/a.cpp includes services/window/b.h" \
+  'services/a.cpp=#include "services/window/b.h"'
 check "SDL above the services" "above the services: screens/a.cpp includes SDL.h" \
   'screens/a.cpp=#include <SDL.h>'
 check "emscripten above the services" "above the services: core/a.cpp includes emscripten.h" \
