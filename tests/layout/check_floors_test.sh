@@ -45,6 +45,10 @@ check "each floor on those below" "" \
   'screens/scores.cpp=#include "core/score_formulas.h"' \
   'program/startup.cpp=#include "screens/screens.h"' \
   'program/window_main.cpp=#include <SDL.h>' \
+  'apps/command_line.cpp=#include "program/lesson_setup.h"' \
+  'apps/window/window_main.cpp=#include <SDL.h>' \
+  'apps/window/window_main.cpp=#include "apps/command_line.h"' \
+  'apps/replay/replay_main.cpp=#include "services/replay/replay_backend.h"' \
   'core/key_wait.cpp=#include <string>' \
   'tests/unit/a_test.cpp=#include "program/startup.h"' \
   'bench/a.cpp=#include "services/replay/replay_backend.h"'
@@ -68,6 +72,14 @@ check "the records on the exercise" "sideways: records/a.cpp includes exercise/b
   'records/a.cpp=#include "exercise/b.h"'
 check "the services on a backend" "sideways: services/a.cpp includes services/window/b.h" \
   'services/a.cpp=#include "services/window/b.h"'
+check "the program on the front ends" "upward: program/startup.cpp includes apps/command_line.h" \
+  'program/startup.cpp=#include "apps/command_line.h"'
+check "one executable's front end on another's" "sideways: apps/window/a.cpp includes apps/replay/b.h" \
+  'apps/window/a.cpp=#include "apps/replay/b.h"'
+check "the shared front ends on one executable's" "sideways: apps/a.cpp includes apps/window/b.h" \
+  'apps/a.cpp=#include "apps/window/b.h"'
+check "SDL in a front end that is no main" "above the services: apps/window/keys.cpp includes SDL.h" \
+  'apps/window/keys.cpp=#include <SDL.h>'
 check "SDL above the services" "above the services: screens/a.cpp includes SDL.h" \
   'screens/a.cpp=#include <SDL.h>'
 check "emscripten above the services" "above the services: core/a.cpp includes emscripten.h" \
