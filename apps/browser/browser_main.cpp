@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "program/browser_records.h"
+#include "apps/browser/browser_records.h"
 #include "program/command_line.h"
 #include "program/program.h"
 #include "services/backend.h"

@@ -1,4 +1,4 @@
-#include "program/browser_records.h"
+#include "apps/browser/browser_records.h"
 
 #include <memory>
 #include <string>
