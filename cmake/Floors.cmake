@@ -50,8 +50,9 @@ set(TIRLO_PER_BUILD_SOURCES
   core/sound_switch.cpp
   exercise/cursor_frames.cpp exercise/score_line.cpp exercise/word_display.cpp
   screens/screen_frame.cpp
-  program/end_of_word.cpp program/farewell.cpp program/function_keys.cpp program/pupil_lesson.cpp
-  program/startup.cpp)
+  program/end_of_word.cpp program/farewell.cpp program/function_keys.cpp
+  program/startup.cpp
+  apps/pupil_lesson.cpp)
 
 set(TIRLO_FLOORS_DIR ${PROJECT_BINARY_DIR}/floors)
 set(TIRLO_BUILDS vga cga)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "apps/browser/browser_records.h"
-#include "program/command_line.h"
+#include "apps/command_line.h"
 #include "program/program.h"
 #include "services/backend.h"
 #include "services/browser/browser_backend.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "program/pupil_lesson.h"
-#include "program/pupil_options.h"
+#include "apps/pupil_lesson.h"
+#include "apps/pupil_options.h"
 #include "records/export.h"
 #include "records/names.h"
 #include "records/report.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "program/command_line.h"
+#include "apps/command_line.h"
 #include "program/program.h"
-#include "program/pupil_records.h"
+#include "apps/pupil_records.h"
 #include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "program/command_line.h"
+#include "apps/command_line.h"
 
 struct PupilOptions {
     std::string pupil;                    // the name, checked; empty: none
