@@ -19,11 +19,13 @@
 # Its sources see, through the include folder floors/<folder> of the build
 # folder, the headers of FOLDER and of the folders its libraries stand on,
 # and nothing else: there, services/ holds the headers of the services
-# without their backends' folders, and every other folder is a link to the
-# folder of the tree. An include of a folder it does not stand on, one
-# floor up or one beside it, is not found and the source does not compile.
-# What stands beside the program (tools/, tests/, bench/) and the
-# executables' own sources take the whole tree through tirlo_tree.
+# without their backends' folders, apps/ those of the front ends without
+# the executables' folders, and every other folder is a link to the folder
+# of the tree. An include of a folder it does not stand on, one floor up or
+# one beside it, is not found and the source does not compile. The
+# executables of apps/<executable>/ are compiled so too
+# (tirlo_folder_executables); what stands beside the program (tools/,
+# tests/, bench/) takes the whole tree through tirlo_tree.
 #
 # A source is compiled once for both builds, unless it reads the display
 # profile's TIRLO_CGA (through services/adapter.h or with #if): those are
@@ -52,7 +54,9 @@ set(TIRLO_PER_BUILD_SOURCES
   screens/screen_frame.cpp
   program/end_of_word.cpp program/farewell.cpp program/function_keys.cpp
   program/startup.cpp
-  apps/pupil_lesson.cpp)
+  apps/pupil_lesson.cpp
+  apps/window/window_main.cpp
+  apps/replay/replay_main.cpp)
 
 set(TIRLO_FLOORS_DIR ${PROJECT_BINARY_DIR}/floors)
 set(TIRLO_BUILDS vga cga)
@@ -64,20 +68,25 @@ set(TIRLO_CGA_cga 1)
 add_library(tirlo_tree INTERFACE)
 target_include_directories(tirlo_tree INTERFACE ${TIRLO_ROOT})
 
+# The folders that hold folders of their own, each on their floor: a
+# backend's in services/, an executable's in apps/. Seen from elsewhere such
+# a folder is its own headers alone.
+set(TIRLO_FOLDERS_OF_FOLDERS services apps)
+
 # tirlo_floor_view(NAME FOLDERS...): the include folder floors/NAME with
-# the given folders of the tree; "services" stands for the headers of
-# services/ alone.
+# the given folders of the tree; services and apps stand for their own
+# headers alone, without the folders in them.
 function(tirlo_floor_view name)
   set(view ${TIRLO_FLOORS_DIR}/${name})
   # The view holds links only: removing it never reaches into the tree.
   file(REMOVE_RECURSE ${view})
   file(MAKE_DIRECTORY ${view})
   foreach(folder ${ARGN})
-    if(folder STREQUAL "services")
-      file(MAKE_DIRECTORY ${view}/services)
-      file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${TIRLO_ROOT}/services ${TIRLO_ROOT}/services/*.h)
+    if(folder IN_LIST TIRLO_FOLDERS_OF_FOLDERS)
+      file(MAKE_DIRECTORY ${view}/${folder})
+      file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${TIRLO_ROOT}/${folder} ${TIRLO_ROOT}/${folder}/*.h)
       foreach(header ${headers})
-        file(CREATE_LINK ${TIRLO_ROOT}/services/${header} ${view}/services/${header} SYMBOLIC)
+        file(CREATE_LINK ${TIRLO_ROOT}/${folder}/${header} ${view}/${folder}/${header} SYMBOLIC)
       endforeach()
     else()
       get_filename_component(parent ${view}/${folder} DIRECTORY)
@@ -146,6 +155,16 @@ function(tirlo_folder_library folder)
     set_property(GLOBAL PROPERTY TIRLO_PER_BUILD_${folder} ${per_build})
   endif()
   set_property(GLOBAL APPEND PROPERTY TIRLO_FOLDERS ${folder})
+  if(arg_ONCE_APART)
+    set_property(GLOBAL PROPERTY TIRLO_TARGET_${folder} tirlo_${name}_vga)
+    set_property(GLOBAL PROPERTY TIRLO_SHOWN_${folder} "tirlo_${name} tirlo_${name}_{vga,cga}")
+  elseif(per_build)
+    set_property(GLOBAL PROPERTY TIRLO_TARGET_${folder} tirlo_${name}_vga)
+    set_property(GLOBAL PROPERTY TIRLO_SHOWN_${folder} "tirlo_${name}_{vga,cga}")
+  else()
+    set_property(GLOBAL PROPERTY TIRLO_TARGET_${folder} tirlo_${name})
+    set_property(GLOBAL PROPERTY TIRLO_SHOWN_${folder} "tirlo_${name}")
+  endif()
   set_property(GLOBAL PROPERTY TIRLO_HEADERS_${folder} ${arg_HEADERS})
 
   # The objects compiled once.
@@ -201,6 +220,69 @@ function(tirlo_folder_library folder)
   endforeach()
 endfunction()
 
+# tirlo_folder_executables(FOLDER VGA_NAME CGA_NAME SOURCES file...
+#                          LINKS folder... [EXTERNAL target...]): the two
+# executables of one front end, apps/<executable>/, each compiled with the
+# headers of FOLDER and of the folders it links alone, as a library is.
+# Its sources that read the display profile (TIRLO_PER_BUILD_SOURCES: the
+# mains that name their build) are compiled into each executable, the rest
+# once for both (tirlo_<folder>_objects).
+function(tirlo_folder_executables folder vga_name cga_name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LINKS;EXTERNAL" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  set(seen ${folder})
+  foreach(link ${arg_LINKS})
+    get_property(link_seen GLOBAL PROPERTY TIRLO_SEEN_${link})
+    if(link_seen STREQUAL "")
+      message(FATAL_ERROR "tirlo_folder_executables(${folder}): ${link} has no library yet")
+    endif()
+    list(APPEND seen ${link_seen})
+  endforeach()
+  list(REMOVE_DUPLICATES seen)
+  tirlo_floor_view(${name} ${seen})
+  set(view ${TIRLO_FLOORS_DIR}/${name})
+
+  set(once "")
+  set(each "")
+  foreach(given ${arg_SOURCES})
+    set(source ${given})
+    if(IS_ABSOLUTE ${given})
+      file(RELATIVE_PATH source ${TIRLO_ROOT} ${given})
+    endif()
+    if(source IN_LIST TIRLO_PER_BUILD_SOURCES)
+      list(APPEND each ${TIRLO_ROOT}/${source})
+    elseif(IS_ABSOLUTE ${given})  # one the build makes
+      list(APPEND once ${given})
+    else()
+      list(APPEND once ${TIRLO_ROOT}/${source})
+    endif()
+  endforeach()
+  set(objects "")
+  if(once)
+    add_library(tirlo_${name}_objects OBJECT ${once})
+    target_include_directories(tirlo_${name}_objects PRIVATE ${view})
+    target_compile_options(tirlo_${name}_objects PRIVATE -Werror=undef)
+    target_link_libraries(tirlo_${name}_objects PRIVATE ${arg_EXTERNAL})
+    set(objects $<TARGET_OBJECTS:tirlo_${name}_objects>)
+  endif()
+
+  set_property(GLOBAL PROPERTY TIRLO_SEEN_${folder} ${seen})
+  set_property(GLOBAL APPEND PROPERTY TIRLO_FOLDERS ${folder})
+  set_property(GLOBAL PROPERTY TIRLO_TARGET_${folder} ${vga_name})
+  set_property(GLOBAL PROPERTY TIRLO_SHOWN_${folder} "${vga_name} ${cga_name}")
+  foreach(build ${TIRLO_BUILDS})
+    set(executable ${${build}_name})
+    add_executable(${executable} ${objects} ${each})
+    target_include_directories(${executable} PRIVATE ${view})
+    target_compile_definitions(${executable} PRIVATE TIRLO_CGA=${TIRLO_CGA_${build}})
+    foreach(link ${arg_LINKS})
+      tirlo_library_of(library ${link} ${build})
+      target_link_libraries(${executable} PRIVATE ${library})
+    endforeach()
+    target_link_libraries(${executable} PRIVATE ${arg_EXTERNAL})
+  endforeach()
+endfunction()
+
 # tirlo_folder_sources(VARIABLE FOLDER): the sources of FOLDER (its *.cpp,
 # relative to the top of the tree), in VARIABLE.
 function(tirlo_folder_sources variable folder)
@@ -221,20 +303,22 @@ function(tirlo_library_of variable folder build)
   endif()
 endfunction()
 
-# tirlo_floors_graph(FILE): the folders' libraries, each with the folders
-# whose libraries it links, read back from the VGA build's targets, a line a
-# folder, from the top floor down:
+# tirlo_floors_graph(FILE): the folders' libraries (or an executable's
+# folder's executables), each with the folders whose libraries it links,
+# read back from the VGA build's targets, a line a folder, from the top
+# floor down:
 #
 #   floor 1  core/  tirlo_core_{vga,cga}  -> services/
 #
-# A folder's floor is one above the highest it stands on (a backend stands
-# on the services' floor). The development guide's picture is this file;
+# A folder's floor is one above the highest it stands on; a folder inside
+# another (a backend in services/, an executable's in apps/) stands on that
+# one's floor. The development guide's picture is this file;
 # layout/floors_graph checks that it is.
 function(tirlo_floors_graph file)
   get_property(folders GLOBAL PROPERTY TIRLO_FOLDERS)
   foreach(folder ${folders})
-    tirlo_library_of(library ${folder} vga)
-    set(folder_of_${library} ${folder})
+    get_property(target GLOBAL PROPERTY TIRLO_TARGET_${folder})
+    set(folder_of_${target} ${folder})
     # The part compiled once of a folder made per build apart.
     string(REPLACE "/" "_" name ${folder})
     set(folder_of_tirlo_${name} ${folder})
@@ -242,8 +326,8 @@ function(tirlo_floors_graph file)
   set(lines "")
   foreach(folder ${folders})
     string(REPLACE "/" "_" name ${folder})
-    tirlo_library_of(library ${folder} vga)
-    get_target_property(linked ${library} LINK_LIBRARIES)
+    get_property(target GLOBAL PROPERTY TIRLO_TARGET_${folder})
+    get_target_property(linked ${target} LINK_LIBRARIES)
     set(links "")
     set(floor 0)
     foreach(item ${linked})
@@ -262,8 +346,9 @@ function(tirlo_floors_graph file)
         set(floor ${above})
       endif()
     endforeach()
-    if(folder MATCHES "^services/")
-      set(floor 0)
+    get_filename_component(parent ${folder} DIRECTORY)
+    if(parent AND DEFINED floor_${parent})
+      set(floor ${floor_${parent}})
     endif()
     set(floor_${folder} ${floor})
     list(REMOVE_DUPLICATES links)
@@ -273,14 +358,7 @@ function(tirlo_floors_graph file)
       string(REPLACE ";" " " headers "${headers}")
       string(APPEND links " (and the headers of ${headers})")
     endif()
-    get_property(per_build GLOBAL PROPERTY TIRLO_PER_BUILD_${folder})
-    if(per_build STREQUAL "FALSE")
-      set(libraries tirlo_${name})
-    elseif(per_build STREQUAL "APART")
-      set(libraries "tirlo_${name} tirlo_${name}_{vga,cga}")
-    else()
-      set(libraries "tirlo_${name}_{vga,cga}")
-    endif()
+    get_property(libraries GLOBAL PROPERTY TIRLO_SHOWN_${folder})
     set(line "floor ${floor}  ${folder}/")
     string(LENGTH "${line}" length)
     while(length LESS 28)

@@ -15,8 +15,9 @@
 #                            apps/ and the floors below, never another's folder
 #
 # tools/, tests/ and bench/ stand beside the program and may include any
-# floor. Nothing above services/ includes the window's or the browser's own
-# headers (SDL, emscripten). A source file in a folder with no floor is
+# floor. Above services/, only the front ends (apps/) include a backend's
+# headers, and only a main (apps/<executable>/*_main.cpp) the window's or
+# the browser's own (SDL, emscripten). A source file in a folder with no floor is
 # reported too, so that a new folder is given its floor here.
 #
 #   tools/check_floors.sh [TREE]
@@ -82,7 +83,7 @@ while IFS=: read -r file _ line; do
   [ -n "$ff" ] || continue  # tools, tests, bench, or reported above
   # The entry points join the program to its backend, whose headers they
   # may need (SDL wraps main on some systems).
-  if [ "$ff" -gt 0 ] && [[ "$file" != program/*_main.cpp ]] && [[ "$file" != apps/*/*_main.cpp ]] &&
+  if [ "$ff" -gt 0 ] && [[ "$file" != apps/*/*_main.cpp ]] &&
     [[ "$target" == SDL* || "$target" == emscripten* ]]; then
     echo "above the services: $file includes $target"
     bad=1
@@ -104,6 +105,10 @@ while IFS=: read -r file _ line; do
     bad=1
   elif [[ "$from" == services/* ]] && [[ "$to" == services/* ]]; then
     echo "between backends: $file includes $target"
+    bad=1
+  elif [[ "$to" == services/* ]] && [ "$ff" -gt 0 ] && [[ "$from" != apps* ]]; then
+    # A backend is joined to the program by an executable's front end.
+    echo "a backend outside the front ends: $file includes $target"
     bad=1
   elif [ "$tf" = "$ff" ] && [[ "$from" != "$to"/* ]]; then
     # Two folders of one floor: the piece both need goes a floor down, the

@@ -44,7 +44,6 @@ check "each floor on those below" "" \
   'exercise/phases.cpp=#include "core/state.h"' \
   'screens/scores.cpp=#include "core/score_formulas.h"' \
   'program/startup.cpp=#include "screens/screens.h"' \
-  'program/window_main.cpp=#include <SDL.h>' \
   'apps/command_line.cpp=#include "program/lesson_setup.h"' \
   'apps/window/window_main.cpp=#include <SDL.h>' \
   'apps/window/window_main.cpp=#include "apps/command_line.h"' \
@@ -80,6 +79,12 @@ check "the shared front ends on one executable's" "sideways: apps/a.cpp includes
   'apps/a.cpp=#include "apps/window/b.h"'
 check "SDL in a front end that is no main" "above the services: apps/window/keys.cpp includes SDL.h" \
   'apps/window/keys.cpp=#include <SDL.h>'
+check "a main outside the front ends" "above the services: program/window_main.cpp includes SDL.h" \
+  'program/window_main.cpp=#include <SDL.h>'
+check "the program on a backend" "a backend outside the front ends: program/startup.cpp includes services/replay/b.h" \
+  'program/startup.cpp=#include "services/replay/b.h"'
+check "a subsystem on a backend" "a backend outside the front ends: screens/a.cpp includes services/window/b.h" \
+  'screens/a.cpp=#include "services/window/b.h"'
 check "SDL above the services" "above the services: screens/a.cpp includes SDL.h" \
   'screens/a.cpp=#include <SDL.h>'
 check "emscripten above the services" "above the services: core/a.cpp includes emscripten.h" \

@@ -24,6 +24,9 @@ cases=(
   "records|core/state.h|ok"
   "program|screens/screens.h|ok"
   "program|records/session.h|ok"
+  "apps|program/program.h|ok"
+  "apps/replay|apps/command_line.h|ok"
+  "apps/replay|services/replay/replay_backend.h|ok"
   "services|core/state.h|refused"
   "services|services/replay/replay_backend.h|refused"
   "services/replay|services/window/window_backend.h|refused"
@@ -35,6 +38,10 @@ cases=(
   "screens|program/function_keys.h|refused"
   "program|services/replay/replay_backend.h|refused"
   "program|tests/unit/test_backend.h|refused"
+  "program|apps/command_line.h|refused"
+  "apps|services/replay/replay_backend.h|refused"
+  "apps/replay|apps/browser/browser_records.h|refused"
+  "apps/replay|services/window/window_backend.h|refused"
 )
 
 mkdir -p "$work/tree"

@@ -2,8 +2,8 @@
 # The development guide's picture of the floors against the build's own
 # graph (floors/graph.txt, which the build writes from its targets): the
 # lines of every folder the build has, in the same order, and no other
-# line but a backend's this build leaves out (the window without
-# TIRLO_WINDOW, the browser's outside the pages' build).
+# line but one of a backend or an executable this build leaves out (the
+# window without TIRLO_WINDOW, the pages outside the pages' build).
 #
 #   floors_graph_test.sh GRAPH GUIDE
 set -uo pipefail
@@ -26,7 +26,7 @@ shown=$(while IFS= read -r line; do
   folder=$(awk '{print $3}' <<<"$line")
   if grep -qxF -- "$folder" <<<"$folders"; then
     echo "$line"
-  elif [[ "$folder" != services/*/ ]]; then
+  elif [[ "$folder" != */*/ ]]; then
     echo "not in the build: $line"
   fi
 done <<<"$picture")
