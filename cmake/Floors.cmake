@@ -56,7 +56,7 @@ set(TIRLO_PER_BUILD_SOURCES
   program/startup.cpp
   apps/pupil_lesson.cpp
   apps/window/window_main.cpp
-  apps/replay/script.cpp)
+  apps/replay/replay_main.cpp)
 
 set(TIRLO_FLOORS_DIR ${PROJECT_BINARY_DIR}/floors)
 set(TIRLO_BUILDS vga cga)
