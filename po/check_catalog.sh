@@ -27,7 +27,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The program's folders and the tools beside it; the tests write no
 # message of the program's.
-mapfile -t sources < <(cd "$tree" && find core exercise words music screens records program services tools \
+mapfile -t sources < <(cd "$tree" && find core exercise words music screens records program apps services tools \
   \( -name '*.cpp' -o -name '*.h' \) -type f 2>/dev/null | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 -k --keyword=tr:1 --keyword=trLater:1 --keyword=trPlural:1,2 \
   --flag=tr:1:c-format --flag=trLater:1:c-format --flag=trPlural:1:c-format --flag=trPlural:2:c-format \

@@ -8,7 +8,7 @@
 #include "program/farewell.h"
 #include "screens/screens.h"
 #include "services/services.h"
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 
 namespace {
 

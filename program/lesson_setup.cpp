@@ -2,7 +2,7 @@
 
 #include "core/state.h"
 #include "services/services.h"
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_file.h"
 #include "words/word_list.h"
 

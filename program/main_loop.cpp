@@ -8,7 +8,7 @@
 #include "core/word_log.h"
 #include "exercise/phases.h"
 #include "exercise/score_line.h"
-#include "music/end_of_word.h"
+#include "program/end_of_word.h"
 #include "program/lesson_hooks.h"
 #include "services/services.h"
 #include "words/word_list.h"

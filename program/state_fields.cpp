@@ -1,7 +1,7 @@
 #include "program/state_fields.h"
 
 #include "core/state.h"
-#include "services/replay/replay_backend.h"
+#include "services/script_text.h"
 #include "services/services.h"
 
 namespace {

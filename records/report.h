@@ -162,7 +162,7 @@ std::string htmlEscape(const std::string& text);
 // the accented capitals: a final accent written as the vowel and an
 // apostrophe, "CITTA'") shown with its accents: "CITTÀ", "PERCHÉ", "C'È".
 // An apostrophe before a letter is an elision and stays ("L'ALBERO"), as
-// does the one of "PO'". The rule is core/accents.h's, by which the voice
+// does the one of "PO'". The rule is services/accents.h's, by which the voice
 // says the words too.
 std::string withAccents(const std::string& text);
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/accents.h"
+#include "services/accents.h"
 
 namespace records {
 

@@ -1,8 +1,8 @@
 // F6: the totals and the scores worked out from them, and the offer to
 // reset them. Only the answer N leaves; S resets and asks again.
+#include "core/score_formulas.h"
 #include "core/sound_switch.h"
 #include "core/state.h"
-#include "exercise/score_formulas.h"
 #include "screens/screen_frame.h"
 #include "screens/screens.h"
 #include "services/services.h"

@@ -68,17 +68,24 @@ build() {  # build DIR [cmake options...]
   cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
 
-web_pages() {  # the browser pages in build-web/
+# The pages are built from the top of the tree with emscripten's toolchain,
+# by the presets of CMakePresets.json. A folder configured from
+# services/browser alone, as the pages once were, is made again.
+web_folder() {  # web_folder PRESET DIR
+  if grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/services/browser$' "$2/CMakeCache.txt" 2>/dev/null; then
+    rm -rf "$2"
+  fi
   # Debian's emscripten finds its JavaScript modules there.
   export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S services/browser -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-    cmake --build build-web -j "$jobs"
+  emcmake cmake --preset "$1" >/dev/null
+}
+
+web_pages() {  # the browser pages in build-web/
+  web_folder web build-web && cmake --build --preset web -j "$jobs"
 }
 
 web_voice_page() {  # the VGA page with the Italian voice in build-web-voice/, for its test
-  export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S services/browser -B build-web-voice -DCMAKE_BUILD_TYPE=Release -DTIRLO_WEB_VOICE=ON >/dev/null &&
-    cmake --build build-web-voice -j "$jobs" --target tirlo-vga
+  web_folder web-voice build-web-voice && cmake --build --preset web-voice -j "$jobs" --target tirlo-vga
 }
 
 browser_tests() {  # the pages in headless Chromium and Firefox, against the replay tools of build/

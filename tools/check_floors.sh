@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# The floors of the tree: each folder includes only its own floor and those
-# below, and no folders include each other, in a pair or round a longer loop.
+# The floors of the tree: each folder includes only itself and the floors
+# below it, never another folder of its own floor (a sibling) nor one above,
+# and no folders include each other, in a pair or round a longer loop.
 #
 #   services/            0   the services header and what every backend shares
 #   services/<backend>/  0   one backend; includes services/ only, no other backend
+#                            (services/ itself includes no backend)
 #   core/                1
 #   exercise/ words/ music/ screens/ records/   2
-#   program/             3
+#   program/             3   the program's flow
+#   apps/                4   the executables' front ends: the shared command line,
+#                            configuration file, pupil options and records keepers
+#   apps/<executable>/   4   one executable's main and its own pieces; includes
+#                            apps/ and the floors below, never another's folder
 #
 # tools/, tests/ and bench/ stand beside the program and may include any
-# floor. Nothing above services/ includes the window's or the browser's own
-# headers (SDL, emscripten). A source file in a folder with no floor is
+# floor. Above services/, only the front ends (apps/) include a backend's
+# headers, and only a main (apps/<executable>/*_main.cpp) the window's or
+# the browser's own (SDL, emscripten). A source file in a folder with no floor is
 # reported too, so that a new folder is given its floor here.
 #
 #   tools/check_floors.sh [TREE]
@@ -25,13 +32,14 @@ floor_of() {  # floor_of FOLDER: its floor in floor, empty for none
     core) floor=1 ;;
     exercise | words | music | screens | records) floor=2 ;;
     program) floor=3 ;;
+    apps | apps/*) floor=4 ;;
     *) floor="" ;;
   esac
 }
 
-folder_of() {  # folder_of PATH: its room in folder, services/<backend> or its first folder
+folder_of() {  # folder_of PATH: its room in folder, services/<backend>, apps/<executable> or its first folder
   case "$1" in
-    services/*/*) folder=${1%/*} ;;
+    services/*/* | apps/*/*) folder=${1%/*} ;;
     */*) folder=${1%%/*} ;;
     *) folder=. ;;
   esac
@@ -75,7 +83,7 @@ while IFS=: read -r file _ line; do
   [ -n "$ff" ] || continue  # tools, tests, bench, or reported above
   # The entry points join the program to its backend, whose headers they
   # may need (SDL wraps main on some systems).
-  if [ "$ff" -gt 0 ] && [[ "$file" != program/*_main.cpp ]] &&
+  if [ "$ff" -gt 0 ] && [[ "$file" != apps/*/*_main.cpp ]] &&
     [[ "$target" == SDL* || "$target" == emscripten* ]]; then
     echo "above the services: $file includes $target"
     bad=1
@@ -97,6 +105,16 @@ while IFS=: read -r file _ line; do
     bad=1
   elif [[ "$from" == services/* ]] && [[ "$to" == services/* ]]; then
     echo "between backends: $file includes $target"
+    bad=1
+  elif [[ "$to" == services/* ]] && [ "$ff" -gt 0 ] && [[ "$from" != apps* ]]; then
+    # A backend is joined to the program by an executable's front end.
+    echo "a backend outside the front ends: $file includes $target"
+    bad=1
+  elif [ "$tf" = "$ff" ] && [[ "$from" != "$to"/* ]]; then
+    # Two folders of one floor: the piece both need goes a floor down, the
+    # one that joins them a floor up. A backend stands on services/, one
+    # executable's folder on apps/.
+    echo "sideways: $file includes $target"
     bad=1
   fi
   echo "$from $to" >>"$edges"

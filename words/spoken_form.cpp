@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/accents.h"
+#include "services/accents.h"
 #include "services/cp437.h"
 #include "words/word_list.h"
 

@@ -22,7 +22,7 @@ std::string spokenForm(const std::string& item);
 // perché, finché, né, sé, ventitré and their kind, the open è elsewhere (è,
 // c'è, caffè, ohimè). The apostrophe of an elision, which follows a
 // consonant (L'ALBERO, C'E'), stays; so does the one of the few words cut
-// short with an apostrophe (PO', MO'). The rule is core/accents.h's, by
+// short with an apostrophe (PO', MO'). The rule is services/accents.h's, by
 // which the teacher's report shows the words too.
 std::string builtInSpokenForm(const std::string& item);
 

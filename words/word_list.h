@@ -75,7 +75,7 @@ std::string readItem();
 // after a rewind, and past the end items the number of the last of them.
 int lastItemRead();
 
-// The review lesson's words (program/review_lesson.h): copies of items of
+// The review lesson's words (apps/review_lesson.h): copies of items of
 // the list in use, in the review's order, put after the list's own words
 // and before the end items as a word type of their own, which the F5 menu
 // shows first under the key R. None unless a review lesson is under way;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/backend.h"
+#include "services/script_text.h"
 
 // The keys a replay script names ("Enter", "Esc", "F1", "Up", ...), each
 // with the bytes readKey gives for it.
@@ -67,16 +68,3 @@ void flushOutput();
 // reached `target`: the same value, rounding included, as that loop of
 // additions gives, without running it. `step` must be above 0.
 double clockAfterSteps(double clock, double step, double target);
-
-// A single-precision number as the shortest decimal that reads back as the
-// same value ("12", "121.5", "10.416667").
-std::string formatNumber(float value);
-// A control byte as a script writes it: \xNN.
-std::string hexEscape(unsigned char byte);
-// A text as a script writes it and `state` prints it: in double quotes, the
-// zero byte as \0, other control bytes as \xNN, a quote and a backslash
-// escaped, the rest as UTF-8.
-std::string quoteText(const std::string& bytes);
-// The same for a text that is UTF-8 already (what the voice says): only
-// the zero byte, the control bytes, the quote and the backslash change.
-std::string quoteUtf8Text(const std::string& utf8);

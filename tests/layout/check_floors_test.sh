@@ -42,9 +42,12 @@ check "each floor on those below" "" \
   'services/window/window.cpp=#include "services/services.h"' \
   'core/state.cpp=#include "services/services.h"' \
   'exercise/phases.cpp=#include "core/state.h"' \
-  'screens/scores.cpp=#include "exercise/score_formulas.h"' \
+  'screens/scores.cpp=#include "core/score_formulas.h"' \
   'program/startup.cpp=#include "screens/screens.h"' \
-  'program/window_main.cpp=#include <SDL.h>' \
+  'apps/command_line.cpp=#include "program/lesson_setup.h"' \
+  'apps/window/window_main.cpp=#include <SDL.h>' \
+  'apps/window/window_main.cpp=#include "apps/command_line.h"' \
+  'apps/replay/replay_main.cpp=#include "services/replay/replay_backend.h"' \
   'core/key_wait.cpp=#include <string>' \
   'tests/unit/a_test.cpp=#include "program/startup.h"' \
   'bench/a.cpp=#include "services/replay/replay_backend.h"'
@@ -62,6 +65,26 @@ check "the program on a test's header" "upward: program/a.cpp includes tests/uni
   'program/a.cpp=#include "tests/unit/test_backend.h"'
 check "one backend on another" "between backends: services/window/a.cpp includes services/replay/b.h" \
   'services/window/a.cpp=#include "services/replay/b.h"'
+check "a subsystem on another" "sideways: words/a.cpp includes screens/b.h" \
+  'words/a.cpp=#include "screens/b.h"'
+check "the records on the exercise" "sideways: records/a.cpp includes exercise/b.h" \
+  'records/a.cpp=#include "exercise/b.h"'
+check "the services on a backend" "sideways: services/a.cpp includes services/window/b.h" \
+  'services/a.cpp=#include "services/window/b.h"'
+check "the program on the front ends" "upward: program/startup.cpp includes apps/command_line.h" \
+  'program/startup.cpp=#include "apps/command_line.h"'
+check "one executable's front end on another's" "sideways: apps/window/a.cpp includes apps/replay/b.h" \
+  'apps/window/a.cpp=#include "apps/replay/b.h"'
+check "the shared front ends on one executable's" "sideways: apps/a.cpp includes apps/window/b.h" \
+  'apps/a.cpp=#include "apps/window/b.h"'
+check "SDL in a front end that is no main" "above the services: apps/window/keys.cpp includes SDL.h" \
+  'apps/window/keys.cpp=#include <SDL.h>'
+check "a main outside the front ends" "above the services: program/window_main.cpp includes SDL.h" \
+  'program/window_main.cpp=#include <SDL.h>'
+check "the program on a backend" "a backend outside the front ends: program/startup.cpp includes services/replay/b.h" \
+  'program/startup.cpp=#include "services/replay/b.h"'
+check "a subsystem on a backend" "a backend outside the front ends: screens/a.cpp includes services/window/b.h" \
+  'screens/a.cpp=#include "services/window/b.h"'
 check "SDL above the services" "above the services: screens/a.cpp includes SDL.h" \
   'screens/a.cpp=#include <SDL.h>'
 check "emscripten above the services" "above the services: core/a.cpp includes emscripten.h" \

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/accents.h"
+#include "services/accents.h"
 #include "records/report.h"
 #include "words/spoken_form.h"
 #include "words/word_list.h"

@@ -1,7 +1,7 @@
 // The configuration file: the lines it takes and what each gives through
 // the shared options' rows (the lesson's setup), the faults it names with
 // their lines, the command line winning over it, and where it is looked for.
-#include "program/config_file.h"
+#include "apps/config_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "program/lesson_setup.h"
-#include "program/pupil_options.h"
+#include "apps/pupil_options.h"
 #include "services/messages.h"
 #include "services/services.h"
 #include "words/word_list.h"

@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "program/command_line.h"
-#include "program/config_file.h"
+#include "apps/command_line.h"
+#include "apps/config_file.h"
 #include "program/lesson_setup.h"
 #include "records/export.h"
 #include "records/names.h"

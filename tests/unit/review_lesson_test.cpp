@@ -10,10 +10,10 @@
 
 #include "core/state.h"
 #include "program/lesson_hooks.h"
-#include "program/review_lesson.h"
+#include "apps/review_lesson.h"
 #include "records/session.h"
 #include "services/cp437.h"
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_list.h"
 
 namespace {

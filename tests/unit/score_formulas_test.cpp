@@ -1,5 +1,5 @@
 // The derived scores of the scores screen, from the totals.
-#include "exercise/score_formulas.h"
+#include "core/score_formulas.h"
 
 #include <gtest/gtest.h>
 

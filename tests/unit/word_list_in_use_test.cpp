@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_list.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_list.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "music/end_of_word.h"
+#include "program/end_of_word.h"
 
 #include "core/display_profile.h"
 #include "core/state.h"

@@ -7,7 +7,7 @@
 // empty and never leaves the type. A step from a one-word range first opens
 // the other end out to the end of the type. Esc asks for confirmation; a
 // confirmed range ends through the scores screen.
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 
 #include "core/key_codes.h"
 #include "core/key_wait.h"

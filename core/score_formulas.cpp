@@ -2,7 +2,7 @@
 // starts at 1, so the time shown is the time actually counted. The formulas
 // work in single precision, the counters turned into it first: the scores
 // shown follow its rounding.
-#include "exercise/score_formulas.h"
+#include "core/score_formulas.h"
 
 #include "services/services.h"
 

@@ -1,4 +1,4 @@
-#include "program/pupil_options.h"
+#include "apps/pupil_options.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "program/command_line.h"
+#include "apps/command_line.h"
 #include "records/names.h"
 #include "records/review.h"
 #include "services/message_text.h"

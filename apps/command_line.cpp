@@ -1,13 +1,13 @@
-#include "program/command_line.h"
+#include "apps/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "program/lesson_setup.h"
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_list.h"
-#include "program/pupil_options.h"
+#include "apps/pupil_options.h"
 #include "services/message_text.h"
 #include "services/messages.h"
 #include "services/services.h"

@@ -1,11 +1,11 @@
 // The entry point of the window executables: the program in an SDL window.
 #include <SDL.h>  // on some platforms SDL wraps main to set itself up
 
+#include "apps/command_line.h"
+#include "apps/config_file.h"
 #include "core/state.h"
-#include "program/command_line.h"
-#include "program/config_file.h"
 #include "program/program.h"
-#include "program/pupil_records.h"
+#include "apps/pupil_records.h"
 #include "services/backend.h"
 #include "services/messages.h"
 #include "services/window/window_backend.h"

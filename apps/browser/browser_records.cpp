@@ -1,12 +1,12 @@
-#include "program/browser_records.h"
+#include "apps/browser/browser_records.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "program/pupil_lesson.h"
-#include "program/pupil_options.h"
+#include "apps/pupil_lesson.h"
+#include "apps/pupil_options.h"
 #include "records/export.h"
 #include "records/names.h"
 #include "records/report.h"

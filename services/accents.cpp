@@ -1,5 +1,5 @@
 // Which final apostrophe is an accent, and which accent.
-#include "core/accents.h"
+#include "services/accents.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "program/pupil_lesson.h"
+#include "apps/pupil_lesson.h"
 
 #include <cstdio>
 #include <string>
@@ -9,8 +9,8 @@
 #include "core/word_log.h"
 #include "program/function_keys.h"
 #include "program/lesson_hooks.h"
-#include "program/pupil_options.h"
-#include "program/review_lesson.h"
+#include "apps/pupil_options.h"
+#include "apps/review_lesson.h"
 #include "screens/screens.h"
 #include "services/cp437.h"
 #include "services/pc_keys.h"

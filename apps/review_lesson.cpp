@@ -1,16 +1,16 @@
-#include "program/review_lesson.h"
+#include "apps/review_lesson.h"
 
 #include <cstdio>
 #include <unordered_map>
 
 #include "core/state.h"
 #include "program/lesson_hooks.h"
-#include "program/pupil_options.h"
+#include "apps/pupil_options.h"
 #include "records/session.h"
 #include "services/cp437.h"
 #include "services/message_text.h"
 #include "services/messages.h"
-#include "words/word_choice_screen.h"
+#include "program/word_choice_screen.h"
 #include "words/word_list.h"
 
 namespace {

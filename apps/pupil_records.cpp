@@ -1,4 +1,4 @@
-#include "program/pupil_records.h"
+#include "apps/pupil_records.h"
 
 #include <sys/stat.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "program/pupil_lesson.h"
-#include "program/pupil_options.h"
+#include "apps/pupil_lesson.h"
+#include "apps/pupil_options.h"
 #include "records/files.h"
 #include "records/names.h"
 #include "records/records_place.h"

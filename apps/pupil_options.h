@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program/command_line.h"
+#include "apps/command_line.h"
 #include "records/review.h"
 
 struct PupilOptions {
@@ -14,7 +14,7 @@ struct PupilOptions {
     std::string classFile;                // as given; empty: none
     std::vector<std::string> classNames;  // the class file's names, UTF-8
     std::string records;                  // the records file; empty: the default one
-    bool review = false;                  // the review lesson first (program/review_lesson.h)
+    bool review = false;                  // the review lesson first (apps/review_lesson.h)
     // The review's words at most, 1 to 50.
     int reviewWords = records::kReviewDefaultSize;
 };

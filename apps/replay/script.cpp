@@ -1,5 +1,9 @@
-// The replay tool: runs the program on a virtual screen, keyboard, speaker
-// and clock, driven by a script. See the README for the commands.
+// The replay tool's script language: the script read line by line, each
+// line a command that gives the program keys or time, looks at it or sets
+// its state, and the errors of a line the tool does not take. See the
+// README for the commands.
+#include "apps/replay/script.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/command_line.h"
+#include "apps/pupil_records.h"
 #include "core/state.h"
-#include "program/command_line.h"
 #include "program/program.h"
-#include "program/pupil_records.h"
 #include "program/state_fields.h"
 #include "services/backend.h"
 #include "services/cp437.h"
@@ -30,9 +34,6 @@
 #include "services/video.h"
 
 namespace {
-
-// The longest wait a script may ask for, and the clock's range: one day.
-constexpr double kLongestWait = 86400;
 
 // The longest script line, in bytes, its line end not counted.
 constexpr std::size_t kLongestLine = 65536;
@@ -205,12 +206,16 @@ bool isDecimal(const std::string& text) {
     return i == text.size();
 }
 
+}  // namespace
+
 // A decimal number's value; false when it is none or is not finite.
 bool readDecimal(const std::string& text, double& value) {
     if (!isDecimal(text)) return false;
     value = std::strtod(text.c_str(), nullptr);
     return std::isfinite(value);
 }
+
+namespace {
 
 // A finite decimal number and nothing else, nor anything that would only be
 // infinite in single precision.
@@ -484,75 +489,18 @@ std::FILE* openScript(const std::string& path) {
     return f;
 }
 
-#if TIRLO_CGA
-constexpr const char* kSummary = trLater(
-    "The replay tool of Tirlo's CGA build: the program on a virtual screen, keyboard,\n"
-    "speaker and clock, driven by a script (see the README for its commands).");
-#else
-constexpr const char* kSummary = trLater(
-    "The replay tool of Tirlo's VGA build: the program on a virtual screen, keyboard,\n"
-    "speaker and clock, driven by a script (see the README for its commands).");
-#endif
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    double startClock = 36000;
-    std::string scriptPath;
-    setUpMessages();
-    CommandLine line;
-    line.summary = tr(kSummary);
-    line.options = {
-        {"--picture", trLater("PATH"), tr("read the title picture from PATH instead of 1.pic"), "",
-         [](const std::string& v) {
-             overridePicturePath(v);
-             return true;
-         }},
-        {"--clock", trLater("SECONDS"), tr("the clock's seconds since midnight at start (default 36000)"),
-         tr("a decimal number from 0 up to but not including 86400"),
-         [&](const std::string& v) {
-             return readDecimal(v, startClock) && startClock >= 0 && startClock < kLongestWait;
-         }},
-        {"--seed", trLater("N"), tr("the seed of the random generator at start (default: a fixed one)"),
-         tr("a whole number from 0 to 18446744073709551615, digits only"),
-         [](const std::string& v) {
-             // Digits only: strtoull alone would take "" as 0 and wrap "-1".
-             if (v.empty() || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                 return false;
-             errno = 0;
-             const unsigned long long seed = std::strtoull(v.c_str(), nullptr, 10);
-             if (errno == ERANGE) return false;
-             setRandomSeed(seed);
-             return true;
-         }},
-    };
-    line.operandName = "SCRIPT";
-    line.operandHelp = tr("the script; standard input when absent or -");
-    line.takeOperand = [&](const std::string& operand) { scriptPath = operand; };
-    line.notes =
-        tr("Exit status: 0 at the end of the script or when the program ends (F10); 1 when\n"
-           "the title picture cannot be read, standard output cannot be written or a shot\n"
-           "cannot be written; 2 for a script line, a script path or a command line that\n"
-           "the tool does not take.\n");
-    readCommandLine(argc, argv, line);
-    checkProgramOptions(commandName(argv));
-
-    // The end signals wait, blocked, for the points where the tool reads its
-    // script; there the records are closed before the process ends by one.
-    static EndSignalsBlocked endSignalsWait;
-    catchEndSignals();
-    startPupilRecords();
-    // A reader that has gone away is a failed write, reported as such,
-    // rather than a silent end by the signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    if (scriptPath.empty() || scriptPath == "-") {
+void readScript(const std::string& path) {
+    if (path.empty() || path == "-") {
         script = stdin;
     } else {
-        scriptName = printable(scriptPath);
-        script = openScript(scriptPath);
+        scriptName = printable(path);
+        script = openScript(path);
     }
-    Lesson lesson;
+}
+
+void startReplay(double startClock, Lesson& lesson) {
     replay = std::make_unique<ReplayBackend>(startClock, [&lesson] { inputPoint(lesson); });
     installBackend(replay.get());
-    runProgram(lesson);
 }

@@ -1,4 +1,4 @@
-#include "program/config_file.h"
+#include "apps/config_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/browser/browser_records.h"
+#include "apps/command_line.h"
 #include "core/state.h"
-#include "program/browser_records.h"
-#include "program/command_line.h"
 #include "program/program.h"
 #include "services/backend.h"
 #include "services/browser/browser_backend.h"

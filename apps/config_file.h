@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "program/command_line.h"
+#include "apps/command_line.h"
 
 // $XDG_CONFIG_HOME/tirlo/tirlo.conf, or ~/.config/tirlo/tirlo.conf when
 // that variable is unset, empty or not an absolute path; "" when neither it
