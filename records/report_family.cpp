@@ -172,7 +172,8 @@ std::string reviewSentence(const PupilFigures& f) {
     if (learning == 0)
         return text + ": " + (totals.learnt == 1 ? "l'ha scritta" : "le ha scritte") +
                " senza errori le ultime quattro volte.</p>";
-    return text + " (scritte senza errori le ultime quattro volte); ne ripasser\xc3\xa0 " +
+    return text + (totals.learnt == 1 ? " (scritta" : " (scritte") +
+           " senza errori le ultime quattro volte); ne ripasser\xc3\xa0 " +
            (learning == 1 ? std::string("un'altra") : "altre " + std::to_string(learning)) + ".</p>";
 }
 
