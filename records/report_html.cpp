@@ -470,12 +470,14 @@ std::string learntPlot(const PupilFigures& f, const PlotFrame& frame) {
     for (std::size_t i = 0; i < f.reviews.size(); ++i) {
         const ListReview& list = f.reviews[i];
         const std::string name = reviewListShown(f, list);
+        // Each dot says the value it is drawn at.
         Line line{learntPoints(list.review), kListColours[i % kListColourCount], {}, true};
-        for (const LearntOn& day : list.review.learnt) {
+        for (std::size_t d = 0; d < line.points.size() && d < list.review.learnt.size(); ++d) {
+            const LearntOn& day = list.review.learnt[d];
             days.insert(day.date);
             line.says.push_back(shownDay(day.date) + (several ? ", " + name : "") + ": " +
-                                counted(day.learnt, "parola imparata", "parole imparate") + " su " +
-                                counted(day.met, "incontrata", "incontrate"));
+                                counted(std::lround(line.points[d].value), "parola imparata", "parole imparate") +
+                                " su " + counted(day.met, "incontrata", "incontrate"));
         }
         lines.push_back(std::move(line));
         legend += std::string(legend.empty() ? "" : " ") + "<span class=\"c" + std::to_string(i % kListColourCount) +

@@ -150,8 +150,12 @@ TEST_P(ReviewPart, ShowsTheBoxesAndThePairsOfItsList) {
     EXPECT_EQ(rowsAfter(section, std::string("<h3>Ripasso: ") + part.list + "</h3>"), part.rows);
 }
 
-const char* const kToReview = "Da ripassare (scatole 1\xe2\x80\x93" "2)";
-const char* const kNearly = "Quasi imparate (scatole 3\xe2\x80\x93" "4)";
+const char* const kToReview =
+    "Da ripassare (scatole 1\xe2\x80\x93"
+    "2)";
+const char* const kNearly =
+    "Quasi imparate (scatole 3\xe2\x80\x93"
+    "4)";
 const char* const kLearnt = "Imparate (scatola 5)";
 const char* const kPairs = "Lettere scambiate";
 
@@ -192,8 +196,7 @@ std::vector<std::string> learntPoints(const std::string& section) {
     const std::size_t figure = section.find("data-plot=\"imparate\"");
     if (figure == std::string::npos) return points;
     const std::string text = visibleText(section.substr(figure, section.find("</figure>", figure) - figure));
-    static const std::regex point(
-        R"((\d\d/\d\d/\d{4})(, [^:]+)?: (\d+) parol[ae] imparat[ae] su (\d+) incontrat[ae])");
+    static const std::regex point(R"((\d\d/\d\d/\d{4})(, [^:]+)?: (\d+) parol[ae] imparat[ae] su (\d+) incontrat[ae])");
     for (std::sregex_iterator p(text.begin(), text.end(), point), end; p != end; ++p)
         points.push_back((*p)[1].str() + (*p)[2].str() + " " + (*p)[3].str() + "/" + (*p)[4].str());
     return points;
@@ -207,9 +210,9 @@ TEST_F(ReviewReport, TheWordsLearntGoUpAndDownDayByDay) {
               (std::vector<std::string>{"01/10/2026 0/1", "02/10/2026 0/1", "03/10/2026 0/1", "04/10/2026 1/1"}));
     // Of several lists, a line each, its dots naming the list.
     EXPECT_EQ(learntPoints(sectionOf(*html_, "Bruno")),
-              (std::vector<std::string>{"02/10/2026, parole di Tirlo 0/2", "03/10/2026, animali.txt (dal 03/10/2026) 0/2",
-                                        "04/10/2026, animali.txt (dal 03/10/2026) 0/2",
-                                        "05/10/2026, animali.txt (dal 05/10/2026) 0/1"}));
+              (std::vector<std::string>{
+                  "02/10/2026, parole di Tirlo 0/2", "03/10/2026, animali.txt (dal 03/10/2026) 0/2",
+                  "04/10/2026, animali.txt (dal 03/10/2026) 0/2", "05/10/2026, animali.txt (dal 05/10/2026) 0/1"}));
     // The plot is the third of the pupil's, its legend naming the lists.
     const std::string bruno = sectionOf(*html_, "Bruno");
     EXPECT_NE(visibleText(bruno).find("Parole imparate \xe2\x96\xa0 parole di Tirlo \xe2\x96\xa0 animali.txt (dal "
@@ -226,7 +229,8 @@ TEST_F(ReviewReport, TheClassTableGivesTheWordsLearntAndDueNow) {
     EXPECT_EQ(rows[0][8], "Da ripassare ora");
     // Name, words learnt, due now: Anna MARE, and SOLE DADO BUDINO; Bruno
     // none, and TOPO and ORSO of two of his lists; Carla ZEBRA, none.
-    const std::vector<std::vector<std::string>> expected = {{"Anna", "1", "3"}, {"Bruno", "0", "2"}, {"Carla", "1", "0"}};
+    const std::vector<std::vector<std::string>> expected = {
+        {"Anna", "1", "3"}, {"Bruno", "0", "2"}, {"Carla", "1", "0"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(rows[i + 1].size(), 9u) << expected[i][0];
         EXPECT_EQ((std::vector<std::string>{rows[i + 1][0], rows[i + 1][7], rows[i + 1][8]}), expected[i]);
