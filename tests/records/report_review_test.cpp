@@ -261,6 +261,8 @@ struct FamilySentence {
     const char* says;
 };
 
+void PrintTo(const FamilySentence& sentence, std::ostream* out) { *out << sentence.pupil; }
+
 class ReviewFamily : public ::testing::TestWithParam<FamilySentence> {};
 
 // The family's sheet says it in one plain sentence: the words learnt, and
