@@ -206,7 +206,8 @@ struct PlotOf {
 
 // A line plot of values over dates, drawn in the plot's frame: dates
 // along the bottom, the values' range up the side, each axis with its
-// ticks and their labels. `legend` is written under the title.
+// ticks and their labels. `legend` is written under it, so that plots
+// side by side stand level whether they have one or not.
 std::string plot(const PlotOf& of, const std::vector<Line>& lines, const std::string& legend = "") {
     std::vector<Point> every;
     for (const Line& line : lines) every.insert(every.end(), line.points.begin(), line.points.end());
@@ -221,9 +222,9 @@ std::string plot(const PlotOf& of, const std::vector<Line>& lines, const std::st
            "\" text-anchor=\"middle\">" + htmlEscape(of.dates) + "</text>";
     // The axes' ticks are in the figure's data too.
     return "<figure" + attribute("plot", of.name) + attribute("y-ticks", yTicks) + attribute("x-ticks", xTicks) +
-           "><figcaption>" + htmlEscape(of.title) + "</figcaption>" + legend + "<svg viewBox=\"0 0 " +
-           number(frame.width, 0) + " " + number(frame.height, 0) + "\" role=\"img\" aria-label=\"" +
-           htmlEscape(of.title) + "\">" + svg + "</svg></figure>";
+           "><figcaption>" + htmlEscape(of.title) + "</figcaption><svg viewBox=\"0 0 " + number(frame.width, 0) + " " +
+           number(frame.height, 0) + "\" role=\"img\" aria-label=\"" + htmlEscape(of.title) + "\">" + svg + "</svg>" +
+           legend + "</figure>";
 }
 
 // A plot of one value a session.
@@ -275,7 +276,8 @@ section.alunno table { margin-bottom: 1mm; }
 section.alunno figure { margin: 0.5mm 0 1mm; }
 div.sessioni td, div.sessioni th { font-size: 7.5pt; }
 div.ripasso td:first-child, div.ripasso th { white-space: nowrap; }
-p.legenda { margin: 0 0 0.5mm; }
+p.legenda { margin: 0.5mm 0 0; }
+div.ripasso td:first-child { width: 46mm; }
 .c0 { color: #1a7a36; } .c1 { color: #7b3fa6; } .c2 { color: #9a7a00; } .c3 { color: #555555; }
 )css";
 

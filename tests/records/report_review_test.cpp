@@ -213,12 +213,14 @@ TEST_F(ReviewReport, TheWordsLearntGoUpAndDownDayByDay) {
               (std::vector<std::string>{
                   "02/10/2026, parole di Tirlo 0/2", "03/10/2026, animali.txt (dal 03/10/2026) 0/2",
                   "04/10/2026, animali.txt (dal 03/10/2026) 0/2", "05/10/2026, animali.txt (dal 05/10/2026) 0/1"}));
-    // The plot is the third of the pupil's, its legend naming the lists.
+    // Its legend names the lists, in the order first practised.
     const std::string bruno = sectionOf(*html_, "Bruno");
-    EXPECT_NE(visibleText(bruno).find("Parole imparate \xe2\x96\xa0 parole di Tirlo \xe2\x96\xa0 animali.txt (dal "
-                                      "03/10/2026) \xe2\x96\xa0 animali.txt (dal 05/10/2026)"),
+    const std::size_t plot = bruno.find("data-plot=\"imparate\"");
+    const std::string figure = visibleText(bruno.substr(plot, bruno.find("</figure>", plot) - plot));
+    EXPECT_NE(figure.find("\xe2\x96\xa0 parole di Tirlo \xe2\x96\xa0 animali.txt (dal 03/10/2026) \xe2\x96\xa0 "
+                          "animali.txt (dal 05/10/2026)"),
               std::string::npos)
-        << visibleText(bruno);
+        << figure;
 }
 
 TEST_F(ReviewReport, TheClassTableGivesTheWordsLearntAndDueNow) {
