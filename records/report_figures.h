@@ -1,6 +1,7 @@
 // The figures of the teacher's report, gathered from the sessions as they
 // go by: each pupil's totals, sessions, words, types, phases, the letters
-// confused and the keys that are no letter, and the plots' points; and
+// confused and the keys that are no letter, the plots' points, and the
+// review of each word list the pupil used (records/review.h); and
 // what the pages pick out of them (the letters missed most, the hardest
 // words, the first sessions against the last). The teacher's page
 // (report_html.cpp) and the family's (report_family.cpp) write these;

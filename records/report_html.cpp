@@ -1,5 +1,6 @@
 // The teacher's page: the class's summary, then a section a pupil with
-// their sessions, plots, letters, words, types and phases. The figures are
+// their sessions, plots, letters, words, types, phases and the review of
+// each word list they used. The figures are
 // gathered by report_figures.cpp; this file only writes them.
 #include <algorithm>
 #include <cmath>
