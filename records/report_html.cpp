@@ -426,13 +426,14 @@ void writeSessions(Output& out, const PupilFigures& f) {
 const char* const kListColours[] = {"#1a7a36", "#7b3fa6", "#9a7a00", "#555555"};
 constexpr std::size_t kListColourCount = sizeof kListColours / sizeof kListColours[0];
 
-// The groups of boxes as the page names them; their data names.
-const char* const kBoxGroupNames[kBoxGroups] = {
-    "Da ripassare (scatole 1\xe2\x80\x93"
-    "2)",
-    "Quasi imparate (scatole 3\xe2\x80\x93"
-    "4)",
-    "Imparate (scatola 5)"};
+// The groups of boxes as the page names them, "Da ripassare (scatole
+// 1–2)"; their data names.
+std::string boxGroupName(int group) {
+    const std::string dash = "\xe2\x80\x93";
+    if (group == 0) return "Da ripassare (scatole 1" + dash + "2)";
+    if (group == 1) return "Quasi imparate (scatole 3" + dash + "4)";
+    return "Imparate (scatola 5)";
+}
 const char* const kBoxGroupData[kBoxGroups] = {"da-ripassare", "quasi-imparate", "imparate"};
 // The words a group names; the data has them all.
 constexpr std::size_t kBoxWordsNamed = 6;
@@ -449,11 +450,12 @@ std::string reviewListShown(const PupilFigures& f, const ListReview& list) {
     return twice ? name + " (dal " + shownDay(list.firstDay) + ")" : name;
 }
 
+// The first `most` words, with their accents, and how many more:
 // "CASA, GATTO e altre 3".
-std::string wordsNamed(const std::vector<std::string>& words, std::size_t most, const char* others) {
+std::string wordsNamed(const std::vector<std::string>& words, std::size_t most) {
     std::string text;
     for (std::size_t i = 0; i < words.size() && i < most; ++i) text += (i ? ", " : "") + withAccents(words[i]);
-    if (words.size() > most) text += " e " + std::string(others) + " " + std::to_string(words.size() - most);
+    if (words.size() > most) text += " e altre " + std::to_string(words.size() - most);
     return text;
 }
 
@@ -520,10 +522,10 @@ std::string boxRows(const ListReview& list) {
         }
         std::string text = counted(static_cast<long>(words.size()), "parola", "parole");
         if (due > 0) text += ", " + std::to_string(due) + " alla prossima sessione";
-        if (!words.empty()) text += ": " + wordsNamed(words, kBoxWordsNamed, "altre");
+        if (!words.empty()) text += ": " + wordsNamed(words, kBoxWordsNamed);
         rows += "<tr" + attribute("group", kBoxGroupData[g]) + attribute("count", std::to_string(words.size())) +
                 attribute("due", std::to_string(due)) + attribute("words", joined(words)) + ">" +
-                cell(kBoxGroupNames[g]) + cell(text) + "</tr>";
+                cell(boxGroupName(g)) + cell(text) + "</tr>";
     }
     return rows;
 }
@@ -536,7 +538,7 @@ std::string pairsRow(const ListReview& list) {
     for (std::size_t i = 0; i < pairs.size() && i < kPairsNamed; ++i) {
         const ConfusedPair& pair = pairs[i];
         text += (i ? "; " : "") + pair.name() + " " + counted(pair.count, "volta", "volte") +
-                (pair.words.empty() ? "" : ": " + wordsNamed(pair.words, kPairWordsNamed, "altre"));
+                (pair.words.empty() ? "" : ": " + wordsNamed(pair.words, kPairWordsNamed));
         data += (i ? "|" : "") + pair.name() + ":" + std::to_string(pair.count) + ":" + joined(pair.words);
     }
     if (text.empty()) text = "nessuna";
