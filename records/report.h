@@ -7,7 +7,9 @@
 // piece at a time, and it goes over the sessions one at a time, each with
 // its words: what it keeps meanwhile is a few figures a session and a few a
 // word of the list, never the words practised, so that a year of a class
-// takes no more memory than a week.
+// takes no more memory than a week. The review's boxes (records/review.h)
+// are the one exception, and only for the pupil whose sessions are going
+// by: a few figures a word a session, let go at the next pupil.
 #pragma once
 
 #include <cstddef>

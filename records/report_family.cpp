@@ -156,7 +156,29 @@ void writePractised(Output& out, const Sheet& sheet) {
     out << "</section>";
 }
 
-// What improved: the first sessions against the last, in words.
+// The review's words in one plain sentence, where the pupil met some: a
+// word is learnt when it was written with no mistake four times running,
+// in four sessions (records/review.h: the last box).
+std::string reviewSentence(const PupilFigures& f) {
+    const ReviewTotals totals = reviewTotals(f);
+    const int learning = totals.met - totals.learnt;
+    if (totals.met == 0) return "";
+    if (totals.learnt == 0)
+        return "<p>Sta imparando " + counted(learning, "parola", "parole") + ": " +
+               (learning == 1 ? "la ripasser\xc3\xa0 finch\xc3\xa9 non la scriver\xc3\xa0"
+                              : "le ripasser\xc3\xa0 finch\xc3\xa9 non le scriver\xc3\xa0") +
+               " senza errori quattro volte di fila.</p>";
+    std::string text = "<p>Ha imparato " + counted(totals.learnt, "parola", "parole");
+    if (learning == 0)
+        return text + ": " + (totals.learnt == 1 ? "l'ha scritta" : "le ha scritte") +
+               " senza errori le ultime quattro volte.</p>";
+    return text + (totals.learnt == 1 ? " (scritta" : " (scritte") +
+           " senza errori le ultime quattro volte); ne ripasser\xc3\xa0 " +
+           (learning == 1 ? std::string("un'altra") : "altre " + std::to_string(learning)) + ".</p>";
+}
+
+// What improved: the first sessions against the last, in words, and the
+// words learnt.
 void writeProgress(Output& out, const Sheet& sheet) {
     const PupilFigures& f = sheet.f;
     out << "<section><h2>I progressi</h2>";
@@ -179,7 +201,7 @@ void writeProgress(Output& out, const Sheet& sheet) {
                        " secondi; " + last + ", " + shown(late.secondsPerLetter(), 1) + " secondi. " +
                        speedVerdict(early.secondsPerLetter(), late.secondsPerLetter()) + "</p>";
     }
-    out << "</section>";
+    out << reviewSentence(f) + "</section>";
 }
 
 // The letters missed most, each with what was typed instead and words of

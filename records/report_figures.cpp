@@ -99,6 +99,14 @@ void PupilFigures::add(const SessionRow& session) {
     speeds.push_back({at, figures.counts.secondsPerLetter(), offsetOf(session.started)});
     accuracyValues.push_back(figures.counts.accuracy());
     sessions.push_back(std::move(figures));
+    if (!reviewing) reviewing.emplace(session.pupil);
+    reviewing->add(session);
+}
+
+void PupilFigures::finish() {
+    if (!reviewing) return;
+    reviews = reviewing->finish();
+    reviewing.reset();
 }
 
 bool gatherClass(SessionSource& source, ClassFigures& figures, std::string& error) {
@@ -107,8 +115,12 @@ bool gatherClass(SessionSource& source, ClassFigures& figures, std::string& erro
     std::vector<std::pair<std::string, PupilFigures>>& pupils = figures.pupils;
     const bool read = source.forEach(
         [&](const SessionRow& session) {
-            if (pupils.empty() || pupils.back().first != session.pupil)
+            // A pupil's review is worked out as soon as their sessions
+            // have gone by, so that only one pupil's is kept at a time.
+            if (pupils.empty() || pupils.back().first != session.pupil) {
+                if (!pupils.empty()) pupils.back().second.finish();
                 pupils.emplace_back(session.pupil, PupilFigures{});
+            }
             pupils.back().second.add(session);
             ++figures.lists[session.wordList];
             ++figures.sessions;
@@ -118,12 +130,13 @@ bool gatherClass(SessionSource& source, ClassFigures& figures, std::string& erro
         },
         error);
     if (!read) return false;
+    if (!pupils.empty()) pupils.back().second.finish();
     std::stable_sort(pupils.begin(), pupils.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
 }
 
 bool gatherOnePupil(SessionSource& source, OnePupilFigures& figures, std::string& error) {
-    return source.forEach(
+    const bool read = source.forEach(
         [&](const SessionRow& session) {
             if (figures.pupil.empty()) figures.pupil = session.pupil;
             if (session.pupil != figures.pupil) {
@@ -133,6 +146,38 @@ bool gatherOnePupil(SessionSource& source, OnePupilFigures& figures, std::string
             figures.figures.add(session);
         },
         error);
+    figures.figures.finish();
+    return read;
+}
+
+ReviewTotals reviewTotals(const PupilFigures& f) {
+    ReviewTotals totals;
+    for (const ListReview& list : f.reviews) {
+        for (const WordBox& word : list.review.boxes) {
+            ++totals.met;
+            totals.learnt += word.box == kLearntBox ? 1 : 0;
+            totals.due += word.due ? 1 : 0;
+        }
+    }
+    return totals;
+}
+
+int boxGroupOf(int box) { return box >= kLearntBox ? 2 : box >= 3 ? 1 : 0; }
+
+std::vector<std::vector<const WordBox*>> wordsByBoxGroup(const Review& review) {
+    std::vector<std::vector<const WordBox*>> groups(kBoxGroups);
+    for (const WordBox& word : review.boxes) groups[boxGroupOf(word.box)].push_back(&word);
+    for (auto& group : groups)
+        std::stable_sort(group.begin(), group.end(),
+                         [](const WordBox* a, const WordBox* b) { return a->box < b->box; });
+    return groups;
+}
+
+std::vector<Point> learntPoints(const Review& review) {
+    std::vector<Point> points;
+    for (const LearntOn& day : review.learnt)
+        points.push_back({epochOf(day.date + "T12:00:00+00:00"), static_cast<double>(day.learnt), 0});
+    return points;
 }
 
 double trendOf(const std::vector<double>& values) {

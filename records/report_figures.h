@@ -1,6 +1,7 @@
 // The figures of the teacher's report, gathered from the sessions as they
 // go by: each pupil's totals, sessions, words, types, phases, the letters
-// confused and the keys that are no letter, and the plots' points; and
+// confused and the keys that are no letter, the plots' points, and the
+// review of each word list the pupil used (records/review.h); and
 // what the pages pick out of them (the letters missed most, the hardest
 // words, the first sessions against the last). The teacher's page
 // (report_html.cpp) and the family's (report_family.cpp) write these;
@@ -10,11 +11,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "records/report.h"
+#include "records/review.h"
 
 namespace records {
 
@@ -74,8 +77,14 @@ struct PupilFigures {
     std::map<std::string, int> lists;                            // list: sessions
     std::vector<Point> accuracies, speeds;
     std::vector<double> accuracyValues;
+    // The review of each list the pupil used (records/review.h), worked out
+    // once their sessions have all gone by; meanwhile what it needs of them.
+    std::vector<ListReview> reviews;
+    std::optional<PupilReviews> reviewing;
 
     void add(const SessionRow& session);
+    // Their sessions have all gone by: the reviews worked out.
+    void finish();
 };
 
 // The figures of every pupil of the sessions, in the order of their names,
@@ -98,6 +107,26 @@ struct OnePupilFigures {
     bool others = false;
 };
 bool gatherOnePupil(SessionSource& source, OnePupilFigures& figures, std::string& error);
+
+// The review's words of a pupil, every list together: those met, those
+// learnt (in the last box) and those due at the next session.
+struct ReviewTotals {
+    int met = 0;
+    int learnt = 0;
+    int due = 0;
+};
+ReviewTotals reviewTotals(const PupilFigures& f);
+
+// The words of a review in the three groups a report shows: boxes 1 and 2
+// (to review), 3 and 4 (nearly learnt), 5 (learnt); in each, the lower box
+// first, then in the order first met.
+constexpr int kBoxGroups = 3;
+int boxGroupOf(int box);
+std::vector<std::vector<const WordBox*>> wordsByBoxGroup(const Review& review);
+
+// The learnt words of a review, a point a day of its sessions, at noon of
+// that day (the plots' dates are days).
+std::vector<Point> learntPoints(const Review& review);
 
 // Change of accuracy, in points, from the first half of the sessions to the
 // second half; 0 with fewer than two sessions.

@@ -86,18 +86,20 @@ struct KeptSession {
     std::string started;
     long long epoch = 0;
     std::size_t rows = 0;  // words as the copy holds them, to keep the fullest copy
-    bool ofTheList = false;
-    std::vector<Practice> words;                                // of the list's sessions only
+    std::string listHash;
+    std::string listName;
+    std::vector<Practice> words;                                // of the lists the review counts only
     std::vector<std::pair<std::string, std::string>> confused;  // asked, typed: two letters
 };
 
-KeptSession keep(const SessionRow& session, bool ofTheList) {
+KeptSession keep(const SessionRow& session, bool keepWords) {
     KeptSession kept;
     kept.id = session.id;
     kept.started = session.started;
     kept.epoch = epochOf(session.started);
     kept.rows = session.words.size();
-    kept.ofTheList = ofTheList;
+    kept.listHash = session.wordListHash;
+    kept.listName = session.wordList;
     std::unordered_map<std::string, std::size_t> place;
     for (const WordRow& row : session.words) {
         for (const WrongKey& key : row.wrong) {
@@ -105,7 +107,7 @@ KeptSession keep(const SessionRow& session, bool ofTheList) {
             if (!asked.empty() && !typed.empty() && asked != typed)
                 kept.confused.emplace_back(std::move(asked), std::move(typed));
         }
-        if (!ofTheList) continue;
+        if (!keepWords) continue;
         auto known = place.find(row.text);
         if (known == place.end()) {
             known = place.emplace(row.text, kept.words.size()).first;
@@ -121,15 +123,20 @@ KeptSession keep(const SessionRow& session, bool ofTheList) {
     return kept;
 }
 
+// The review of the question's list. With everyList the words of every
+// list's sessions are kept, so that a report works out the review of each
+// list the pupil used from one pass over the sessions, the question's list
+// set before each finish.
 class Builder {
   public:
-    explicit Builder(const ReviewQuestion& question) : question_(question), pupil_(foldedName(question.pupil)) {}
+    explicit Builder(const ReviewQuestion& question, bool everyList = false)
+        : question_(question), pupil_(foldedName(question.pupil)), everyList_(everyList) {}
 
     void add(const SessionRow& session) {
         if (foldedName(session.pupil) != pupil_) return;
         auto known = byId_.find(session.id);
         if (known != byId_.end() && kept_[known->second].rows >= session.words.size()) return;
-        KeptSession kept = keep(session, session.wordListHash == question_.wordListHash);
+        KeptSession kept = keep(session, everyList_ || session.wordListHash == question_.wordListHash);
         if (known == byId_.end()) {
             byId_.emplace(session.id, kept_.size());
             kept_.push_back(std::move(kept));
@@ -140,7 +147,12 @@ class Builder {
 
     Review finish();
 
+    // The lists of the sessions kept that practised a word, in the order
+    // first practised: each list's hash and the name its last session gives it.
+    std::vector<std::pair<std::string, std::string>> lists() const;
+
   private:
+    std::vector<const KeptSession*> inOrder() const;
     void countBoxes(Review& review);
     void countPairs(Review& review);
     void chooseDue(Review& review);
@@ -148,6 +160,7 @@ class Builder {
 
     const ReviewQuestion& question_;
     const std::string pupil_;
+    const bool everyList_;
     std::vector<KeptSession> kept_;
     std::unordered_map<std::string, std::size_t> byId_;
     std::unordered_map<std::string, std::size_t> boxOf_;  // a word's place in review.boxes
@@ -157,6 +170,9 @@ class Builder {
 
 Review Builder::finish() {
     Review review;
+    boxOf_.clear();
+    listPlace_.clear();
+    listLetters_.clear();
     for (std::size_t i = 0; i < question_.listWords.size(); ++i) {
         listPlace_.emplace(question_.listWords[i], i);
         const std::vector<std::string> letters = reviewLetters(question_.listWords[i]);
@@ -169,16 +185,37 @@ Review Builder::finish() {
     return review;
 }
 
-void Builder::countBoxes(Review& review) {
+std::vector<const KeptSession*> Builder::inOrder() const {
     std::vector<const KeptSession*> sessions;
     for (const KeptSession& s : kept_)
-        if (s.ofTheList && !s.words.empty()) sessions.push_back(&s);
+        if (!s.words.empty()) sessions.push_back(&s);
     // The moment each began; of two begun together, the order of their ids,
     // so that every source of the same sessions gives the same review.
     std::sort(sessions.begin(), sessions.end(), [](const KeptSession* a, const KeptSession* b) {
         if (a->epoch != b->epoch) return a->epoch < b->epoch;
         return a->id < b->id;
     });
+    return sessions;
+}
+
+std::vector<std::pair<std::string, std::string>> Builder::lists() const {
+    std::vector<std::pair<std::string, std::string>> lists;
+    for (const KeptSession* session : inOrder()) {
+        auto known =
+            std::find_if(lists.begin(), lists.end(), [&](const auto& list) { return list.first == session->listHash; });
+        if (known == lists.end())
+            lists.emplace_back(session->listHash, session->listName);
+        else
+            known->second = session->listName;
+    }
+    return lists;
+}
+
+void Builder::countBoxes(Review& review) {
+    std::vector<const KeptSession*> sessions = inOrder();
+    sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
+                                  [&](const KeptSession* s) { return s->listHash != question_.wordListHash; }),
+                   sessions.end());
     int learnt = 0;
     int number = 0;
     for (const KeptSession* session : sessions) {
@@ -278,6 +315,14 @@ void Builder::chooseTraining(Review& review) {
 
 }  // namespace
 
+// The question a report's reviews are worked out for: its list set before
+// each finish, the builder keeping every list's words meanwhile.
+struct PupilReviews::Kept {
+    explicit Kept(const std::string& pupil) : asked{pupil, "", {}, kReviewDefaultSize}, builder(asked, true) {}
+    ReviewQuestion asked;
+    Builder builder;
+};
+
 int reviewSize(int asked) { return std::min(std::max(asked, kReviewSmallestSize), kReviewLargestSize); }
 
 int reviewInterval(int box) {
@@ -305,6 +350,34 @@ bool workOutReview(SessionSource& sessions, const ReviewQuestion& question, Revi
     if (!sessions.forEach([&](const SessionRow& session) { builder.add(session); }, error)) return false;
     review = builder.finish();
     return true;
+}
+
+PupilReviews::PupilReviews(const std::string& pupil) : kept_(std::make_unique<Kept>(pupil)) {}
+PupilReviews::~PupilReviews() = default;
+PupilReviews::PupilReviews(PupilReviews&&) noexcept = default;
+PupilReviews& PupilReviews::operator=(PupilReviews&&) noexcept = default;
+
+void PupilReviews::add(const SessionRow& session) {
+    if (kept_) kept_->builder.add(session);
+}
+
+std::vector<ListReview> PupilReviews::finish() {
+    std::vector<ListReview> reviews;
+    if (!kept_) return reviews;
+    ReviewQuestion& asked = kept_->asked;
+    for (const auto& list : kept_->builder.lists()) {
+        asked.wordListHash = list.first;
+        // First the boxes, whose words in the order first met are the list
+        // the pairs' words are then taken from.
+        asked.listWords.clear();
+        const Review boxes = kept_->builder.finish();
+        for (const WordBox& word : boxes.boxes) asked.listWords.push_back(word.text);
+        ListReview review{list.second, list.first, "", kept_->builder.finish()};
+        review.firstDay = review.review.learnt.empty() ? "" : review.review.learnt.front().date;
+        reviews.push_back(std::move(review));
+    }
+    kept_.reset();
+    return reviews;
 }
 
 }  // namespace records

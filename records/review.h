@@ -46,6 +46,7 @@
 // alike, as the rule above says.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,41 @@ Review workOutReview(const std::vector<SessionRow>& sessions, const ReviewQuesti
 // records files): only the pupil's sessions are kept, and only what the
 // rule needs of them. False, with the message, when they could not be read.
 bool workOutReview(SessionSource& sessions, const ReviewQuestion& question, Review& review, std::string& error);
+
+// ---- the review as a report shows it ----
+
+// A word list one pupil used, and its review as the sessions given leave
+// it. A report has no list but the records: the list's words are taken to
+// be those the pupil met in it, in the order first met, so that a pair's
+// words are words of the pupil's own exercises (and the lesson holds only
+// due words).
+struct ListReview {
+    std::string wordList;      // as its last session names it ("incorporato": the built-in list)
+    std::string wordListHash;  // "" for the built-in list
+    std::string firstDay;      // YYYY-MM-DD of its first session that practised a word
+    Review review;
+};
+
+// The reviews of one pupil, gathered as the sessions go by, in any order
+// (those of other pupils passed over). What is kept meanwhile is what the
+// rule needs: a few figures a word a session, and the confused letters.
+class PupilReviews {
+  public:
+    explicit PupilReviews(const std::string& pupil);
+    ~PupilReviews();
+    PupilReviews(PupilReviews&&) noexcept;
+    PupilReviews& operator=(PupilReviews&&) noexcept;
+
+    void add(const SessionRow& session);
+
+    // Every list that a session practised a word of, in the order first
+    // practised, each with its review; what was kept is let go.
+    std::vector<ListReview> finish();
+
+  private:
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
 
 // The letters of a text as the review compares them: each character, UTF-8,
 // with small letters as capitals (a to z, and the accented letters of

@@ -4,11 +4,13 @@
 // those pupils and nothing else; forgetting one pupil asks for the name
 // typed in full, and takes every spelling of it; what the panel says after
 // counts the entries deleted, "1 voce" or "2 voci". What the program says to
-// the panel of the records is in Italian, as the page is.
+// the panel of the records is in Italian, as the page is. The panel's report
+// shows each pupil's review, the words by their boxes, as tirlo-report does.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const lib = require('./lib.js');
@@ -214,6 +216,109 @@ test('forgetting "Anna": the name typed in full, anything else deletes nothing; 
   assert.equal(await said(page, '#records-forget'), `Cancellati i dati di Anna: ${before.Anna + before.anna} voci.`);
   assert.deepEqual(count(await pupilsKept(page)), { Bruno: before.Bruno });
   assert.deepEqual(await page.$$eval('#records-pupils option', (o) => o.map((x) => x.value)), ['Bruno']);
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+  await context.close();
+});
+
+// ---- the review in the panel's report ----
+
+// Beside the replay tools, as the build puts every executable.
+const REPORT_TOOL = path.join(lib.REPLAY_DIR, 'tirlo-report');
+
+// Anna's four sessions of the built-in list, a day apart, as the page keeps
+// them, a token a word ("CASA!C>G": C asked, G typed). By the review's rule
+// (records/review.h): SOLE clean every day, boxes 2 3 4 5, learnt on the
+// fourth day; MARE clean the first three, boxes 2 3 4; CASA with a wrong key
+// on the first day alone, box 1, due at the next session (MARE, in box 4
+// since one session, is not). The pair C/G once; of her words CASA holds C.
+const REVIEWED = [['SOLE', 'MARE', 'CASA!C>G'], ['SOLE', 'MARE'], ['SOLE', 'MARE'], ['SOLE']];
+
+function reviewedSessions(pupil) {
+  return REVIEWED.flatMap((words, d) => {
+    const id = `${pupil}-ripasso-${d + 1}`;
+    const started = `2026-10-0${d + 1}T09:00:00+02:00`;
+    const entry = (text) => ({ pupil, session: id, text });
+    return [
+      entry(`S\t${id}\t${pupil}\t${started}\tVGA 1.0.0\tincorporato\t\tfasi 3-4\n`),
+      ...words.map((token, i) => {
+        const [text, key] = token.split('!');
+        const wrong = key ? `K\t${key.split('>').join('\t')}\t3\t1\n` : '';
+        return entry(`W\t${id}\t${i + 1}\t${started}\t${text}\t0\t34\t${text.length}\t${wrong ? 1 : 0}\t4.00\t1\n${wrong}`);
+      }),
+      entry(`E\t${id}\t${started.replace('T09:00', 'T09:20')}\n`),
+    ];
+  });
+}
+
+// Text as a reader sees it: no tags, the escapes read back, blanks as one.
+function visible(html) {
+  return html.replace(/<[^>]*>/g, ' ').replace(/&#39;/g, "'").replace(/&quot;/g, '"').replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>').replace(/&amp;/g, '&').replace(/\u00a0/g, ' ').replace(/\s+/g, ' ').trim();
+}
+
+// A pupil's part of the teacher's page, and of it the review's: each list's
+// part and the plot of the words learnt.
+function sectionOf(html, pupil) {
+  const at = html.indexOf(`<section class="alunno" data-pupil="${pupil}"`);
+  return at < 0 ? '' : html.slice(at, html.indexOf('</section>', at));
+}
+function reviewOf(section) {
+  const plot = section.indexOf('<figure data-plot="imparate"');
+  const parts = section.indexOf('<div class="blocco ripasso"');
+  return plot < 0 || parts < 0 ? '' : section.slice(plot, section.indexOf('</figure>', plot)) + section.slice(parts);
+}
+
+// The cells of the rows of the first table after `heading`, as seen.
+function rowsAfter(html, heading) {
+  const at = html.indexOf(heading);
+  if (at < 0) return [];
+  const table = html.slice(at, html.indexOf('</table>', at));
+  return [...table.matchAll(/<tr[^>]*>(.*?)<\/tr>/g)].map((row) => [...row[1].matchAll(/<t[dh][^>]*>(.*?)<\/t[dh]>/g)].map((c) => visible(c[1])));
+}
+
+test('the panel\'s report shows each pupil\'s words by their boxes, as tirlo-report shows them from the same entries', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const { context, page, dir, stored } = await panelPage(['Anna', 'Bruno'], null,
+    (pupil) => (pupil === 'Anna' ? reviewedSessions(pupil) : sessionOf(pupil)));
+  const status = await said(page, '#records-html');
+  const m = /^Scaricato: (registro-\d{4}-\d\d-\d\d\.html)$/.exec(status);
+  assert.ok(m, `the panel says "${status}"`);
+  const file = path.join(dir, m[1]);
+  const deadline = Date.now() + lib.WAIT_MS;
+  while (!fs.existsSync(file) || fs.statSync(file).size === 0) {
+    assert.ok(Date.now() < deadline, `${m[1]} was not downloaded`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await new Promise((r) => setTimeout(r, 300));
+  const html = fs.readFileSync(file, 'utf8');
+  const anna = sectionOf(html, 'Anna');
+  assert.deepEqual(rowsAfter(anna, '<h3>Ripasso: parole di Tirlo</h3>'), [
+    ['Da ripassare (scatole 1\u20132)', '1 parola, 1 alla prossima sessione: CASA'],
+    ['Quasi imparate (scatole 3\u20134)', '1 parola: MARE'],
+    ['Imparate (scatola 5)', '1 parola: SOLE'],
+    ['Lettere scambiate', 'C/G 1 volta: CASA'],
+  ]);
+  const learnt = visible(anna.slice(anna.indexOf('<figure data-plot="imparate"')));
+  assert.deepEqual([...learnt.matchAll(/(\d\d\/\d\d\/\d{4}): (\d+) parol[ae] imparat[ae] su (\d+)/g)].map((p) => p.slice(1).join(' ')),
+    ['01/10/2026 0 3', '02/10/2026 0 3', '03/10/2026 0 3', '04/10/2026 1 3'], 'the words learnt, day by day');
+  // The class table: Anna's words learnt and due now; none of Bruno's
+  // template words, UVA, on her part.
+  const classRows = rowsAfter(html, '<h2>La classe</h2>');
+  assert.deepEqual(classRows[0].slice(7), ['Parole imparate', 'Da ripassare ora']);
+  assert.deepEqual(classRows.find((r) => r[0] === 'Anna').slice(7), ['1', '1']);
+  assert.ok(!visible(anna).includes('UVA'), 'nothing of Bruno on Anna\'s part');
+  assert.match(visible(reviewOf(sectionOf(html, 'Bruno'))), /Da ripassare \(scatole 1.2\) 1 parola, 1 alla prossima sessione: UVA/);
+
+  // tirlo-report makes the same review of the same entries.
+  const exported = path.join(held.shotDir, 'ripasso.txt');
+  fs.writeFileSync(exported, `tirlo-registro 3\n${stored.map((e) => e.text).join('')}`);
+  const native = path.join(held.shotDir, 'ripasso.html');
+  const run = childProcess.spawnSync(REPORT_TOOL, ['--records', exported, '--html', native], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const nativeHtml = fs.readFileSync(native, 'utf8');
+  for (const pupil of ['Anna', 'Bruno']) {
+    assert.notEqual(reviewOf(sectionOf(html, pupil)), '', `${pupil}'s review on the panel's page`);
+    assert.equal(reviewOf(sectionOf(html, pupil)), reviewOf(sectionOf(nativeHtml, pupil)), `${pupil}'s review`);
+  }
   assert.deepEqual(page.problems, [], 'the page reported errors');
   await context.close();
 });

@@ -3,10 +3,11 @@
 // and wrong keys as the replay tool records in its SQLite file for the
 // same keys; the Registro control downloads the report as HTML and CSV
 // and the export, each named with the day, which the native tirlo-report
-// merges with an SQLite file; forgetting the pupil leaves nothing of them
-// in IndexedDB, and the words of a session whose start is gone from the
-// store are left out of all three. A class file chosen on the page brings
-// the name screen after the title screens.
+// merges with an SQLite file, the report with the review of the lesson's
+// words; forgetting the pupil leaves nothing of them in IndexedDB, and the
+// words of a session whose start is gone from the store are left out of all
+// three. A class file chosen on the page brings the name screen after the
+// title screens.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -215,6 +216,12 @@ function dataOf(html, key, value) {
   return Object.fromEntries([...tag.matchAll(/ data-([a-z-]+)="([^"]*)"/g)].map((m) => [m[1], m[2]]));
 }
 
+// Text as a reader sees it: no tags, the escapes read back, blanks as one.
+function visible(html) {
+  return html.replace(/<[^>]*>/g, ' ').replace(/&#39;/g, "'").replace(/&quot;/g, '"').replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>').replace(/&amp;/g, '&').replace(/\u00a0/g, ' ').replace(/\s+/g, ' ').trim();
+}
+
 // F10 and a key end the program, and with it the session; a word begun is
 // kept as cut short.
 async function endProgram(page) {
@@ -249,6 +256,15 @@ test('the Registro control: the report as HTML and CSV and the export, each name
   assert.equal(row.words, '2');
   assert.equal(row.accuracy, (100 * right / (right + wrong)).toFixed(1));
   assert.ok(html.includes('<h1>Registro di Tirlo</h1>'));
+  // The review of the lesson, worked out by the same C++ as tirlo-report's:
+  // each word met once and none of them clean (UVA and OCA with wrong keys,
+  // AGO cut short), so all three in box 1 and due at the next session.
+  assert.equal(row.learnt, '0');
+  assert.equal(row.due, '3');
+  const section = html.slice(html.indexOf(`<section class="alunno" data-pupil="${PUPIL}"`));
+  assert.ok(visible(section).includes('Ripasso: parole di Tirlo Da ripassare (scatole 1\u20132) 3 parole, ' +
+    '3 alla prossima sessione: UVA, OCA, AGO Quasi imparate (scatole 3\u20134) 0 parole Imparate (scatola 5) 0 parole'),
+  visible(section));
 
   const csv = fs.readFileSync(await downloaded(page, dir, '#records-csv', 'registro', 'csv'), 'utf8');
   assert.ok(csv.startsWith('\uFEFFalunno;'), 'the page\'s table is the Italian one');

@@ -128,10 +128,10 @@ TEST_F(ReportFigures, ThePageIsSelfContainedAndItalian) {
     EXPECT_EQ(std::count(html_->begin(), html_->end(), '\0'), 0);
     for (const char* outside : {"<script", "http:", "https:", "src=", "url(", "@import", "<link"})
         EXPECT_EQ(html_->find(outside), std::string::npos) << outside;
-    // Two plots per pupil.
+    // Three plots per pupil: accuracy, speed and the words learnt.
     std::size_t plots = 0;
     for (std::size_t at = 0; (at = html_->find("<svg", at)) != std::string::npos; ++at) ++plots;
-    EXPECT_EQ(plots, 4u);
+    EXPECT_EQ(plots, 6u);
 }
 
 // What the teacher reads, the page's text itself rather than its data: two
@@ -248,9 +248,11 @@ TEST_P(ReportReading, TheTableShowsTheFiguresAsWritten) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Fixture, ReportReading, ::testing::Values(
     // Day first, a decimal comma; the trend is of accuracy, 77,8 after 87,5.
+    // No word learnt; due: Carla's TOPO and MELA (box 1) and PANE (box 2,
+    // two sessions since), not RANA (box 2, one since); Dario's one word.
     Reading{"classTable", "", "<h2>La classe</h2>", {
-        {"Carla", "2", "3", "82,4 %", "2,0", "03/04/2026 10:05", "\xe2\x96\xbc -9,7"},
-        {"Dario Neri", "1", "1", "54,5 %", "0,5", "13/12/2026 16:00", "\xe2\x80\x94"}}},
+        {"Carla", "2", "3", "82,4 %", "2,0", "03/04/2026 10:05", "\xe2\x96\xbc -9,7", "0", "3"},
+        {"Dario Neri", "1", "1", "54,5 %", "0,5", "13/12/2026 16:00", "\xe2\x80\x94", "0", "1"}}},
     // Date, minutes, words finished, right and wrong keys, accuracy, seconds per right key.
     Reading{"carlaSessions", "Carla", "<h3>Sessioni</h3>", {
         {"25/03/2026 08:30", "15", "2", "7", "1", "87,5 %", "2,5"},
