@@ -15,29 +15,16 @@
 
 namespace {
 
-struct Range {
-    int typeFirstWord, typeLastWord, firstWord, lastWord;
-};
-
 // The lesson's own range, as start-up left it, for after the review.
-Range ownRange{};
+PractisedRange ownRange{};
 // The review's words have not all been practised yet.
 bool reviewFirst = false;
-
-Range currentRange(const Lesson& lesson) {
-    const ExerciseSettings& s = lesson.settings;
-    return {s.typeFirstWord, s.typeLastWord, s.firstWord, s.lastWord};
-}
 
 // The word index at the range's first position, and the reader just before
 // its first word (position firstWord is item firstWord - 1), as the lesson's
 // setup puts them at the start.
-void startRange(Lesson& lesson, const Range& r) {
-    ExerciseSettings& s = lesson.settings;
-    s.typeFirstWord = r.typeFirstWord;
-    s.typeLastWord = r.typeLastWord;
-    s.firstWord = r.firstWord;
-    s.lastWord = r.lastWord;
+void startRange(Lesson& lesson, const PractisedRange& r) {
+    setPractisedRange(lesson.settings, r);
     lesson.run.wordIndex = r.firstWord;
     rewindWordList();
     for (int item = 1; item < r.firstWord - 1; ++item) readItem();
@@ -86,10 +73,10 @@ std::vector<int> reviewItems(const records::Review& review, const std::vector<st
 bool startReviewLesson(Lesson& lesson, const records::Review& review, const std::vector<std::string>& listWords) {
     const std::vector<int> items = reviewItems(review, listWords);
     if (items.empty()) return false;
-    ownRange = currentRange(lesson);
+    ownRange = practisedRange(lesson.settings);
     useReviewItems(items);
     chooseWordType(lesson, kReviewChoice);
-    startRange(lesson, currentRange(lesson));
+    startRange(lesson, practisedRange(lesson.settings));
     reviewFirst = true;
     lessonHooks.rangeOver = reviewRangeOver;
     return true;

@@ -45,6 +45,24 @@ struct ExerciseSettings {
     float drawColour = 0;
 };
 
+// The word type and the practised range of ExerciseSettings, taken and put
+// back whole: F5 puts back the range it found when a choice is not
+// confirmed, and the review lesson the lesson's own range after its words.
+struct PractisedRange {
+    int typeFirstWord = 0, typeLastWord = 0, firstWord = 0, lastWord = 0;
+};
+
+inline PractisedRange practisedRange(const ExerciseSettings& s) {
+    return {s.typeFirstWord, s.typeLastWord, s.firstWord, s.lastWord};
+}
+
+inline void setPractisedRange(ExerciseSettings& s, const PractisedRange& r) {
+    s.typeFirstWord = r.typeFirstWord;
+    s.typeLastWord = r.typeLastWord;
+    s.firstWord = r.firstWord;
+    s.lastWord = r.lastWord;
+}
+
 struct ScoreTotals {
     int wordsDone = 0;
     int wrongKeys = 0;

@@ -26,26 +26,6 @@ constexpr std::size_t kListingEntryWidth = 16;
 
 const char* const kTitle = "             MENU MODIFICA PAROLE (Per questo men\x97 premere >F5<)";
 
-// The type and range found on entry, put back when the screen ends without
-// a confirmation: a range changed under a running word index would have the
-// exercise practise words outside it.
-struct RangeSettings {
-    int typeFirstWord, typeLastWord, firstWord, lastWord;
-};
-
-RangeSettings currentRange(const Lesson& lesson) {
-    const ExerciseSettings& s = lesson.settings;
-    return {s.typeFirstWord, s.typeLastWord, s.firstWord, s.lastWord};
-}
-
-void restoreRange(Lesson& lesson, const RangeSettings& r) {
-    ExerciseSettings& s = lesson.settings;
-    s.typeFirstWord = r.typeFirstWord;
-    s.typeLastWord = r.typeLastWord;
-    s.firstWord = r.firstWord;
-    s.lastWord = r.lastWord;
-}
-
 // The lowest and highest word positions of the chosen type.
 int lowestPosition(const Lesson& lesson) { return lesson.settings.typeFirstWord + 1; }
 int highestPosition(const Lesson& lesson) { return lesson.settings.typeLastWord + 1; }
@@ -201,7 +181,10 @@ std::string wordListing(int type) {
 
 void wordChoiceScreen(Lesson& lesson) {
     if (entryGuardStops(lesson)) return;
-    const RangeSettings found = currentRange(lesson);
+    // The type and range found on entry, put back when the screen ends
+    // without a confirmation: a range changed under a running word index
+    // would have the exercise practise words outside it.
+    const PractisedRange found = practisedRange(lesson.settings);
     showTypeMenu();
     sharedKeyWait(lesson);
     // A screen opened over the type menu has ended: no type is chosen.
@@ -210,7 +193,7 @@ void wordChoiceScreen(Lesson& lesson) {
     chooseWordType(lesson, t);
     showSecondPage(lesson, t);
     if (narrowRange(lesson) == Ending::RestartMarker) {
-        restoreRange(lesson, found);
+        setPractisedRange(lesson.settings, found);
         return;
     }
     lesson.run.wordIndex = lesson.settings.firstWord;
