@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,6 +99,16 @@ inline ToolRun report(const TempFolder& folder, std::vector<std::string> args,
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
+}
+
+// The teacher's HTML report, as tirlo-report writes it, of the records that
+// `write` puts in a records file of `folder`: made once for a suite of
+// tests that read it.
+inline std::string htmlReportOf(const TempFolder& folder, void (*write)(const std::string& path)) {
+    write(folder / "registro.sqlite");
+    const ToolRun run = report(folder, {"--records", folder / "registro.sqlite", "--html", folder / "r.html"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return fileBytes(folder / "r.html");
 }
 #endif
 

@@ -117,10 +117,7 @@ class ReviewReport : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
-        writeClass(*folder_ / "registro.sqlite");
-        ToolRun run = report(*folder_, {"--records", *folder_ / "registro.sqlite", "--html", *folder_ / "r.html"});
-        ASSERT_EQ(run.status, 0) << run.err;
-        html_ = new std::string(fileBytes(*folder_ / "r.html"));
+        html_ = new std::string(htmlReportOf(*folder_, writeClass));
     }
     static void TearDownTestSuite() {
         delete html_;

@@ -69,10 +69,7 @@ class ReportFigures : public ::testing::TestWithParam<Figures> {
   protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
-        writeFixture(*folder_ / "registro.sqlite");
-        ToolRun run = report(*folder_, {"--records", *folder_ / "registro.sqlite", "--html", *folder_ / "r.html"});
-        ASSERT_EQ(run.status, 0) << run.err;
-        html_ = new std::string(fileBytes(*folder_ / "r.html"));
+        html_ = new std::string(htmlReportOf(*folder_, writeFixture));
     }
     static void TearDownTestSuite() {
         delete html_;
