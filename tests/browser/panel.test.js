@@ -135,11 +135,11 @@ async function said(page, button) {
   return page.$eval('#records .status', (e) => e.textContent);
 }
 
-test('the family\'s page of one of two pupils: downloaded with the pupil and the day in its name, and no name of the other', { timeout: lib.WAIT_MS * 4 }, async () => {
-  const { context, page, dir } = await panelPage(['Anna Maria', 'Bruno']);
-  await page.select('#records-pupils', 'Anna Maria');
-  const status = await said(page, '#records-family');
-  const m = /^Scaricato: (famiglia-Anna_Maria-\d{4}-\d\d-\d\d\.html)$/.exec(status);
+// Clicks `button`, which downloads a file named as `name` says (a pattern
+// with the day), and reads the file once the browser has written it whole.
+async function downloaded(page, dir, button, name) {
+  const status = await said(page, button);
+  const m = new RegExp(`^Scaricato: (${name})$`).exec(status);
   assert.ok(m, `the panel says "${status}"`);
   const file = path.join(dir, m[1]);
   const deadline = Date.now() + lib.WAIT_MS;
@@ -148,7 +148,13 @@ test('the family\'s page of one of two pupils: downloaded with the pupil and the
     await new Promise((r) => setTimeout(r, 100));
   }
   await new Promise((r) => setTimeout(r, 300));
-  const html = fs.readFileSync(file, 'utf8');
+  return fs.readFileSync(file, 'utf8');
+}
+
+test('the family\'s page of one of two pupils: downloaded with the pupil and the day in its name, and no name of the other', { timeout: lib.WAIT_MS * 4 }, async () => {
+  const { context, page, dir } = await panelPage(['Anna Maria', 'Bruno']);
+  await page.select('#records-pupils', 'Anna Maria');
+  const html = await downloaded(page, dir, '#records-family', 'famiglia-Anna_Maria-\\d{4}-\\d\\d-\\d\\d\\.html');
   assert.ok(html.includes('Anna Maria'), 'the page names its pupil');
   assert.ok(!html.includes('Bruno'), 'nothing of the classmate');
   assert.deepEqual(page.problems, [], 'the page reported errors');
@@ -279,17 +285,7 @@ function rowsAfter(html, heading) {
 test('the panel\'s report shows each pupil\'s words by their boxes, as tirlo-report shows them from the same entries', { timeout: lib.WAIT_MS * 4 }, async () => {
   const { context, page, dir, stored } = await panelPage(['Anna', 'Bruno'], null,
     (pupil) => (pupil === 'Anna' ? reviewedSessions(pupil) : sessionOf(pupil)));
-  const status = await said(page, '#records-html');
-  const m = /^Scaricato: (registro-\d{4}-\d\d-\d\d\.html)$/.exec(status);
-  assert.ok(m, `the panel says "${status}"`);
-  const file = path.join(dir, m[1]);
-  const deadline = Date.now() + lib.WAIT_MS;
-  while (!fs.existsSync(file) || fs.statSync(file).size === 0) {
-    assert.ok(Date.now() < deadline, `${m[1]} was not downloaded`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  await new Promise((r) => setTimeout(r, 300));
-  const html = fs.readFileSync(file, 'utf8');
+  const html = await downloaded(page, dir, '#records-html', 'registro-\\d{4}-\\d\\d-\\d\\d\\.html');
   const anna = sectionOf(html, 'Anna');
   assert.deepEqual(rowsAfter(anna, '<h3>Ripasso: parole di Tirlo</h3>'), [
     ['Da ripassare (scatole 1\u20132)', '1 parola, 1 alla prossima sessione: CASA'],
